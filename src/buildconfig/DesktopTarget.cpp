@@ -1,0 +1,4 @@
+#include "buildconfig/LinkedTarget.h"
+
+// Linux_Desktop
+const std::uint32_t kLinkedPlatformTarget = 7;
