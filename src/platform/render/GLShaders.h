@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine::glsl {
+
+// GLSL 330 core sources, written to translate to ES 300 by swapping the version line.
+extern const char* const kSceneVertex;
+extern const char* const kSceneFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kScreenVertex;
+extern const char* const kScreenFragment;
+
+constexpr int kMaxLights = 8;
+
+}  // namespace engine::glsl

@@ -1,0 +1,76 @@
+#include "platform/render/MeshData.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void completeAttributes(MeshData& mesh) {
+    const std::size_t n = mesh.positions.size();
+    if (mesh.normals.size() != n) computeNormals(mesh);
+    if (mesh.uvs.size() != n) mesh.uvs.resize(n, glm::vec2(0.0f));
+    if (mesh.colours.size() != n) mesh.colours.resize(n, glm::vec4(1.0f));
+}
+
+void computeNormals(MeshData& mesh) {
+    mesh.normals.assign(mesh.positions.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const auto a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= mesh.positions.size() || b >= mesh.positions.size() || c >= mesh.positions.size()) continue;
+        const glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+        mesh.normals[a] += n;
+        mesh.normals[b] += n;
+        mesh.normals[c] += n;
+    }
+    for (auto& n : mesh.normals) {
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+    }
+}
+
+void appendMesh(MeshData& into, const MeshData& part, const glm::mat4& transform) {
+    completeAttributes(into);
+    const auto base = static_cast<std::uint32_t>(into.positions.size());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    const std::size_t n = part.positions.size();
+    into.positions.reserve(into.positions.size() + n);
+    for (std::size_t i = 0; i < n; ++i) {
+        into.positions.push_back(glm::vec3(transform * glm::vec4(part.positions[i], 1.0f)));
+        const glm::vec3 normal = i < part.normals.size() ? normalMatrix * part.normals[i] : glm::vec3(0, 1, 0);
+        const float len = glm::length(normal);
+        into.normals.push_back(len > 1e-12f ? normal / len : glm::vec3(0, 1, 0));
+        into.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : glm::vec2(0.0f));
+        into.colours.push_back(i < part.colours.size() ? part.colours[i] : glm::vec4(1.0f));
+    }
+    // A mirroring transform flips the winding; keep faces pointing outwards.
+    const bool flip = glm::determinant(glm::mat3(transform)) < 0.0f;
+    into.indices.reserve(into.indices.size() + part.indices.size());
+    for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        into.indices.push_back(base + part.indices[i]);
+        into.indices.push_back(base + part.indices[flip ? i + 2 : i + 1]);
+        into.indices.push_back(base + part.indices[flip ? i + 1 : i + 2]);
+    }
+}
+
+Bounds computeBounds(const MeshData& mesh) {
+    if (mesh.positions.empty()) return {};
+    glm::vec3 lo = mesh.positions.front(), hi = lo;
+    for (const auto& p : mesh.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    Bounds b;
+    b.centre = (lo + hi) * 0.5f;
+    for (const auto& p : mesh.positions) b.radius = std::max(b.radius, glm::length(p - b.centre));
+    return b;
+}
+
+bool isValid(const MeshData& mesh) {
+    const std::size_t n = mesh.positions.size();
+    if (mesh.indices.size() % 3 != 0) return false;
+    if (!mesh.normals.empty() && mesh.normals.size() != n) return false;
+    if (!mesh.uvs.empty() && mesh.uvs.size() != n) return false;
+    if (!mesh.colours.empty() && mesh.colours.size() != n) return false;
+    return std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](std::uint32_t i) { return i < n; });
+}
+
+}  // namespace engine

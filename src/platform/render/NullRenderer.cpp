@@ -1,0 +1,32 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+glm::ivec4 viewportPixels(const Camera& c, glm::ivec2 px) {
+    const int x = int(std::lround(c.viewport.x * float(px.x)));
+    const int y = int(std::lround(c.viewport.y * float(px.y)));
+    const int w = std::max(1, int(std::lround(c.viewport.z * float(px.x))));
+    const int h = std::max(1, int(std::lround(c.viewport.w * float(px.y))));
+    return {x, y, w, h};
+}
+
+void NullRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen, glm::ivec2 px) {
+    stats_ = {};
+    for (CameraHandle h : world.camerasInDrawOrder()) {
+        const Camera& cam = *world.camera(h);
+        const glm::ivec4 vp = viewportPixels(cam, px);
+        buildRenderQueue(world, cam, float(vp.z) / float(vp.w), queue_);
+        stats_.drawCalls += queue_.drawCalls();
+        stats_.culledObjects += int(queue_.culled);
+        ++stats_.cameras;
+    }
+    if (screen) {
+        buildScreenGeometry(*screen, px, screenGeometry_);
+        stats_.drawCalls += int(screenGeometry_.ranges.size());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "Haulier";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;  // for screenshot runs
+};
+
+// An SDL window with an OpenGL 3.3 core context current on the calling thread.
+class Window {
+public:
+    // Opens the window; check isOpen() (failures are logged).
+    explicit Window(const WindowSettings& settings = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool isOpen() const { return window_ && context_; }
+    // Drawable size in pixels (differs from the window size on high-density screens).
+    glm::ivec2 drawableSize() const;
+    glm::ivec2 windowSize() const;
+    void setFullscreen(bool on);
+    bool isFullscreen() const { return fullscreen_; }
+    bool vsyncActive() const { return vsync_; }
+
+    // Drains SDL's queue into `out` (cleared first) for the caller to translate; notes focus,
+    // resizes and quit requests on the way.
+    void pollEvents(std::vector<SDL_Event>& out);
+    bool quitRequested() const { return quit_; }
+    bool hasFocus() const { return focused_; }
+    // Set by the pollEvents call that saw the change; cleared by the next one.
+    bool focusLost() const { return focusLost_; }
+    bool focusGained() const { return focusGained_; }
+    bool resized() const { return resized_; }
+
+    void swapBuffers();
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool quit_ = false;
+    bool focused_ = true;
+    bool focusLost_ = false;
+    bool focusGained_ = false;
+    bool resized_ = false;
+};
+
+}  // namespace engine
