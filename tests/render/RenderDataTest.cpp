@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/Image.h"
+#include "platform/render/Material.h"
+#include "platform/render/ScreenGeometry.h"
+
+using namespace engine;
+
+TEST(Material, NamedPropertiesReachTheShaderFields) {
+    Material road(ShaderKind::Lit, "Floor Dry Wet");
+    road.setFloat("_WetDry", 0.5f);
+    road.setColor("_Color", {0.2f, 0.3f, 0.4f, 1.0f});
+    road.setFloat("_ShadowTransparency", 0.5f);
+    EXPECT_FLOAT_EQ(road.wetness, 0.5f);
+    EXPECT_EQ(road.colour, glm::vec4(0.2f, 0.3f, 0.4f, 1.0f));
+    EXPECT_FLOAT_EQ(road.getFloat("_ShadowTransparency"), 0.5f);
+    EXPECT_FLOAT_EQ(road.getFloat("_Missing", -1.0f), -1.0f);
+    road.setFloat("_WetDry", 7.0f);
+    EXPECT_FLOAT_EQ(road.wetness, 1.0f);       // the shader gets a sane value
+    EXPECT_FLOAT_EQ(road.getFloat("_WetDry"), 7.0f);  // the game reads back what it wrote
+}
+
+TEST(ScreenGeometry, ClipsRunsAndPixelOrigin) {
+    ScreenBatch batch;
+    const TextureHandle a{1, 1}, b{2, 1};
+    ScreenQuad q;
+    q.rect = {10, 20, 100, 50};
+    q.texture = a;
+    batch.add(q);
+    batch.add(q);
+    q.texture = b;
+    batch.add(q);
+    q.clip = {500, 500, 0, 10};  // zero width: no clip
+    batch.add(q);
+    ScreenGeometry g;
+    buildScreenGeometry(batch, {1280, 720}, g);
+    ASSERT_EQ(g.ranges.size(), 2u);
+    EXPECT_EQ(g.ranges[0].indexCount, 12u);
+    EXPECT_EQ(g.vertices[0].position, glm::vec2(10, 20));
+    EXPECT_EQ(g.vertices[0].uv, glm::vec2(0, 1));  // top edge samples the image's top
+    EXPECT_EQ(g.vertices.back().clip, glm::vec4(0, 0, 1280, 720));
+
+    ScreenBatch rotated;
+    q = {};
+    q.rect = {0, 0, 10, 10};
+    q.rotationDegrees = 90;
+    rotated.add(q);
+    buildScreenGeometry(rotated, {100, 100}, g);
+    EXPECT_NEAR(g.vertices[0].position.x, 10.0f, 1e-4f);  // top left swings to the top right
+    EXPECT_NEAR(g.vertices[0].position.y, 0.0f, 1e-4f);
+}
+
+TEST(Image, PngRoundTripAndBadBytes) {
+    Image img(4, 3, {10, 20, 30, 255});
+    img.setPixel(3, 2, {200, 100, 50, 255});
+    const auto path = (std::filesystem::temp_directory_path() / "haulier_image_test.png").string();
+    ASSERT_TRUE(writePng(path, img));
+    const auto back = loadImageFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 4);
+    EXPECT_EQ(back->pixel(3, 2), glm::u8vec4(200, 100, 50, 255));
+    EXPECT_EQ(back->pixel(0, 0), glm::u8vec4(10, 20, 30, 255));
+    std::filesystem::remove(path);
+
+    Log::clear();
+    const std::uint8_t junk[] = {1, 2, 3, 4, 5};
+    EXPECT_FALSE(decodeImage(junk, sizeof junk, "Pictures/junk.jpg"));
+    EXPECT_TRUE(Log::contains("Pictures/junk.jpg"));
+}
+
+TEST(FramePacer, WaitsOutTheRestOfTheFrameAndResyncsWhenFarBehind) {
+    FramePacer pacer(50.0f);  // 20 ms
+    struct Step { double now, wait; };
+    const Step steps[] = {{0.000, 0.020}, {0.005, 0.035}, {0.040, 0.020}, {0.300, 0.020}, {0.330, 0.010}};
+    for (const Step& s : steps) EXPECT_NEAR(pacer.waitBeforeNextFrame(s.now), s.wait, 1e-9) << "at " << s.now;
+    pacer.setTarget(0);
+    EXPECT_EQ(pacer.waitBeforeNextFrame(1.0), 0.0);
+}
