@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Graphics quality levels 0 (lowest) to 5 (highest). Backends subscribe to apply a level.
+class Quality {
+public:
+    static constexpr int kLevels = 6;
+    int level() const { return level_; }
+    // `applyExpensiveChanges` false keeps the costly switches (such as anti-aliasing) as they are.
+    void setLevel(int level, bool applyExpensiveChanges = true);
+    static const std::vector<std::string>& names();
+    void onChanged(std::function<void(int level, bool expensive)> listener) { listeners_.push_back(std::move(listener)); }
+
+private:
+    int level_ = 3;
+    std::vector<std::function<void(int, bool)>> listeners_;
+};
+
+}  // namespace engine
