@@ -14,6 +14,8 @@ Engine::Engine(Options options)
     previous_ = gCurrent;
     gCurrent = this;
     scenes_.setBackgroundThreads(!options_.headless);
+    // Headless runs describe a fixed device so that automatic choices replay exactly.
+    device_ = options_.headless ? DeviceInfo::reference() : DeviceInfo::probe();
 }
 
 Engine::~Engine() {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/DeviceInfo.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Notifications.h"
 #include "platform/core/Prefs.h"
@@ -55,6 +56,13 @@ public:
     void stepFrames(int frames);
     void stepSeconds(double seconds);
 
+    // The global audio pause; the audio backend follows it every frame.
+    void setAudioPaused(bool paused) { audioPaused_ = paused; }
+    bool audioPaused() const { return audioPaused_; }
+    void setScreenNeverSleeps(bool never) { screenNeverSleeps_ = never; }
+    bool screenNeverSleeps() const { return screenNeverSleeps_; }
+    DeviceInfo& device() { return device_; }
+
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -71,6 +79,9 @@ private:
     std::vector<EngineSystem*> systems_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
+    bool audioPaused_ = false;
+    bool screenNeverSleeps_ = false;
+    DeviceInfo device_;
     Engine* previous_ = nullptr;
 };
 
