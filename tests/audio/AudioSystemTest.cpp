@@ -7,6 +7,7 @@
 #include "platform/audio/AudioBackendFactory.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Log.h"
 
 using namespace engine;
 
@@ -194,4 +195,18 @@ TEST_F(AudioSystemNull, EverythingIsGivenBackToTheBackend) {
         EXPECT_EQ(raw->liveBufferCount(), 0u);
     }
     EXPECT_STREQ(createAudioBackend(AudioOutput::Null)->name(), "null");
+}
+
+TEST(AudioOutput, DeviceRequestAlwaysGivesAWorkingBackend) {
+    // With a sound card this is OpenAL; on a machine without one it is the logged silent fallback.
+    Log::setPrintLevel(LogLevel::Off);
+    AudioSystem audio(createAudioBackend(AudioOutput::Device));
+    Log::setPrintLevel(LogLevel::Warning);
+    const AudioSourceHandle s = audio.createSource();
+    audio.setClip(s, audio.addClip(AudioClip::fromFloat("quiet", 8000, 1, std::vector<float>(80, 0.0f))));
+    audio.setVolume(s, 0.0f);
+    audio.play(s);
+    audio.stop(s);
+    EXPECT_FALSE(audio.isPlaying(s));
+    EXPECT_TRUE(audio.exists(s));
 }
