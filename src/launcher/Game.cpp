@@ -15,6 +15,8 @@ Game::Game(LaunchOptions options) : options_(std::move(options)) {}
 
 Game::~Game() {
     if (engine_) engine_->prefs().save();
+    // Sound goes first; components that outlive it find no audio system and skip releasing.
+    audio_.reset();
 }
 
 bool Game::start() {
@@ -23,6 +25,8 @@ bool Game::start() {
     const std::filesystem::path prefsDir = options_.prefsDir.empty() ? engine::Prefs::defaultFolder() : options_.prefsDir;
     if (!options_.prefsDir.empty()) engine::DeviceInfo::setPersistentDataPath(options_.prefsDir);
     engine_->prefs().open(prefsDir / "prefs.json");
+    audio_ = std::make_unique<engine::AudioEngineSystem>(
+        *engine_, engine_->headless() ? engine::AudioOutput::Null : engine::AudioOutput::Device);
     content::registerAll(*engine_);
     const std::string first = options_.scene.empty() ? content::kStartupScene : options_.scene;
     if (!engine_->scenes().hasScene(first)) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "launcher/LaunchOptions.h"
+#include "platform/audio/AudioEngineSystem.h"
 #include "platform/core/Engine.h"
 
 namespace launcher {
@@ -30,6 +31,7 @@ public:
 private:
     LaunchOptions options_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::AudioEngineSystem> audio_;
     long frames_ = 0;
 };
 
