@@ -272,6 +272,7 @@ bool SdlInputBackend::handle(const SDL_Event& event, Input& input) {
                 input.setScreenSize({event.window.data1, event.window.data2});
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input.releaseAll();  // keys released while away would otherwise stay held
+                fingers_.clear();     // their touches are cancelled; their ids are free again
             }
             return false;  // the window and renderer need these too
 
