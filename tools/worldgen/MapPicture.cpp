@@ -110,8 +110,8 @@ void drawBorders(Canvas& c) {
     const struct {
         const char* text;
         LL at;
-    } countries[] = {{"FRANCE", {3.6f, 47.6f}},       {"GERMANY", {9.6f, 50.9f}},     {"CZECHIA", {15.2f, 49.75f}},
-                     {"AUSTRIA", {15.2f, 48.45f}},    {"SWITZERLAND", {6.9f, 46.95f}}, {"ITALY", {9.6f, 44.8f}},
+    } countries[] = {{"FRANCE", {3.6f, 47.6f}},       {"GERMANY", {9.6f, 50.9f}},     {"CZECHIA", {15.3f, 49.3f}},
+                     {"AUSTRIA", {12.9f, 47.2f}},    {"SWITZERLAND", {6.9f, 46.95f}}, {"ITALY", {9.6f, 44.8f}},
                      {"SLOVENIA", {15.0f, 45.85f}},   {"POLAND", {16.2f, 51.7f}}};
     for (const auto& k : countries) {
         const glm::vec2 p = geo(k.at);

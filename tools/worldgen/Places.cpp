@@ -103,14 +103,19 @@ void placeJunctionControls(const WorldLayout& world, const BuiltNetwork& net, Pl
                                                   static_cast<std::uint32_t>(t.cell.y), world.seed) %
                                             j.lights.size());
             places.trafficLights.push_back(j);
-        } else if (t.cls == RoadClass::Country) {
+        } else {
+            // Minor roads stop: approaches of a lower class, or the stem of a T between equals.
             std::vector<int> minor;
-            if (t.shape == TileShape::TJunction) {
+            for (int s = 0; s < 4; ++s) {
+                if (!(mask & (1 << s))) continue;
+                const glm::ivec2 nb = t.cell + sideStep(s);
+                const TileInstance* other = net.tile(nb.x, nb.y);
+                if (other && static_cast<int>(other->cls) < static_cast<int>(t.cls) && other->cls != RoadClass::City)
+                    minor.push_back(s);
+            }
+            if (minor.empty() && t.shape == TileShape::TJunction)
                 for (int s = 0; s < 4; ++s)
                     if (!(mask & (1 << s))) minor.push_back(opposite(s));
-            } else {
-                minor = {East, West};
-            }
             for (int s : minor) {
                 const int stop = t.stopLine[static_cast<std::size_t>(s)];
                 const glm::vec3 d = -sideDir(s);
