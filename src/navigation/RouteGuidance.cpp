@@ -110,6 +110,8 @@ void RouteGuidance::PathShift(bool first, bool behind, const TruckPose& truck, g
     if (route.empty()) {
         // Only a broken network gets here (no start waypoint, or a start curve without samples).
         engine::Log::warning("route guidance: the route has no points");
+        distance = 0.0f;
+        maxDistance = 0.0f;  // nothing to stray from: no re-route every frame
         minimapPoints.clear();
         lineRendererPoints.clear();
         linePoints_.clear();

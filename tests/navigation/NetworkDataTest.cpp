@@ -99,6 +99,16 @@ TEST(RoutePoints, RemainingDistanceSkipsTheFirstSegment) {
     EXPECT_FLOAT_EQ(remainingDistanceKm(at({5, 400, 1400})), 1.0f);
 }
 
+TEST(RoutePoints, MeasureRouteCountsLikeTheGarageMenu) {
+    // 0 -> 1 (curve of 4 segments) -> 2 -> 3: the first route point's segment is not counted.
+    std::vector<WaypointListItem> network =
+        testing::makeNetwork({{0, 0, 0}, {0, 0, 100}, {0, 0, 200}, {0, 0, 500}}, {{1}, {2}, {3}, {}});
+    network[1].bezier = true;
+    network[1].positionsBezier = VXBezier::CalculateCubicBezierPoint(4, {0, 0, 100}, {0, 0, 125}, {0, 0, 175}, {0, 0, 200});
+    EXPECT_NEAR(measureRouteKm(network, 0, 3), 0.4f, 1e-5f);
+    for (const WaypointListItem& w : network) EXPECT_FALSE(w.inList);
+}
+
 TEST(PathFinder, GetForwardIsTheUnnormalisedLinkOrZero) {
     std::vector<WaypointListItem> list = testing::makeNetwork({{1, 0, 1}, {4, 0, 5}}, {{1}, {}});
     ASSERT_TRUE(PathFinder::fillPath(list));

@@ -192,5 +192,17 @@ TEST_F(GuidanceTest, RerouteSkipsWaypointsThatPointAgainstTheTruck) {
     EXPECT_EQ(finder.finalPath.front(), 1);
 }
 
+TEST_F(GuidanceTest, MissionOutsideTheNetworkLogsAndKeepsRunning) {
+    engine::Log::clear();
+    load({{0, 0, 0}, {0, 0, 100}});
+    startMission(0, 42);
+    EXPECT_TRUE(engine::Log::contains("waypoint 42"));
+    EXPECT_TRUE(finder.correctedPath.empty());
+    truck.position = {0, 0, -1000};
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(guidance.routeComputations(), 1);
+    engine::Log::clear();
+}
+
 }  // namespace
 }  // namespace navigation

@@ -96,7 +96,7 @@ std::vector<Case> cases() {
     };
 }
 
-TEST(RouteSearch, SpecifiedCasesWithBothOpenLists) {
+TEST(RouteSearch, SearchCasesWithBothOpenLists) {
     for (const Case& c : cases()) {
         for (OpenListKind kind : kKinds) {
             std::vector<WaypointListItem> network = makeNetwork(c.positions, c.links);
