@@ -122,11 +122,12 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::step() {
     Impl& w = *impl_;
     const float dt = w.settings.fixedStep;
-    w.updateFollowers();
     w.recordPreStep();
     w.updateJointActivity();
     w.updateWheels(dt);
     w.world->stepSimulation(dt, 0, dt);
+    // Followers end the step where their parent ended it, so a held trailer never lags.
+    w.updateFollowers();
     w.updateTriggers();
     w.updateContacts();
     ++w.steps;
