@@ -18,7 +18,7 @@ using namespace engine;
 // A small car on four wheel colliders, as the traffic uses them.
 BodyHandle addTrafficCar(PhysicsWorld& world, glm::vec3 at, std::vector<WheelHandle>& wheels) {
     BodyDesc d;
-    d.colliders.push_back(Collider::box({0.9f, 0.5f, 2.1f}, {0.0f, 0.9f, 0.0f}));
+    d.colliders.push_back(CollisionShape::box({0.9f, 0.5f, 2.1f}, {0.0f, 0.9f, 0.0f}));
     d.mass = 1300.0f;
     d.centerOfMass = {0.0f, 0.6f, 0.0f};
     d.pose.position = at;

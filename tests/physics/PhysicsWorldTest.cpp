@@ -11,7 +11,7 @@ namespace {
 
 BodyHandle addBox(PhysicsWorld& w, glm::vec3 at, float mass = 1.0f, bool kinematic = false, std::uint64_t id = 0) {
     BodyDesc d;
-    d.colliders.push_back(Collider::box(glm::vec3(0.5f)));
+    d.colliders.push_back(CollisionShape::box(glm::vec3(0.5f)));
     d.mass = mass;
     d.kinematic = kinematic;
     d.pose.position = at;
@@ -25,14 +25,14 @@ BodyHandle addFloor(PhysicsWorld& w) {
     d.mass = 0.0f;
     d.tag = "Road";
     d.layer = 3;
-    d.colliders.push_back(Collider::triangleMesh({{-50, 0, -50}, {50, 0, -50}, {-50, 0, 50}, {50, 0, 50}},
+    d.colliders.push_back(CollisionShape::triangleMesh({{-50, 0, -50}, {50, 0, -50}, {-50, 0, 50}, {50, 0, 50}},
                                                  {0, 2, 1, 1, 2, 3}));
     return w.createBody(d);
 }
 
 TriggerHandle addSensor(PhysicsWorld& w, glm::vec3 at, std::uint64_t id, bool ground = false) {
     TriggerDesc t;
-    t.collider = Collider::box(glm::vec3(1.0f));
+    t.collider = CollisionShape::box(glm::vec3(1.0f));
     t.pose.position = at;
     t.userId = id;
     t.detectsGroundPlane = ground;
@@ -93,7 +93,7 @@ TEST(PhysicsWorld, TeleportKeepsVelocity) {
 TEST(PhysicsWorld, CentreOfMassOffsetKeepsPoseAndRotationLocksHold) {
     PhysicsWorld w;
     BodyDesc d;
-    d.colliders.push_back(Collider::box(glm::vec3(0.5f)));
+    d.colliders.push_back(CollisionShape::box(glm::vec3(0.5f)));
     d.centerOfMass = {0, -0.3f, 0.2f};
     d.pose.position = {1, 2, 3};
     d.useGravity = false;
@@ -143,7 +143,7 @@ TEST(PhysicsWorld, LayerMatrixStopsCollisions) {
     PhysicsWorld w;
     addFloor(w);
     BodyDesc d;
-    d.colliders.push_back(Collider::sphere(0.5f));
+    d.colliders.push_back(CollisionShape::sphere(0.5f));
     d.pose.position = {0, 2, 0};
     d.layer = 5;
     const BodyHandle ghost = w.createBody(d);

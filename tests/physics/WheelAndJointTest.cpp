@@ -15,11 +15,11 @@ struct CarFixture : ::testing::Test {
         BodyDesc road;
         road.mass = 0.0f;
         road.tag = "Road";
-        road.colliders.push_back(Collider::triangleMesh({{-100, 0, -100}, {100, 0, -100}, {-100, 0, 100}, {100, 0, 100}},
+        road.colliders.push_back(CollisionShape::triangleMesh({{-100, 0, -100}, {100, 0, -100}, {-100, 0, 100}, {100, 0, 100}},
                                                         {0, 2, 1, 1, 2, 3}));
         w.createBody(road);
         BodyDesc d;
-        d.colliders.push_back(Collider::box({0.9f, 0.4f, 2.0f}, {0, 0.9f, 0}));
+        d.colliders.push_back(CollisionShape::box({0.9f, 0.4f, 2.0f}, {0, 0.9f, 0}));
         d.mass = 1200.0f;
         d.centerOfMass = {0, 0.6f, 0};
         d.pose.position = {0, 0.1f, 0};
@@ -89,7 +89,7 @@ TEST(BallJoint, HoldsTheHitchAndFollowsAChangedConnectedBody) {
     PhysicsWorld w;
     auto box = [&](glm::vec3 at) {
         BodyDesc d;
-        d.colliders.push_back(Collider::box(glm::vec3(0.5f)));
+        d.colliders.push_back(CollisionShape::box(glm::vec3(0.5f)));
         d.pose.position = at;
         d.useGravity = false;
         return w.createBody(d);
@@ -120,7 +120,7 @@ TEST(BallJoint, HoldsTheHitchAndFollowsAChangedConnectedBody) {
 TEST(BallJoint, YawLimitStopsTheSwing) {
     PhysicsWorld w;
     BodyDesc d;
-    d.colliders.push_back(Collider::box({0.2f, 0.2f, 1.0f}));
+    d.colliders.push_back(CollisionShape::box({0.2f, 0.2f, 1.0f}));
     d.pose.position = {0, 5, -1};
     d.useGravity = false;
     const BodyHandle arm = w.createBody(d);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/Collider.h"
+#include "platform/physics/CollisionShape.h"
 #include "platform/physics/Pose.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ enum class Interpolation { None, Interpolate };
 
 // How a rigid body starts. Mass 0 and not kinematic makes a static body.
 struct BodyDesc {
-    std::vector<Collider> colliders;
+    std::vector<CollisionShape> colliders;
     float mass = 1.0f;
     glm::vec3 centerOfMass{0.0f};  // in the body's own frame
     bool kinematic = false;
@@ -30,7 +30,7 @@ struct BodyDesc {
 };
 
 struct TriggerDesc {
-    Collider collider;
+    CollisionShape collider;
     // World pose, or the pose in the attached body's frame when attachedTo is set.
     Pose pose;
     std::string tag;

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<btCollisionShape> makeShape(const Collider& c, ShapeStore& store, bool& concave) {
+std::unique_ptr<btCollisionShape> makeShape(const CollisionShape& c, ShapeStore& store, bool& concave) {
     switch (c.shape) {
         case ColliderShape::Box:
             return std::make_unique<btBoxShape>(toBt(glm::max(c.halfExtents, glm::vec3(0.001f))));
@@ -54,13 +54,13 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& c, ShapeStore& store
     return std::make_unique<btSphereShape>(0.1f);
 }
 
-bool isIdentity(const Collider& c) {
+bool isIdentity(const CollisionShape& c) {
     return c.offset == glm::vec3(0.0f) && c.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 }  // namespace
 
-void buildShapes(ShapeStore& store, const std::vector<Collider>& colliders, const glm::vec3& com, bool& hasConcave) {
+void buildShapes(ShapeStore& store, const std::vector<CollisionShape>& colliders, const glm::vec3& com, bool& hasConcave) {
     hasConcave = false;
     if (colliders.empty()) {
         store.root = std::make_unique<btSphereShape>(0.05f);

@@ -112,7 +112,7 @@ TriggerHandle PhysicsWorld::createTrigger(const TriggerDesc& d, BodyHandle attac
     if (concave) {
         Log::error("physics: trigger '" + d.tag + "' uses a triangle mesh; triggers need a convex shape, using a box");
         rec.shapes = ShapeStore{};
-        buildShapes(rec.shapes, {Collider::box(glm::vec3(0.5f))}, glm::vec3(0.0f), concave);
+        buildShapes(rec.shapes, {CollisionShape::box(glm::vec3(0.5f))}, glm::vec3(0.0f), concave);
     }
     if (!attachedTo.isNone() && !w.bodies.get(attachedTo)) {
         Log::error("physics: trigger '" + d.tag + "' attached to a body that does not exist; left in the world");

@@ -14,7 +14,7 @@
 #include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/Pose.h"
 #include "platform/physics/RaycastHit.h"
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelDesc.h"
 
 namespace engine {
 

@@ -28,7 +28,7 @@ struct ShapeStore {
 
 struct BodyRecord {
     ShapeStore shapes;
-    std::vector<Collider> colliders;
+    std::vector<CollisionShape> colliders;
     std::unique_ptr<btRigidBody> rb;
     glm::vec3 com{0.0f};
     float mass = 0.0f;
@@ -157,7 +157,7 @@ struct PhysicsWorld::Impl {
 };
 
 // Builds the Bullet shape for a collider set; centre-of-mass offset already applied.
-void buildShapes(ShapeStore& store, const std::vector<Collider>& colliders, const glm::vec3& com, bool& hasConcave);
+void buildShapes(ShapeStore& store, const std::vector<CollisionShape>& colliders, const glm::vec3& com, bool& hasConcave);
 
 std::uint64_t bodyKey(const btCollisionObject* o);
 

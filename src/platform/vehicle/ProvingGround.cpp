@@ -31,7 +31,7 @@ BodyHandle addFlatRoad(PhysicsWorld& world, float x0, float x1, float z0, float 
     BodyDesc desc;
     desc.mass = 0.0f;
     desc.tag = "Road";
-    desc.colliders.push_back(Collider::triangleMesh(std::move(v), std::move(idx)));
+    desc.colliders.push_back(CollisionShape::triangleMesh(std::move(v), std::move(idx)));
     return world.createBody(desc);
 }
 

@@ -19,7 +19,7 @@ TrailerPhysics::TrailerPhysics(PhysicsWorld& world, const TrailerTuning& t, cons
     : world_(world), tuning_(t) {
     BodyDesc desc;
     const float floor = t.kingpinHeight;
-    desc.colliders.push_back(Collider::box({1.25f, (t.height - floor) * 0.5f, t.length * 0.5f},
+    desc.colliders.push_back(CollisionShape::box({1.25f, (t.height - floor) * 0.5f, t.length * 0.5f},
                                            {0.0f, floor + (t.height - floor) * 0.5f, -t.length * 0.5f}));
     desc.mass = t.mass;
     desc.centerOfMass = {0.0f, t.comHeight, -t.length * 0.5f};

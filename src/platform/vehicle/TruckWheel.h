@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelDesc.h"
 
 namespace engine {
 

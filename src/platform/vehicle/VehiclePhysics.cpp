@@ -23,7 +23,7 @@ VehiclePhysics::VehiclePhysics(PhysicsWorld& world, const TruckTuning& tuning, c
     : world_(world), tuning_(tuning), drivetrain_(tuning.powerKw, tuning.wheelRadius) {
     BodyDesc desc;
     const float floor = 0.75f;
-    desc.colliders.push_back(Collider::box({1.25f, (tuning.height - floor) * 0.5f, tuning.length * 0.5f},
+    desc.colliders.push_back(CollisionShape::box({1.25f, (tuning.height - floor) * 0.5f, tuning.length * 0.5f},
                                            {0.0f, floor + (tuning.height - floor) * 0.5f, -tuning.length * 0.5f}));
     desc.mass = tuning.mass;
     desc.centerOfMass = tuning.centerOfMass;
