@@ -46,10 +46,12 @@ template <class Call> void notifyObjects(Collider* c, Call&& call) {
     }
 }
 
-// The collider that stands for a body in reports: the first solid one of a rigid body.
+// The collider that stands for a body in reports: the first solid one of a rigid body. A body of
+// triggers only has nothing that can touch.
 Collider* representative(Object* o) {
     if (auto* c = dynamic_cast<Collider*>(o)) return c;
     if (auto* rb = dynamic_cast<Rigidbody*>(o)) {
+        if (!rb->hasSolidColliders()) return nullptr;
         std::vector<Collider*> all;
         rb->gameObject().getComponentsInChildren<Collider>(all, false);
         for (Collider* c : all) {
@@ -89,11 +91,9 @@ Pose PhysicsSystem::poseOf(const Transform& t) { return {t.position(), t.rotatio
 void PhysicsSystem::add(Collider* c) {
     addUnique(colliders_, c);
     c->registered_ = true;
-    if (Rigidbody* rb = c->attachedRigidbody()) {
-        rb->dirty_ = true;
-    } else {
-        buildStatic(*c);
-    }
+    // Built at the next step or query, so fields set right after adding the collider count.
+    if (Rigidbody* rb = c->attachedRigidbody()) rb->dirty_ = true;
+    pendingStatic_ = true;
 }
 
 void PhysicsSystem::remove(Collider* c) {
@@ -155,8 +155,19 @@ void PhysicsSystem::buildStatic(Collider& c) {
     c.syncedScale_ = scale;
 }
 
+void PhysicsSystem::flushStatics() {
+    if (!pendingStatic_) return;
+    pendingStatic_ = false;
+    for (const auto& ref : colliders_) {
+        Collider* c = ref.get();
+        if (!c || c->attachedRigidbody()) continue;
+        if (!world_.exists(c->staticBody_) && !world_.exists(c->trigger_)) buildStatic(*c);
+    }
+}
+
 void PhysicsSystem::syncToPhysics() {
     std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; });
+    flushStatics();
     std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r; });
     for (const auto& ref : bodies_) {
         Rigidbody* rb = ref.get();
@@ -285,6 +296,7 @@ void PhysicsSystem::dispatchEvents() {
 
 std::optional<SceneRaycastHit> PhysicsSystem::raycast(const vec3& origin, const vec3& direction, float maxDistance,
                                                       std::uint32_t layerMask, bool hitTriggers) const {
+    const_cast<PhysicsSystem*>(this)->flushStatics();
     auto hit = world_.raycast(origin, direction, maxDistance, layerMask, hitTriggers);
     if (!hit) return std::nullopt;
     SceneRaycastHit out;

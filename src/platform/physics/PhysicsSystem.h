@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -64,6 +65,7 @@ public:
 
 private:
     void syncToPhysics();
+    void flushStatics();
     void syncFromPhysics(bool interpolated);
     void dispatchEvents();
     void buildStatic(Collider& c);
@@ -77,6 +79,7 @@ private:
     std::vector<TriggerEvent> triggerEvents_;
     std::vector<ContactEvent> contactEvents_;
     PhysicsSystem* previous_ = nullptr;
+    bool pendingStatic_ = false;
 };
 
 }  // namespace engine

@@ -73,6 +73,7 @@ void Rigidbody::build() const {
     if (centerOfMassOverride) {
         desc.centerOfMass = *centerOfMassOverride;
     }
+    hasSolid_ = !desc.colliders.empty();
     body_ = w.createBody(desc);
     w.setRotationLocks(body_, freezeRotationX, freezeRotationY, freezeRotationZ);
     if (!kinematic_) {

@@ -55,6 +55,8 @@ public:
     BodyHandle handle() const;
     // Grows each time the body is rebuilt (colliders changed), so joints can re-attach.
     int buildCount() const { return buildCount_; }
+    // False for a body of trigger volumes only: its placeholder shape never counts as touching.
+    bool hasSolidColliders() const { return hasSolid_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -69,6 +71,7 @@ private:
     mutable BodyHandle body_;
     mutable bool dirty_ = true;
     mutable int buildCount_ = 0;
+    mutable bool hasSolid_ = false;
     bool kinematic_ = false;
     bool gravity_ = true;
     Pose syncedPose_;

@@ -29,7 +29,20 @@ TrailerPhysics::TrailerPhysics(PhysicsWorld& world, const TrailerTuning& t, cons
     desc.interpolation = Interpolation::Interpolate;
     desc.angularDamping = 0.1f;
     body_ = world.createBody(desc);
+    ownsBody_ = true;
+    addWheels();
+}
 
+TrailerPhysics::TrailerPhysics(PhysicsWorld& world, const TrailerTuning& t, BodyHandle body)
+    : world_(world), tuning_(t), body_(body) {
+    world.setMass(body_, t.mass);
+    world.setCenterOfMass(body_, {0.0f, t.comHeight, -t.length * 0.5f});
+    addWheels();
+}
+
+void TrailerPhysics::addWheels() {
+    PhysicsWorld& world = world_;
+    const TrailerTuning& t = tuning_;
     const float perWheel = trailerAxleLoads(t).rear / static_cast<float>(2 * std::max(t.axles, 1));
     const glm::vec3 centre = axleCentreLocal();
     for (int i = 0; i < std::max(t.axles, 1); ++i) {
@@ -42,7 +55,13 @@ TrailerPhysics::TrailerPhysics(PhysicsWorld& world, const TrailerTuning& t, cons
 }
 
 TrailerPhysics::~TrailerPhysics() {
-    if (world_.exists(body_)) world_.destroyBody(body_);
+    if (worldGone_) return;
+    if (ownsBody_ && world_.exists(body_)) world_.destroyBody(body_);
+    if (!ownsBody_) {
+        for (WheelHandle w : wheels_) {
+            if (world_.exists(w)) world_.removeWheel(w);
+        }
+    }
 }
 
 glm::vec3 TrailerPhysics::kingpinLocal() const { return {0.0f, tuning_.kingpinHeight, -tuning_.kingpinSetback}; }

@@ -14,6 +14,8 @@ namespace engine {
 class TrailerPhysics {
 public:
     TrailerPhysics(PhysicsWorld& world, const TrailerTuning& tuning, const Pose& pose, std::uint64_t userId = 0);
+    // Rolls a body someone else made; the body stays theirs.
+    TrailerPhysics(PhysicsWorld& world, const TrailerTuning& tuning, BodyHandle body);
     ~TrailerPhysics();
     TrailerPhysics(const TrailerPhysics&) = delete;
     TrailerPhysics& operator=(const TrailerPhysics&) = delete;
@@ -32,7 +34,11 @@ public:
     float axleSidewaysSpeed() const;
     void reset(const Pose& pose);
 
+    // The world was torn down first: let go without touching it.
+    void forgetWorld() { worldGone_ = true; }
+
 private:
+    void addWheels();
     PhysicsWorld& world_;
     const TrailerTuning& tuning_;
     BodyHandle body_;
@@ -41,6 +47,8 @@ private:
     float brake_ = 0.0f;
     float handbrake_ = 0.0f;
     float appliedBrake_ = 0.0f;
+    bool ownsBody_ = false;
+    bool worldGone_ = false;
 };
 
 }  // namespace engine

@@ -33,6 +33,20 @@ VehiclePhysics::VehiclePhysics(PhysicsWorld& world, const TruckTuning& tuning, c
     desc.interpolation = Interpolation::Interpolate;
     desc.angularDamping = 0.1f;
     body_ = world.createBody(desc);
+    ownsBody_ = true;
+    addWheels();
+}
+
+VehiclePhysics::VehiclePhysics(PhysicsWorld& world, const TruckTuning& tuning, BodyHandle body)
+    : world_(world), tuning_(tuning), drivetrain_(tuning.powerKw, tuning.wheelRadius), body_(body) {
+    world.setMass(body_, tuning.mass);
+    world.setCenterOfMass(body_, tuning.centerOfMass);
+    addWheels();
+}
+
+void VehiclePhysics::addWheels() {
+    PhysicsWorld& world = world_;
+    const TruckTuning& tuning = tuning_;
 
     const AxleLoads loads = truckAxleLoads(tuning);
     const float half = tuning.track * 0.5f;
@@ -83,8 +97,14 @@ void VehiclePhysics::setHitchAnchor(const glm::vec3& anchor) {
 }
 
 VehiclePhysics::~VehiclePhysics() {
+    if (worldGone_) return;
     if (world_.exists(hitch_)) world_.destroyJoint(hitch_);
-    if (world_.exists(body_)) world_.destroyBody(body_);
+    if (ownsBody_ && world_.exists(body_)) world_.destroyBody(body_);
+    if (!ownsBody_) {
+        for (WheelHandle w : wheels_) {
+            if (world_.exists(w)) world_.removeWheel(w);
+        }
+    }
 }
 
 float VehiclePhysics::speed() const {

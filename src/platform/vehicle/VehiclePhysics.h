@@ -17,6 +17,9 @@ namespace engine {
 class VehiclePhysics {
 public:
     VehiclePhysics(PhysicsWorld& world, const TruckTuning& tuning, const Pose& pose, std::uint64_t userId = 0);
+    // Drives a body someone else made (a scene object's rigid body): sets its mass and centre of
+    // mass from the tuning and hangs the wheels on it; the body stays theirs.
+    VehiclePhysics(PhysicsWorld& world, const TruckTuning& tuning, BodyHandle body);
     ~VehiclePhysics();
     VehiclePhysics(const VehiclePhysics&) = delete;
     VehiclePhysics& operator=(const VehiclePhysics&) = delete;
@@ -48,7 +51,11 @@ public:
     // Teleports the truck and stops it dead.
     void reset(const Pose& pose);
 
+    // The world was torn down first: let go without touching it.
+    void forgetWorld() { worldGone_ = true; }
+
 private:
+    void addWheels();
     PhysicsWorld& world_;
     const TruckTuning& tuning_;
     Drivetrain drivetrain_;
@@ -63,6 +70,8 @@ private:
     VehicleInputs woken_;
     float serviceBrake_ = 0.0f;
     float steerAngle_ = 0.0f;
+    bool ownsBody_ = false;
+    bool worldGone_ = false;
 };
 
 }  // namespace engine
