@@ -15,7 +15,9 @@ Game::Game(LaunchOptions options) : options_(std::move(options)) {}
 
 Game::~Game() {
     if (engine_) engine_->prefs().save();
-    // Sound goes first; components that outlive it find no audio system and skip releasing.
+    // Systems go first; components that outlive them find none and skip releasing.
+    input_.reset();
+    physics_.reset();
     audio_.reset();
 }
 
@@ -25,6 +27,13 @@ bool Game::start() {
     const std::filesystem::path prefsDir = options_.prefsDir.empty() ? engine::Prefs::defaultFolder() : options_.prefsDir;
     if (!options_.prefsDir.empty()) engine::DeviceInfo::setPersistentDataPath(options_.prefsDir);
     engine_->prefs().open(prefsDir / "prefs.json");
+    input_ = std::make_unique<engine::InputSystem>(*engine_);
+    if (!options_.script.empty()) {
+        engine::InputScript script = engine::InputScript::load(options_.script.string());
+        if (!script.ok()) return false;  // each bad line is already logged with its number
+        input_->setScript(std::move(script));
+    }
+    physics_ = std::make_unique<engine::PhysicsSystem>(*engine_);
     audio_ = std::make_unique<engine::AudioEngineSystem>(
         *engine_, engine_->headless() ? engine::AudioOutput::Null : engine::AudioOutput::Device);
     content::registerAll(*engine_);

@@ -5,6 +5,8 @@
 #include "launcher/LaunchOptions.h"
 #include "platform/audio/AudioEngineSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace launcher {
 
@@ -32,6 +34,8 @@ private:
     LaunchOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::AudioEngineSystem> audio_;
+    std::unique_ptr<engine::PhysicsSystem> physics_;
+    std::unique_ptr<engine::InputSystem> input_;
     long frames_ = 0;
 };
 

@@ -77,3 +77,27 @@ TEST(Launcher, BadArgumentsAreNamed) {
     EXPECT_EQ(ok->scene, "GameScene");
     EXPECT_EQ(run(std::string(HAULIER_DESKTOP_EXE) + " --scene NoSuchScene --headless --frames 1").status, 1);
 }
+
+TEST(Launcher, ScriptsDriveTheRunAndBadLinesStopIt) {
+    const fs::path dir = freshDir("script");
+    const fs::path good = dir / "good.txt";
+    const fs::path bad = dir / "bad.txt";
+    std::FILE* f = std::fopen(good.c_str(), "w");
+    std::fputs("# hold throttle, then stop\n0.5 key down UpArrow\n0.9 key up UpArrow\n1.0 quit\n", f);
+    std::fclose(f);
+    f = std::fopen(bad.c_str(), "w");
+    std::fputs("0.5 key down UpArrow\n0.7 key dwn UpArrow\n", f);
+    std::fclose(f);
+    const std::string base = std::string(HAULIER_DESKTOP_EXE) + " --headless --prefs-dir " + dir.string() + " --script ";
+    const Result ran = run(base + good.string());
+    ASSERT_EQ(ran.status, 0);
+    const auto line = nlohmann::json::parse(ran.out);
+    EXPECT_NEAR(line["seconds"].get<double>(), 1.0, 0.05) << "the script's quit ends the run";
+    std::string errors;
+    std::FILE* p = popen((base + bad.string() + " 2>&1").c_str(), "r");
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) errors += buf;
+    EXPECT_NE(WEXITSTATUS(pclose(p)), 0);
+    EXPECT_NE(errors.find("bad.txt:2"), std::string::npos) << errors;
+    fs::remove_all(dir);
+}
