@@ -1,5 +1,6 @@
 #include "gameplay/VXGameManager.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -10,7 +11,7 @@ vec3 VXGameManager::offset{0.0f};
 void VXGameManager::awake() {
     // A grid that is not in the scene is a template: the scene gets its own copy.
     if (GameObject* g = grid.get(); g && !g->activeInHierarchy()) {
-        GameObject* copy = world().createObject(g->name());
+        GameObject* copy = engine::world().createObject(g->name());
         grid = copy;
     }
 }
