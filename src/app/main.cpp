@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "launcher/Game.h"
+
+int main(int argc, char** argv) { return launcher::runGame(argc, argv); }

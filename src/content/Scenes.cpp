@@ -1,0 +1,54 @@
+#include "content/Scenes.h"
+
+#include "content/Content.h"
+#include "platform/core/Engine.h"
+#include "toolkit/VXAndroidPermissions.h"
+#include "toolkit/VXLoadingScene.h"
+#include "toolkit/VXTools.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+void buildStartupScene(Scene&) {
+    GameObject* flow = world().createObject("Permissions");
+    auto* permissions = flow->addComponent<VXAndroidPermissions>();
+    auto hiddenDialog = [&](const char* name) {
+        GameObject* dialog = world().createObject(name, &flow->transform());
+        dialog->setActive(false);
+        return dialog;
+    };
+    permissions->askPermissionDialog = hiddenDialog("askPermissionDialog");
+    permissions->openSettingsDialog = hiddenDialog("openSettingsDialog");
+    permissions->warning = hiddenDialog("warning");
+}
+
+void buildLoadingScene(Scene&) {
+    GameObject* loading = world().createObject("Loading");
+    loading->addComponent<VXLoadingScene>();
+}
+
+void buildGameScene(Scene&) {
+    // The hub is reached on the scene's first use of it.
+    VXTools::Instance();
+    world().createObject("GameRoot");
+}
+
+void buildToolsTestScene(Scene&) {
+    VXTools::Instance();
+    world().createObject("VXToolsTest");
+}
+
+}  // namespace
+
+void registerScenes(Engine& engine) {
+    SceneManager& s = engine.scenes();
+    s.registerScene({kStartupScene, 0, buildStartupScene, {}});
+    s.registerScene({kLoadingScene, 1, buildLoadingScene, {}});
+    s.registerScene({kGameScene, 2, buildGameScene, {}});
+    s.registerScene({kToolsTestScene, 3, buildToolsTestScene, {}});
+}
+
+}  // namespace content

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace content {
+void registerScenes(engine::Engine& engine);
+}

@@ -1,0 +1,4 @@
+#include "controls/AxisButtonsControler.h"
+
+int AxisButtonsControler::numberDirection = 0;
+bool AxisButtonsControler::fowardInput = true;

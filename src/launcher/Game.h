@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "launcher/LaunchOptions.h"
+#include "platform/audio/AudioEngineSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace launcher {
+
+// One run of the game: the engine with its backends, the content, and the frame loop with its
+// limits. The executable and the end-to-end tests both drive it.
+class Game {
+public:
+    explicit Game(LaunchOptions options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Sets everything up and loads the first scene; false (with a logged error) when it cannot.
+    bool start();
+    void stepFrame();
+    bool finished() const;
+    // Runs until a limit or a quit, then prints the summary line; the process exit code.
+    int run();
+
+    engine::Engine& engine() { return *engine_; }
+    long frames() const { return frames_; }
+    const LaunchOptions& options() const { return options_; }
+
+private:
+    LaunchOptions options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::AudioEngineSystem> audio_;
+    std::unique_ptr<engine::PhysicsSystem> physics_;
+    std::unique_ptr<engine::InputSystem> input_;
+    long frames_ = 0;
+};
+
+// Entry point of both executables.
+int runGame(int argc, char** argv);
+
+}  // namespace launcher

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace engine {
+
+enum class AudioOutput {
+    Device,  // the default output device, or silence (logged) when the machine has none
+    Null,    // silence that keeps state: headless runs and tests
+};
+
+std::unique_ptr<AudioBackend> createAudioBackend(AudioOutput output);
+
+}  // namespace engine

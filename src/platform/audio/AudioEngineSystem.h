@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioBackendFactory.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+
+class Engine;
+
+// Plays the scene's sound: follows the engine's global audio pause, advances the backend each frame
+// and keeps the clip library (clips by resource path, built on first use).
+class AudioEngineSystem : public EngineSystem {
+public:
+    AudioEngineSystem(Engine& engine, AudioOutput output);
+    ~AudioEngineSystem() override;
+    AudioEngineSystem(const AudioEngineSystem&) = delete;
+    AudioEngineSystem& operator=(const AudioEngineSystem&) = delete;
+
+    static AudioEngineSystem* current();
+    AudioSystem& audio() { return audio_; }
+
+    // A clip by path: "TruckSounds/EngineIdle", "Radio/Playlists/Rock/2". Unknown paths log an
+    // error once and give an empty handle.
+    AudioClipHandle clip(std::string_view path);
+    static void registerClip(std::string path, std::function<AudioClip()> builder);
+    static bool hasClip(std::string_view path);
+
+    void frameEnd() override;
+
+private:
+    Engine& engine_;
+    AudioSystem audio_;
+    std::map<std::string, AudioClipHandle, std::less<>> loaded_;
+    bool paused_ = false;
+    AudioEngineSystem* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct Time;
+
+// A behaviour attached to a scene object. The engine calls the hooks in this order: awake and
+// onEnable when it comes into being active, start before its first update, fixedUpdate per physics
+// step (then trigger and contact reports), update, lateUpdate; onDisable and onDestroy at the end.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+
+    SequenceId startSequence(Sequence sequence);
+    void stopSequence(SequenceId id);
+    void stopAllSequences();
+
+    void invoke(std::function<void()> call, float delay);
+    void invokeRepeating(std::function<void()> call, float delay, float rate);
+    template <class C, class = std::enable_if_t<std::is_base_of_v<Component, C>>>
+    void invoke(void (C::*method)(), float delay) {
+        invoke([this, method] { (static_cast<C*>(this)->*method)(); }, delay);
+    }
+    template <class C, class = std::enable_if_t<std::is_base_of_v<Component, C>>>
+    void invokeRepeating(void (C::*method)(), float delay, float rate) {
+        invokeRepeating([this, method] { (static_cast<C*>(this)->*method)(); }, delay, rate);
+    }
+    void cancelInvoke();
+    bool isInvoking() const;
+
+    const Time& time() const;
+
+    // Engine hooks.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+};
+
+}  // namespace engine
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
+    return owner_->getComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::getComponentInParent() const { return owner_->getComponentInParent<T>(); }
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const bool before = activeInHierarchy_;
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    if (before != activeInHierarchy_) world_.onHierarchyActiveChanged(*this, activeInHierarchy_);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+    activeInHierarchy_ = parentActive && activeSelf_;
+    for (auto& c : children_) c->refreshActive(activeInHierarchy_);
+}
+
+std::string GameObject::path() const {
+    std::string p = "/" + name_;
+    for (const GameObject* o = parent_; o; o = o->parent_) p = "/" + o->name_ + p;
+    return p;
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(component));
+    world_.registerComponent(raw);
+    return raw;
+}
+
+void GameObject::markDestroyPending() {
+    destroyPending_ = true;
+    for (auto& c : components_) c->destroyPending_ = true;
+    for (auto& child : children_) child->markDestroyPending();
+}
+
+void GameObject::destroy() { world_.destroy(this); }
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include "platform/core/Scheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+Scheduler* gCurrent = nullptr;
+}
+
+void Sequence::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::error(std::string("sequence ended by an exception: ") + e.what());
+    } catch (...) {
+        Log::error("sequence ended by an unknown exception");
+    }
+}
+
+void WaitAwaiter::await_suspend(Sequence::Handle h) {
+    Scheduler* s = Scheduler::current();
+    WaitState& w = h.promise().wait;
+    w.kind = kind;
+    w.frame = s ? s->time().frameCount : 0;
+    w.predicate = std::move(predicate);
+    if (s && kind == WaitKind::ScaledSeconds) w.until = s->time().time + seconds;
+    if (s && kind == WaitKind::RealSeconds) w.until = s->time().realtimeSinceStartup + seconds;
+}
+
+void Sequence::ChildAwaiter::await_suspend(Handle parent) {
+    if (Scheduler* s = Scheduler::current()) {
+        s->beginChild(parent, child);
+    } else {
+        child.destroy();
+    }
+}
+
+Scheduler* Scheduler::current() { return gCurrent; }
+
+Scheduler::~Scheduler() { clear(); }
+
+void Scheduler::clear() {
+    for (auto& e : entries_) {
+        if (e->handle) e->handle.destroy();
+    }
+    entries_.clear();
+    calls_.clear();
+}
+
+SequenceId Scheduler::add(Sequence::Handle handle, Ref<Component> owner, bool hasOwner) {
+    auto entry = std::make_unique<Entry>();
+    entry->id = nextId_++;
+    entry->handle = handle;
+    entry->owner = owner;
+    entry->hasOwner = hasOwner;
+    SequenceId id = entry->id;
+    entries_.push_back(std::move(entry));
+    resume(entries_.size() - 1);
+    return id;
+}
+
+SequenceId Scheduler::start(Sequence sequence, Component* owner) {
+    Sequence::Handle h = sequence.release();
+    if (!h) return 0;
+    return add(h, Ref<Component>(owner), owner != nullptr);
+}
+
+void Scheduler::beginChild(Sequence::Handle parent, Sequence::Handle child) {
+    Ref<Component> owner = resuming_ ? resuming_->owner : Ref<Component>();
+    bool hasOwner = resuming_ && resuming_->hasOwner;
+    WaitState& w = parent.promise().wait;
+    w.kind = WaitKind::Child;
+    w.child = nextId_;
+    add(child, owner, hasOwner);
+}
+
+bool Scheduler::ownerGone(const Entry& e) const {
+    if (!e.hasOwner) return false;
+    Component* c = e.owner.get();
+    return !c || c->isDestroyPending() || !c->gameObject().activeInHierarchy();
+}
+
+void Scheduler::resume(std::size_t index) {
+    Entry* e = entries_[index].get();
+    if (e->stopped || e->done) return;
+    if (ownerGone(*e)) {
+        e->stopped = true;
+        return;
+    }
+    Scheduler* previous = gCurrent;
+    Entry* previousEntry = resuming_;
+    gCurrent = this;
+    resuming_ = e;
+    ++depth_;
+    e->handle.promise().wait = {};
+    e->handle.resume();
+    --depth_;
+    if (e->handle.done()) e->done = true;
+    resuming_ = previousEntry;
+    gCurrent = previous;
+}
+
+bool Scheduler::ready(const Entry& e, WaitKind phase) const {
+    const WaitState& w = e.handle.promise().wait;
+    switch (w.kind) {
+        case WaitKind::None:
+        case WaitKind::NextFrame:
+            return phase == WaitKind::NextFrame && time_.frameCount > w.frame;
+        case WaitKind::FixedStep:
+            return phase == WaitKind::FixedStep;
+        case WaitKind::ScaledSeconds:
+            return phase == WaitKind::NextFrame && time_.time >= w.until;
+        case WaitKind::RealSeconds:
+            return phase == WaitKind::NextFrame && time_.realtimeSinceStartup >= w.until;
+        case WaitKind::EndOfFrame:
+            return phase == WaitKind::EndOfFrame;
+        case WaitKind::Until:
+            return phase == WaitKind::NextFrame && (!w.predicate || w.predicate());
+        case WaitKind::Child: {
+            const Entry* child = findEntry(w.child);
+            return phase == WaitKind::NextFrame && (!child || child->done || child->stopped);
+        }
+    }
+    return false;
+}
+
+void Scheduler::runPhase(WaitKind phase) {
+    // Sequences started during the pass wait for the next one.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = *entries_[i];
+        if (e.stopped || e.done) continue;
+        if (ownerGone(e)) {
+            e.stopped = true;
+            continue;
+        }
+        if (ready(e, phase)) resume(i);
+    }
+    sweep();
+}
+
+void Scheduler::sweep() {
+    if (depth_ > 0) return;
+    // Children must outlive the check of their parent, so only finished entries nobody waits on go.
+    auto waitedOn = [&](SequenceId id) {
+        for (auto& e : entries_) {
+            if (!e->done && !e->stopped && e->handle.promise().wait.kind == WaitKind::Child &&
+                e->handle.promise().wait.child == id)
+                return true;
+        }
+        return false;
+    };
+    std::vector<SequenceId> removable;
+    for (auto& e : entries_) {
+        if ((e->done || e->stopped) && !waitedOn(e->id)) removable.push_back(e->id);
+    }
+    if (removable.empty()) return;
+    std::erase_if(entries_, [&](const std::unique_ptr<Entry>& e) {
+        if (std::find(removable.begin(), removable.end(), e->id) == removable.end()) return false;
+        e->handle.destroy();
+        return true;
+    });
+}
+
+void Scheduler::afterFixedStep() { runPhase(WaitKind::FixedStep); }
+
+void Scheduler::afterUpdate() {
+    runPhase(WaitKind::NextFrame);
+    const std::size_t count = calls_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (calls_[i].cancelled) continue;
+        Component* owner = calls_[i].owner.get();
+        if (!owner || owner->isDestroyPending()) {
+            calls_[i].cancelled = true;
+            continue;
+        }
+        if (!owner->gameObject().activeInHierarchy() || time_.time < calls_[i].due) continue;
+        if (calls_[i].rate > 0.0f) {
+            calls_[i].due += calls_[i].rate;
+        } else {
+            calls_[i].cancelled = true;
+        }
+        std::function<void()> call = calls_[i].call;  // the call may add or cancel calls
+        call();
+    }
+    std::erase_if(calls_, [](const TimedCall& c) { return c.cancelled; });
+}
+
+void Scheduler::atEndOfFrame() { runPhase(WaitKind::EndOfFrame); }
+
+Scheduler::Entry* Scheduler::findEntry(SequenceId id) {
+    for (auto& e : entries_) {
+        if (e->id == id) return e.get();
+    }
+    return nullptr;
+}
+
+const Scheduler::Entry* Scheduler::findEntry(SequenceId id) const {
+    for (const auto& e : entries_) {
+        if (e->id == id) return e.get();
+    }
+    return nullptr;
+}
+
+void Scheduler::stop(SequenceId id) {
+    if (Entry* e = findEntry(id)) e->stopped = true;
+    sweep();
+}
+
+void Scheduler::stopAll(const Component* owner) {
+    for (auto& e : entries_) {
+        if (e->hasOwner && e->owner.get() == owner) e->stopped = true;
+    }
+    sweep();
+}
+
+bool Scheduler::isRunning(SequenceId id) const {
+    const Entry* e = findEntry(id);
+    return e && !e->done && !e->stopped;
+}
+
+std::size_t Scheduler::runningCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->done && !e->stopped; }));
+}
+
+void Scheduler::invoke(Component* owner, std::function<void()> call, float delay) {
+    calls_.push_back({Ref<Component>(owner), std::move(call), time_.time + delay, 0.0f, false});
+}
+
+void Scheduler::invokeRepeating(Component* owner, std::function<void()> call, float delay, float rate) {
+    calls_.push_back({Ref<Component>(owner), std::move(call), time_.time + delay, rate > 0.0f ? rate : 0.0f, false});
+}
+
+void Scheduler::cancelInvoke(const Component* owner) {
+    for (TimedCall& c : calls_) {
+        if (c.owner.get() == owner) c.cancelled = true;
+    }
+}
+
+bool Scheduler::isInvoking(const Component* owner) const {
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const TimedCall& c) { return !c.cancelled && c.owner.get() == owner; });
+}
+
+}  // namespace engine

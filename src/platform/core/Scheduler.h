@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+class Component;
+
+using SequenceId = std::uint64_t;
+
+// Runs sequences and timed calls. Both belong to a component and end with it: a destroyed
+// component, or one whose object is inactive, never runs again.
+class Scheduler {
+public:
+    explicit Scheduler(const Time& time) : time_(time) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Runs the sequence at once up to its first wait.
+    SequenceId start(Sequence sequence, Component* owner);
+    void stop(SequenceId id);
+    void stopAll(const Component* owner);
+    bool isRunning(SequenceId id) const;
+    std::size_t runningCount() const;
+
+    void invoke(Component* owner, std::function<void()> call, float delay);
+    void invokeRepeating(Component* owner, std::function<void()> call, float delay, float rate);
+    void cancelInvoke(const Component* owner);
+    bool isInvoking(const Component* owner) const;
+
+    void afterFixedStep();
+    void afterUpdate();
+    void atEndOfFrame();
+    void clear();
+
+    // Used by the awaiters.
+    static Scheduler* current();
+    const Time& time() const { return time_; }
+    void beginChild(Sequence::Handle parent, Sequence::Handle child);
+
+private:
+    struct Entry {
+        SequenceId id = 0;
+        Sequence::Handle handle;
+        Ref<Component> owner;
+        bool hasOwner = false;
+        bool stopped = false;
+        bool done = false;
+    };
+    struct TimedCall {
+        Ref<Component> owner;
+        std::function<void()> call;
+        double due = 0.0;
+        float rate = 0.0f;  // 0: one shot
+        bool cancelled = false;
+    };
+
+    SequenceId add(Sequence::Handle handle, Ref<Component> owner, bool hasOwner);
+    bool ownerGone(const Entry& e) const;
+    void resume(std::size_t index);
+    bool ready(const Entry& e, WaitKind phase) const;
+    void runPhase(WaitKind phase);
+    void sweep();
+    Entry* findEntry(SequenceId id);
+    const Entry* findEntry(SequenceId id) const;
+
+    const Time& time_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<TimedCall> calls_;
+    SequenceId nextId_ = 1;
+    Entry* resuming_ = nullptr;
+    int depth_ = 0;
+};
+
+}  // namespace engine

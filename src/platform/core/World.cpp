@@ -1,0 +1,326 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Component.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+World::World(Time& time, Scheduler& scheduler) : time_(time), scheduler_(scheduler) {
+    persistent_ = &createScene("DontDestroyOnLoad", -1);
+}
+
+World::~World() {
+    // Persistent objects go last, as they would at application quit.
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+        if (it->get() != persistent_) unloadScene(**it);
+    }
+    unloadScene(*persistent_);
+}
+
+Scene& World::createScene(std::string name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    Scene& s = *scenes_.back();
+    if (!activeScene_ && &s != persistent_) activeScene_ = &s;
+    return s;
+}
+
+std::vector<Scene*> World::loadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_) {
+        if (s.get() != persistent_) out.push_back(s.get());
+    }
+    return out;
+}
+
+GameObject* World::createObject(std::string name, Transform* parent) {
+    if (parent) {
+        GameObject& p = parent->gameObject();
+        auto object = std::make_unique<GameObject>(*this, std::move(name));
+        GameObject* raw = object.get();
+        raw->parent_ = &p;
+        raw->scene_ = p.scene_;
+        raw->activeInHierarchy_ = p.activeInHierarchy_;
+        p.children_.push_back(std::move(object));
+        return raw;
+    }
+    if (!activeScene_) createScene("Untitled", -1);
+    return createObjectIn(*activeScene_, std::move(name));
+}
+
+GameObject* World::createObjectIn(Scene& scene, std::string name) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    raw->scene_ = &scene;
+    scene.roots_.push_back(std::move(object));
+    return raw;
+}
+
+void World::beginCreation() { ++creationDepth_; }
+
+void World::endCreation() {
+    assert(creationDepth_ > 0);
+    if (--creationDepth_ > 0) return;
+    // Awake for every component first, then onEnable, as a whole tree comes into being at once.
+    std::vector<Component*> batch;
+    batch.swap(pendingAwake_);
+    for (Component* c : batch) {
+        if (c->destroyPending_ || !c->owner_->activeInHierarchy() || c->awoken_) continue;
+        c->awoken_ = true;
+        c->awake();
+    }
+    for (Component* c : batch) {
+        if (c->awoken_ && !c->destroyPending_) activate(c);
+    }
+}
+
+void World::registerComponent(Component* component) {
+    components_.push_back(component);
+    if (creationDepth_ > 0) {
+        pendingAwake_.push_back(component);
+    } else if (component->owner_->activeInHierarchy()) {
+        activate(component);
+    }
+}
+
+void World::activate(Component* c) {
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->awake();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && !c->destroyPending_ && c->owner_->activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        c->onEnable();
+    }
+}
+
+void World::deactivate(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->onDisable();
+}
+
+void World::onHierarchyActiveChanged(GameObject& object, bool nowActive) {
+    if (object.activeInHierarchy_ != nowActive) return;
+    // Copy: callbacks may add components or children.
+    std::vector<Component*> own;
+    for (auto& c : object.components_) own.push_back(c.get());
+    for (Component* c : own) {
+        if (c->destroyPending_) continue;
+        const bool inBatch = std::find(pendingAwake_.begin(), pendingAwake_.end(), c) != pendingAwake_.end();
+        if (inBatch) continue;
+        nowActive ? activate(c) : deactivate(c);
+    }
+    std::vector<GameObject*> kids;
+    for (auto& k : object.children_) kids.push_back(k.get());
+    for (GameObject* k : kids) {
+        if (k->activeSelf_) onHierarchyActiveChanged(*k, nowActive);
+    }
+}
+
+void World::destroy(GameObject* object) {
+    if (!object || object->destroyPending_) return;
+    object->markDestroyPending();
+    pendingDestroyObjects_.push_back(object);
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    pendingDestroyComponents_.push_back(component);
+}
+
+void World::dontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = &object->transform().root()->gameObject();
+    Scene* from = root->scene_;
+    if (from == persistent_) return;
+    auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](const auto& p) { return p.get() == root; });
+    if (it == from->roots_.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from->roots_.erase(it);
+    struct SceneFix {
+        static void apply(GameObject& o, Scene* s) {
+            o.scene_ = s;
+            for (auto& c : o.children_) apply(*c, s);
+        }
+    };
+    SceneFix::apply(*owned, persistent_);
+    persistent_->roots_.push_back(std::move(owned));
+}
+
+void World::retire(Component* c) {
+    deactivate(c);
+    if (c->awoken_) c->onDestroy();
+    scheduler_.stopAll(c);
+    scheduler_.cancelInvoke(c);
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    componentsRemoved_ = true;
+}
+
+void World::destroyNow(GameObject* object) {
+    // Children first lose their components' callbacks, then the subtree goes at once.
+    struct Walk {
+        static void collect(GameObject& o, std::vector<Component*>& out) {
+            for (auto& c : o.components_) out.push_back(c.get());
+            for (auto& k : o.children_) collect(*k, out);
+        }
+    };
+    std::vector<Component*> all;
+    Walk::collect(*object, all);
+    for (Component* c : all) retire(c);
+    auto& list = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::flushDestroyed() {
+    // onDestroy may destroy more; keep going until nothing is pending.
+    while (!pendingDestroyComponents_.empty() || !pendingDestroyObjects_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(pendingDestroyComponents_);
+        for (Component* c : comps) {
+            if (c->owner_->destroyPending_) continue;  // goes with its object
+            retire(c);
+            auto& list = c->owner_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(pendingDestroyObjects_);
+        for (GameObject* o : objects) {
+            // Skip objects whose ancestor is also going: that ancestor takes them along.
+            bool ancestorPending = false;
+            for (GameObject* p = o->parent_; p; p = p->parent_) {
+                if (std::find(objects.begin(), objects.end(), p) != objects.end()) ancestorPending = true;
+            }
+            if (!ancestorPending) destroyNow(o);
+        }
+    }
+    if (componentsRemoved_) {
+        std::erase(components_, nullptr);
+        std::erase_if(pendingAwake_, [&](Component* c) {
+            return std::find(components_.begin(), components_.end(), c) == components_.end();
+        });
+        componentsRemoved_ = false;
+    }
+}
+
+void World::unloadScene(Scene& scene) {
+    while (!scene.roots_.empty()) {
+        GameObject* root = scene.roots_.front().get();
+        root->markDestroyPending();
+        destroyNow(root);
+    }
+    std::erase_if(pendingDestroyObjects_, [&](GameObject* o) { return o->scene_ == &scene; });
+    if (componentsRemoved_) {
+        std::erase(components_, nullptr);
+        componentsRemoved_ = false;
+    }
+    if (&scene == persistent_) return;
+    if (activeScene_ == &scene) activeScene_ = nullptr;
+    std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+    if (!activeScene_) {
+        for (auto& s : scenes_) {
+            if (s.get() != persistent_) activeScene_ = s.get();
+        }
+    }
+}
+
+GameObject* World::find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const bool fromRoot = path.front() == '/';
+    if (fromRoot) path.remove_prefix(1);
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    GameObject* found = nullptr;
+    auto tryFrom = [&](GameObject& o) {
+        if (o.name() != head || !o.activeInHierarchy()) return false;
+        Transform* t = rest.empty() ? &o.transform() : o.transform().find(rest);
+        if (t && t->gameObject().activeInHierarchy()) {
+            found = &t->gameObject();
+            return true;
+        }
+        return false;
+    };
+    if (fromRoot) {
+        for (const auto& s : scenes_) {
+            for (const auto& r : s->roots()) {
+                if (tryFrom(*r)) return found;
+            }
+        }
+        return nullptr;
+    }
+    forEachObject([&](GameObject& o) { return !tryFrom(o); }, false);
+    return found;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    forEachObject(
+        [&](GameObject& o) {
+            if (o.compareTag(tag)) {
+                found = &o;
+                return false;
+            }
+            return true;
+        },
+        false);
+    return found;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    forEachObject(
+        [&](GameObject& o) {
+            if (o.compareTag(tag)) out.push_back(&o);
+            return true;
+        },
+        false);
+    return out;
+}
+
+void World::runStarts() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->awoken_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+namespace {
+// Components added during the pass wait for the next frame.
+template <class Call> void runPhase(std::vector<Component*>& list, Call&& call) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && !c->isDestroyPending()) call(c);
+    }
+}
+}  // namespace
+
+void World::runFixedUpdate() {
+    runPhase(components_, [](Component* c) {
+        if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+    });
+}
+
+void World::runUpdate() {
+    runPhase(components_, [](Component* c) {
+        if (c->started_ && c->isActiveAndEnabled()) c->update();
+    });
+}
+
+void World::runLateUpdate() {
+    runPhase(components_, [](Component* c) {
+        if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,313 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BallJoint.h"
+#include "platform/physics/ColliderComponent.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelColliderComponent.h"
+
+namespace engine {
+namespace {
+PhysicsSystem* gCurrent = nullptr;
+
+bool samePose(const Pose& a, const Pose& b) {
+    return glm::all(glm::lessThan(glm::abs(a.position - b.position), vec3(1e-5f))) &&
+           std::abs(std::abs(glm::dot(a.rotation, b.rotation)) - 1.0f) < 1e-7f;
+}
+
+template <class T> void addUnique(std::vector<Ref<T>>& list, T* item) {
+    for (const auto& r : list) {
+        if (r.get() == item) return;
+    }
+    list.emplace_back(item);
+}
+
+template <class T> void removeItem(std::vector<Ref<T>>& list, T* item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return !r || r.get() == item; });
+}
+
+// Every object that hears about a collider's overlaps: its own, and its rigid body's.
+template <class Call> void notifyObjects(Collider* c, Call&& call) {
+    if (!c) return;
+    GameObject* own = &c->gameObject();
+    Rigidbody* rb = c->attachedRigidbody();
+    GameObject* body = rb ? &rb->gameObject() : nullptr;
+    std::vector<Component*> targets;
+    for (const auto& comp : own->components()) targets.push_back(comp.get());
+    if (body && body != own) {
+        for (const auto& comp : body->components()) targets.push_back(comp.get());
+    }
+    std::vector<Ref<Component>> refs(targets.begin(), targets.end());
+    for (auto& r : refs) {
+        if (Component* comp = r.get(); comp && !comp->isDestroyPending() && comp->gameObject().activeInHierarchy()) call(*comp);
+    }
+}
+
+// The collider that stands for a body in reports: the first solid one of a rigid body. A body of
+// triggers only has nothing that can touch.
+Collider* representative(Object* o) {
+    if (auto* c = dynamic_cast<Collider*>(o)) return c;
+    if (auto* rb = dynamic_cast<Rigidbody*>(o)) {
+        if (!rb->hasSolidColliders()) return nullptr;
+        std::vector<Collider*> all;
+        rb->gameObject().getComponentsInChildren<Collider>(all, false);
+        for (Collider* c : all) {
+            if (!c->isTrigger && c->attachedRigidbody() == rb) return c;
+        }
+        return all.empty() ? nullptr : all.front();
+    }
+    return nullptr;
+}
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(Engine& engine, const PhysicsSettings& settings) : engine_(engine), world_(settings) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    world_.setFixedStep(engine.time().fixedDeltaTime);
+    engine_.addSystem(this);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    engine_.removeSystem(this);
+    gCurrent = previous_;
+}
+
+PhysicsSystem* PhysicsSystem::current() { return gCurrent; }
+
+std::uint64_t PhysicsSystem::idOf(const Object* o) {
+    const HandleId id = o->handleId();
+    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
+
+Object* PhysicsSystem::fromId(std::uint64_t id) {
+    return handles::resolve({static_cast<std::uint32_t>(id >> 32), static_cast<std::uint32_t>(id & 0xffffffffu)});
+}
+
+Pose PhysicsSystem::poseOf(const Transform& t) { return {t.position(), t.rotation()}; }
+
+void PhysicsSystem::add(Collider* c) {
+    addUnique(colliders_, c);
+    c->registered_ = true;
+    // Built at the next step or query, so fields set right after adding the collider count.
+    if (Rigidbody* rb = c->attachedRigidbody()) rb->dirty_ = true;
+    pendingStatic_ = true;
+}
+
+void PhysicsSystem::remove(Collider* c) {
+    if (world_.exists(c->staticBody_)) world_.destroyBody(c->staticBody_);
+    if (world_.exists(c->trigger_)) world_.destroyTrigger(c->trigger_);
+    c->staticBody_ = {};
+    c->trigger_ = {};
+    c->registered_ = false;
+    if (Rigidbody* rb = c->attachedRigidbody()) rb->dirty_ = true;
+    removeItem(colliders_, c);
+}
+
+void PhysicsSystem::add(Rigidbody* r) {
+    addUnique(bodies_, r);
+    // Colliders below it stop being static.
+    std::vector<Collider*> below;
+    r->gameObject().getComponentsInChildren<Collider>(below, false);
+    for (Collider* c : below) {
+        if (world_.exists(c->staticBody_)) world_.destroyBody(c->staticBody_);
+        if (world_.exists(c->trigger_) && c->attachedRigidbody() == r) world_.destroyTrigger(c->trigger_);
+        c->staticBody_ = {};
+        if (c->attachedRigidbody() == r) c->trigger_ = {};
+    }
+}
+
+void PhysicsSystem::remove(Rigidbody* r) { removeItem(bodies_, r); }
+void PhysicsSystem::add(WheelCollider* w) { addUnique(wheels_, w); }
+void PhysicsSystem::remove(WheelCollider* w) { removeItem(wheels_, w); }
+void PhysicsSystem::add(BallJoint* j) { addUnique(joints_, j); }
+void PhysicsSystem::remove(BallJoint* j) { removeItem(joints_, j); }
+
+void PhysicsSystem::buildStatic(Collider& c) {
+    if (world_.exists(c.staticBody_)) world_.destroyBody(c.staticBody_);
+    if (world_.exists(c.trigger_)) world_.destroyTrigger(c.trigger_);
+    c.staticBody_ = {};
+    c.trigger_ = {};
+    const Pose pose = poseOf(c.transform());
+    const vec3 scale = c.transform().lossyScale();
+    if (c.isTrigger) {
+        TriggerDesc t;
+        t.collider = c.shape(scale);
+        t.pose = pose;
+        t.tag = c.gameObject().tag();
+        t.layer = static_cast<std::uint32_t>(c.gameObject().layer());
+        t.userId = idOf(&c);
+        t.detectsGroundPlane = c.detectsGroundPlane;
+        c.trigger_ = world_.createTrigger(t);
+    } else {
+        BodyDesc d;
+        d.colliders.push_back(c.shape(scale));
+        d.mass = 0.0f;
+        d.pose = pose;
+        d.tag = c.gameObject().tag();
+        d.layer = static_cast<std::uint32_t>(c.gameObject().layer());
+        d.userId = idOf(&c);
+        c.staticBody_ = world_.createBody(d);
+    }
+    c.syncedPose_ = pose;
+    c.syncedScale_ = scale;
+}
+
+void PhysicsSystem::flushStatics() {
+    if (!pendingStatic_) return;
+    pendingStatic_ = false;
+    for (const auto& ref : colliders_) {
+        Collider* c = ref.get();
+        if (!c || c->attachedRigidbody()) continue;
+        if (!world_.exists(c->staticBody_) && !world_.exists(c->trigger_)) buildStatic(*c);
+    }
+}
+
+void PhysicsSystem::syncToPhysics() {
+    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; });
+    flushStatics();
+    std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r; });
+    for (const auto& ref : bodies_) {
+        Rigidbody* rb = ref.get();
+        if (!rb->isActiveAndEnabled()) continue;
+        rb->build();
+        if (!world_.exists(rb->body_)) continue;
+        const Pose now = poseOf(rb->transform());
+        if (!samePose(now, rb->syncedPose_)) {
+            // Moved by game code (or by its parent, for a kinematic body riding along).
+            world_.setPose(rb->body_, now);
+            rb->syncedPose_ = now;
+        }
+    }
+    // Static colliders follow their objects (tiles move with the world shift).
+    for (const auto& ref : colliders_) {
+        Collider* c = ref.get();
+        if (c->attachedRigidbody()) continue;
+        const bool hasBody = world_.exists(c->staticBody_) || world_.exists(c->trigger_);
+        const vec3 scale = c->transform().lossyScale();
+        if (!hasBody || glm::any(glm::greaterThan(glm::abs(scale - c->syncedScale_), vec3(1e-5f)))) {
+            buildStatic(*c);
+            continue;
+        }
+        const Pose now = poseOf(c->transform());
+        if (samePose(now, c->syncedPose_)) continue;
+        if (world_.exists(c->staticBody_)) world_.setPose(c->staticBody_, now);
+        if (world_.exists(c->trigger_)) world_.setTriggerPose(c->trigger_, now);
+        c->syncedPose_ = now;
+    }
+    for (const auto& ref : wheels_) {
+        if (WheelCollider* w = ref.get(); w && w->isActiveAndEnabled()) w->ensureAttached();
+    }
+    for (const auto& ref : joints_) {
+        if (BallJoint* j = ref.get(); j && j->isActiveAndEnabled()) j->refresh();
+    }
+}
+
+void PhysicsSystem::syncFromPhysics(bool interpolated) {
+    for (const auto& ref : bodies_) {
+        Rigidbody* rb = ref.get();
+        if (!rb || !rb->isActiveAndEnabled() || rb->kinematic_ || !world_.exists(rb->body_)) continue;
+        const Pose p = interpolated ? world_.renderPose(rb->body_) : world_.pose(rb->body_);
+        rb->transform().setPosition(p.position);
+        rb->transform().setRotation(p.rotation);
+        rb->syncedPose_ = poseOf(rb->transform());
+    }
+}
+
+void PhysicsSystem::physicsStep(float dt) {
+    if (std::abs(world_.fixedStep() - dt) > 1e-7f) world_.setFixedStep(dt);
+    syncToPhysics();
+    world_.step();
+    syncFromPhysics(false);
+    dispatchEvents();
+}
+
+void PhysicsSystem::render() {
+    // Interpolated bodies are drawn between their last two steps.
+    for (const auto& ref : bodies_) {
+        Rigidbody* rb = ref.get();
+        if (!rb || rb->interpolation != Interpolation::Interpolate || rb->kinematic_ || !world_.exists(rb->body_)) continue;
+        const Pose p = world_.renderPose(rb->body_);
+        rb->transform().setPosition(p.position);
+        rb->transform().setRotation(p.rotation);
+        rb->syncedPose_ = poseOf(rb->transform());
+    }
+}
+
+void PhysicsSystem::dispatchEvents() {
+    world_.drainTriggerEvents(triggerEvents_);
+    for (const TriggerEvent& e : triggerEvents_) {
+        Collider* trigger = representative(fromId(e.triggerUserId));
+        Collider* other = representative(fromId(e.otherUserId));
+        if (!trigger || !other) continue;
+        Ref<Collider> triggerRef(trigger);
+        Ref<Collider> otherRef(other);
+        auto deliver = [&](Collider* to, Collider* about) {
+            notifyObjects(to, [&](Component& comp) {
+                switch (e.phase) {
+                    case OverlapPhase::Enter: comp.onTriggerEnter(*about); break;
+                    case OverlapPhase::Stay: comp.onTriggerStay(*about); break;
+                    case OverlapPhase::Exit: comp.onTriggerExit(*about); break;
+                }
+            });
+        };
+        deliver(trigger, other);
+        if (triggerRef && otherRef) deliver(otherRef.get(), triggerRef.get());
+    }
+    world_.drainContactEvents(contactEvents_);
+    for (const ContactEvent& e : contactEvents_) {
+        Object* a = fromId(e.userIdA);
+        Object* b = fromId(e.userIdB);
+        Collider* ca = representative(a);
+        Collider* cb = representative(b);
+        if (!ca || !cb) continue;
+        auto collisionAbout = [&](Collider* about, const vec3& relative) {
+            Collision c;
+            c.collider = about;
+            c.rigidbody = about->attachedRigidbody();
+            c.gameObject = &about->gameObject();
+            c.relativeVelocity = relative;
+            c.point = e.point;
+            c.normal = e.normal;
+            return c;
+        };
+        const Collision forA = collisionAbout(cb, e.relativeVelocity);
+        const Collision forB = collisionAbout(ca, -e.relativeVelocity);
+        Ref<Collider> refB(cb);
+        notifyObjects(ca, [&](Component& comp) {
+            switch (e.phase) {
+                case OverlapPhase::Enter: comp.onCollisionEnter(forA); break;
+                case OverlapPhase::Stay: comp.onCollisionStay(forA); break;
+                case OverlapPhase::Exit: comp.onCollisionExit(forA); break;
+            }
+        });
+        if (!refB) continue;
+        notifyObjects(cb, [&](Component& comp) {
+            switch (e.phase) {
+                case OverlapPhase::Enter: comp.onCollisionEnter(forB); break;
+                case OverlapPhase::Stay: comp.onCollisionStay(forB); break;
+                case OverlapPhase::Exit: comp.onCollisionExit(forB); break;
+            }
+        });
+    }
+}
+
+std::optional<SceneRaycastHit> PhysicsSystem::raycast(const vec3& origin, const vec3& direction, float maxDistance,
+                                                      std::uint32_t layerMask, bool hitTriggers) const {
+    const_cast<PhysicsSystem*>(this)->flushStatics();
+    auto hit = world_.raycast(origin, direction, maxDistance, layerMask, hitTriggers);
+    if (!hit) return std::nullopt;
+    SceneRaycastHit out;
+    Object* o = fromId(hit->userId);
+    out.collider = representative(o);
+    out.rigidbody = out.collider ? out.collider->attachedRigidbody() : dynamic_cast<Rigidbody*>(o);
+    out.gameObject = out.collider ? &out.collider->gameObject() : (out.rigidbody ? &out.rigidbody->gameObject() : nullptr);
+    out.point = hit->point;
+    out.normal = hit->normal;
+    out.distance = hit->distance;
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Engine;
+class Collider;
+class Rigidbody;
+class WheelCollider;
+class BallJoint;
+
+struct SceneRaycastHit {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    GameObject* gameObject = nullptr;
+    vec3 point{0.0f};
+    vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+// Runs the physics world inside the frame loop: moves static and kinematic bodies to their
+// objects, steps, moves dynamic objects to their bodies, and reports triggers and contacts to the
+// components of both sides.
+class PhysicsSystem : public EngineSystem {
+public:
+    explicit PhysicsSystem(Engine& engine, const PhysicsSettings& settings = {});
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    static PhysicsSystem* current();
+    PhysicsWorld& world() { return world_; }
+
+    void physicsStep(float dt) override;
+    void render() override;
+
+    std::optional<SceneRaycastHit> raycast(const vec3& origin, const vec3& direction, float maxDistance,
+                                           std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+    void setLayersCollide(int a, int b, bool collide) { world_.setLayersCollide(a, b, collide); }
+
+    // Component bookkeeping.
+    void add(Collider* c);
+    void remove(Collider* c);
+    void add(Rigidbody* r);
+    void remove(Rigidbody* r);
+    void add(WheelCollider* w);
+    void remove(WheelCollider* w);
+    void add(BallJoint* j);
+    void remove(BallJoint* j);
+
+    static std::uint64_t idOf(const Object* o);
+    static Object* fromId(std::uint64_t id);
+
+    // Pose of an object's transform, for bodies.
+    static Pose poseOf(const Transform& t);
+
+private:
+    void syncToPhysics();
+    void flushStatics();
+    void syncFromPhysics(bool interpolated);
+    void dispatchEvents();
+    void buildStatic(Collider& c);
+
+    Engine& engine_;
+    PhysicsWorld world_;
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Ref<WheelCollider>> wheels_;
+    std::vector<Ref<BallJoint>> joints_;
+    std::vector<TriggerEvent> triggerEvents_;
+    std::vector<ContactEvent> contactEvents_;
+    PhysicsSystem* previous_ = nullptr;
+    bool pendingStatic_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,281 @@
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Log.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint64_t kOtherIsTrigger = 1ull << 32;
+
+std::uint64_t pairKey(std::uint32_t trigger, bool otherIsTrigger, std::uint32_t other) {
+    return (static_cast<std::uint64_t>(trigger) << 33) | (otherIsTrigger ? kOtherIsTrigger : 0) | other;
+}
+
+// Collects what one trigger overlaps; filtering happens before the narrow phase.
+struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
+    PhysicsWorld::Impl& w;
+    std::uint32_t self;
+    const TriggerRecord& trigger;
+
+    TriggerOverlapCallback(PhysicsWorld::Impl& world, std::uint32_t index, const TriggerRecord& t)
+        : w(world), self(index), trigger(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto index = static_cast<std::uint32_t>(o->getUserIndex());
+        if (static_cast<ObjectKind>(o->getUserIndex2()) == ObjectKind::Trigger) {
+            if (index == self) return false;
+            const TriggerRecord* other = w.triggers.atIndex(index);
+            if (!other || !other->enabled) return false;
+            if (!trigger.attachedTo.isNone() && other->attachedTo == trigger.attachedTo) return false;
+            return w.layersCollide(trigger.layer, other->layer);
+        }
+        const BodyRecord* b = w.bodies.atIndex(index);
+        if (!b) return false;
+        if (b->groundPlane && !trigger.detectsGroundPlane) return false;
+        if (trigger.attachedTo.index == index) return false;  // a body never triggers its own sensors
+        return w.layersCollide(trigger.layer, b->layer);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const btCollisionObject* other = a->getCollisionObject() == trigger.object.get() ? b->getCollisionObject()
+                                                                                          : a->getCollisionObject();
+        const auto index = static_cast<std::uint32_t>(other->getUserIndex());
+        const bool isTrigger = static_cast<ObjectKind>(other->getUserIndex2()) == ObjectKind::Trigger;
+        TriggerPair pair;
+        std::uint32_t first = self, second = index;
+        if (isTrigger && second < first) std::swap(first, second);
+        pair.key = pairKey(first, isTrigger, second);
+        TriggerEvent& e = pair.info;
+        e.trigger = w.triggers.handleAt(first);
+        e.triggerUserId = w.triggers.atIndex(first)->userId;
+        e.otherIsTrigger = isTrigger;
+        if (isTrigger) {
+            e.otherTrigger = w.triggers.handleAt(second);
+            e.otherUserId = w.triggers.atIndex(second)->userId;
+        } else {
+            e.otherBody = w.bodies.handleAt(second);
+            e.otherUserId = w.bodies.atIndex(second)->userId;
+        }
+        w.triggerPairsNow.push_back(pair);
+        return 0;
+    }
+};
+
+void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
+    Pose p = t.pose;
+    if (!t.attachedTo.isNone()) {
+        const BodyRecord* b = w.bodies.get(t.attachedTo);
+        if (!b) return;
+        p = PhysicsWorld::Impl::poseOf(*b) * t.pose;
+    }
+    t.object->setWorldTransform(btTransform(toBt(glm::normalize(p.rotation)), toBt(p.position)));
+    w.world->updateSingleAabb(t.object.get());
+}
+
+template <class Pair, class Emit>
+void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, Emit emit) {
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end(), [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+              now.end());
+    std::size_t i = 0, j = 0;
+    while (i < before.size() || j < now.size()) {
+        if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
+            emit(before[i].info, OverlapPhase::Exit);
+            ++i;
+        } else if (i == before.size() || now[j].key < before[i].key) {
+            emit(now[j].info, OverlapPhase::Enter);
+            ++j;
+        } else {
+            emit(now[j].info, OverlapPhase::Stay);
+            ++i;
+            ++j;
+        }
+    }
+    before.swap(now);
+    now.clear();
+}
+
+}  // namespace
+
+TriggerHandle PhysicsWorld::createTrigger(const TriggerDesc& d, BodyHandle attachedTo) {
+    Impl& w = *impl_;
+    TriggerRecord rec;
+    bool concave = false;
+    buildShapes(rec.shapes, {d.collider}, glm::vec3(0.0f), concave);
+    if (concave) {
+        Log::error("physics: trigger '" + d.tag + "' uses a triangle mesh; triggers need a convex shape, using a box");
+        rec.shapes = ShapeStore{};
+        buildShapes(rec.shapes, {CollisionShape::box(glm::vec3(0.5f))}, glm::vec3(0.0f), concave);
+    }
+    if (!attachedTo.isNone() && !w.bodies.get(attachedTo)) {
+        Log::error("physics: trigger '" + d.tag + "' attached to a body that does not exist; left in the world");
+        attachedTo = {};
+    }
+    rec.object = std::make_unique<btCollisionObject>();
+    rec.object->setCollisionShape(rec.shapes.root.get());
+    rec.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    rec.object->setActivationState(DISABLE_DEACTIVATION);
+    rec.attachedTo = attachedTo;
+    rec.pose = d.pose;
+    rec.tag = w.intern(d.tag);
+    rec.layer = d.layer & 31u;
+    rec.userId = d.userId;
+    rec.detectsGroundPlane = d.detectsGroundPlane;
+    const TriggerHandle h = w.triggers.add(std::move(rec));
+    TriggerRecord& t = *w.triggers.get(h);
+    t.object->setUserIndex(static_cast<int>(h.index));
+    t.object->setUserIndex2(static_cast<int>(ObjectKind::Trigger));
+    t.object->setUserIndex3(static_cast<int>(t.layer));
+    w.world->addCollisionObject(t.object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    placeTrigger(w, t);
+    return h;
+}
+
+void PhysicsWorld::destroyTrigger(TriggerHandle h) {
+    Impl& w = *impl_;
+    TriggerRecord* t = w.triggers.get(h);
+    if (!t) return;
+    w.forgetTrigger(h);
+    w.world->removeCollisionObject(t->object.get());
+    w.triggers.remove(h);
+}
+
+bool PhysicsWorld::exists(TriggerHandle h) const { return impl_->triggers.get(h) != nullptr; }
+
+void PhysicsWorld::setTriggerEnabled(TriggerHandle h, bool enabled) {
+    if (TriggerRecord* t = impl_->triggers.get(h)) t->enabled = enabled;
+}
+
+void PhysicsWorld::setTriggerPose(TriggerHandle h, const Pose& p) {
+    if (TriggerRecord* t = impl_->triggers.get(h)) {
+        t->pose = p;
+        placeTrigger(*impl_, *t);
+    }
+}
+
+std::uint64_t PhysicsWorld::userId(TriggerHandle h) const {
+    const TriggerRecord* t = impl_->triggers.get(h);
+    return t ? t->userId : 0;
+}
+
+void PhysicsWorld::drainTriggerEvents(std::vector<TriggerEvent>& out) {
+    out.clear();
+    out.swap(impl_->triggerEvents);
+}
+
+void PhysicsWorld::drainContactEvents(std::vector<ContactEvent>& out) {
+    out.clear();
+    out.swap(impl_->contactEvents);
+}
+
+void PhysicsWorld::Impl::updateTriggers() {
+    triggerPairsNow.clear();
+    for (std::uint32_t i = 0; i < triggers.capacity(); ++i) {
+        TriggerRecord* t = triggers.atIndex(i);
+        if (!t) continue;
+        placeTrigger(*this, *t);
+    }
+    for (std::uint32_t i = 0; i < triggers.capacity(); ++i) {
+        TriggerRecord* t = triggers.atIndex(i);
+        if (!t || !t->enabled) continue;
+        TriggerOverlapCallback cb(*this, i, *t);
+        world->contactTest(t->object.get(), cb);
+    }
+    diffPairs(triggerPairs, triggerPairsNow, [this](TriggerEvent e, OverlapPhase phase) {
+        e.phase = phase;
+        triggerEvents.push_back(e);
+    });
+}
+
+void PhysicsWorld::Impl::updateContacts() {
+    contactPairsNow.clear();
+    const int n = dispatcher->getNumManifolds();
+    for (int m = 0; m < n; ++m) {
+        const btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
+        const btCollisionObject* oa = man->getBody0();
+        const btCollisionObject* ob = man->getBody1();
+        if (static_cast<ObjectKind>(oa->getUserIndex2()) != ObjectKind::Body ||
+            static_cast<ObjectKind>(ob->getUserIndex2()) != ObjectKind::Body)
+            continue;
+        int best = -1;
+        float deepest = 0.02f;
+        for (int p = 0; p < man->getNumContacts(); ++p) {
+            const float d = man->getContactPoint(p).getDistance();
+            if (d <= deepest) {
+                deepest = d;
+                best = p;
+            }
+        }
+        if (best < 0) continue;
+        auto ia = static_cast<std::uint32_t>(oa->getUserIndex());
+        auto ib = static_cast<std::uint32_t>(ob->getUserIndex());
+        const btManifoldPoint& cp = man->getContactPoint(best);
+        glm::vec3 normal = toGlm(cp.m_normalWorldOnB);
+        if (ib < ia) {
+            std::swap(ia, ib);
+            normal = -normal;
+        }
+        const BodyRecord* a = bodies.atIndex(ia);
+        const BodyRecord* b = bodies.atIndex(ib);
+        if (!a || !b) continue;
+        ContactPair pair;
+        pair.key = (static_cast<std::uint64_t>(ia) << 32) | ib;
+        ContactEvent& e = pair.info;
+        e.a = bodies.handleAt(ia);
+        e.b = bodies.handleAt(ib);
+        e.userIdA = a->userId;
+        e.userIdB = b->userId;
+        e.point = toGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+        e.normal = normal;
+        auto velocityAt = [&e](const BodyRecord* r) {
+            if (r->isStatic) return glm::vec3(0.0f);
+            return r->preStepVelocity + glm::cross(r->preStepAngular, e.point - r->preStepCom);
+        };
+        e.relativeVelocity = velocityAt(a) - velocityAt(b);
+        contactPairsNow.push_back(pair);
+    }
+    diffPairs(contactPairs, contactPairsNow, [this](ContactEvent e, OverlapPhase phase) {
+        e.phase = phase;
+        contactEvents.push_back(e);
+    });
+}
+
+// A removed body or trigger leaves every pair it was in, reported as an exit.
+void PhysicsWorld::Impl::forgetBody(BodyHandle h) {
+    auto it = std::remove_if(triggerPairs.begin(), triggerPairs.end(), [&](const TriggerPair& p) {
+        if (p.info.otherIsTrigger || p.info.otherBody != h) return false;
+        TriggerEvent e = p.info;
+        e.phase = OverlapPhase::Exit;
+        triggerEvents.push_back(e);
+        return true;
+    });
+    triggerPairs.erase(it, triggerPairs.end());
+    auto ct = std::remove_if(contactPairs.begin(), contactPairs.end(), [&](const ContactPair& p) {
+        if (p.info.a != h && p.info.b != h) return false;
+        ContactEvent e = p.info;
+        e.phase = OverlapPhase::Exit;
+        contactEvents.push_back(e);
+        return true;
+    });
+    contactPairs.erase(ct, contactPairs.end());
+}
+
+void PhysicsWorld::Impl::forgetTrigger(TriggerHandle h) {
+    auto it = std::remove_if(triggerPairs.begin(), triggerPairs.end(), [&](const TriggerPair& p) {
+        if (p.info.trigger != h && !(p.info.otherIsTrigger && p.info.otherTrigger == h)) return false;
+        TriggerEvent e = p.info;
+        e.phase = OverlapPhase::Exit;
+        triggerEvents.push_back(e);
+        return true;
+    });
+    triggerPairs.erase(it, triggerPairs.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#pragma once
+
+// Internal state of PhysicsWorld, shared by its source files.
+
+#include <array>
+#include <deque>
+#include <string_view>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SlotTable.h"
+
+namespace engine {
+
+enum class ObjectKind : int { Body = 0, Trigger = 1 };
+
+// Everything one collider set needs kept alive for Bullet.
+struct ShapeStore {
+    std::unique_ptr<btCollisionShape> root;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+};
+
+struct BodyRecord {
+    ShapeStore shapes;
+    std::vector<CollisionShape> colliders;
+    std::unique_ptr<btRigidBody> rb;
+    glm::vec3 com{0.0f};
+    float mass = 0.0f;
+    bool isStatic = false;
+    bool kinematic = false;
+    bool useGravity = true;
+    bool groundPlane = false;
+    bool hasConcave = false;
+    std::string_view tag;
+    std::uint32_t layer = 0;
+    std::uint64_t userId = 0;
+    Interpolation interpolation = Interpolation::None;
+    Pose previousPose;
+    glm::vec3 preStepVelocity{0.0f};
+    glm::vec3 preStepAngular{0.0f};
+    glm::vec3 preStepCom{0.0f};
+    bool following = false;
+    BodyHandle followParent;
+    Pose followOffset;
+    int groundedWheels = 0;
+};
+
+struct TriggerRecord {
+    ShapeStore shapes;
+    std::unique_ptr<btCollisionObject> object;
+    BodyHandle attachedTo;
+    Pose pose;  // world pose, or local to attachedTo
+    std::string_view tag;
+    std::uint32_t layer = 0;
+    std::uint64_t userId = 0;
+    bool detectsGroundPlane = false;
+    bool enabled = true;
+};
+
+struct WheelRecord {
+    BodyHandle body;
+    WheelDesc desc;
+    WheelState state;
+    float angularVelocity = 0.0f;  // rad/s about the axle
+};
+
+struct JointRecord {
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    BodyHandle body;
+    BodyHandle connected;
+    glm::vec3 anchor{0.0f};
+    glm::vec3 connectedAnchor{0.0f};
+    JointLimits limits;
+    bool active = false;
+    bool dormant = false;  // its connected body was destroyed
+};
+
+struct TriggerPair {
+    std::uint64_t key = 0;
+    TriggerEvent info;
+    bool operator<(const TriggerPair& o) const { return key < o.key; }
+};
+
+struct ContactPair {
+    std::uint64_t key = 0;
+    ContactEvent info;
+    bool operator<(const ContactPair& o) const { return key < o.key; }
+};
+
+class LayerPairFilter : public btOverlapFilterCallback {
+public:
+    explicit LayerPairFilter(const PhysicsWorld::Impl& impl) : impl_(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+private:
+    const PhysicsWorld::Impl& impl_;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(const PhysicsSettings& s);
+    ~Impl();
+
+    PhysicsSettings settings;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<LayerPairFilter> filter;
+
+    SlotTable<BodyRecord, BodyHandle> bodies;
+    SlotTable<TriggerRecord, TriggerHandle> triggers;
+    SlotTable<WheelRecord, WheelHandle> wheels;
+    SlotTable<JointRecord, JointHandle> joints;
+    std::array<std::uint32_t, 32> layerMatrix{};
+    std::deque<std::string> tagPool;  // interned tags: stable storage for string_views
+
+    std::string_view intern(std::string_view tag);
+
+    float accumulator = 0.0f;
+    float alpha = 1.0f;
+    std::uint64_t steps = 0;
+
+    std::vector<TriggerPair> triggerPairs, triggerPairsNow;
+    std::vector<ContactPair> contactPairs, contactPairsNow;
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<ContactEvent> contactEvents;
+
+    BodyRecord& body(BodyHandle h);
+    const BodyRecord& body(BodyHandle h) const;
+    static Pose poseOf(const BodyRecord& b);
+    static btTransform comTransform(const BodyRecord& b, const Pose& pose);
+    bool layersCollide(std::uint32_t a, std::uint32_t b) const {
+        return (layerMatrix[a & 31u] >> (b & 31u)) & 1u;
+    }
+    void addToWorld(BodyRecord& b);
+    void refreshMassProperties(BodyRecord& b);
+
+    // Per step, in order.
+    void updateFollowers();
+    void recordPreStep();
+    void updateWheels(float dt);
+    void updateJointActivity();
+    void updateTriggers();
+    void updateContacts();
+
+    void forgetBody(BodyHandle h);
+    void forgetTrigger(TriggerHandle h);
+    void rebuildJoint(JointRecord& j);
+    void dropJointsOf(BodyHandle h);
+};
+
+// Builds the Bullet shape for a collider set; centre-of-mass offset already applied.
+void buildShapes(ShapeStore& store, const std::vector<CollisionShape>& colliders, const glm::vec3& com, bool& hasConcave);
+
+std::uint64_t bodyKey(const btCollisionObject* o);
+
+}  // namespace engine

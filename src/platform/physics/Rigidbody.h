@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/physics/BodyDesc.h"
+#include "platform/physics/PhysicsHandle.h"
+#include "platform/physics/Pose.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class Collider;
+
+enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
+
+// A simulated body made of the colliders on its object and below it (down to the next rigid body).
+// Dynamic bodies move their object; kinematic ones follow it (and so follow their parent).
+class Rigidbody : public Component {
+public:
+    // Settings read when the body is built.
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    float friction = 0.8f;
+    std::optional<vec3> centerOfMassOverride;
+    Interpolation interpolation = Interpolation::None;
+    bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
+
+    bool isKinematic() const;
+    void setKinematic(bool kinematic);
+    bool useGravity() const;
+    void setUseGravity(bool useGravity);
+    void setMass(float mass);
+    void setCenterOfMass(const vec3& local);
+    void setFreezeRotation(bool x, bool y, bool z);
+
+    vec3 velocity() const;
+    void setVelocity(const vec3& velocity);
+    vec3 angularVelocity() const;
+    void setAngularVelocity(const vec3& angularVelocity);
+    vec3 pointVelocity(const vec3& worldPoint) const;
+    vec3 worldCenterOfMass() const;
+    void addForce(const vec3& force, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(const vec3& force, const vec3& worldPoint);
+    vec3 position() const;
+    quat rotation() const;
+    // Teleports body and object; velocity is kept.
+    void setPositionAndRotation(const vec3& position, const quat& rotation);
+    bool isSleeping() const;
+    void wakeUp();
+
+    // The body in the physics world, built on first need; none while disabled.
+    BodyHandle handle() const;
+    // Grows each time the body is rebuilt (colliders changed), so joints can re-attach.
+    int buildCount() const { return buildCount_; }
+    // False for a body of trigger volumes only: its placeholder shape never counts as touching.
+    bool hasSolidColliders() const { return hasSolid_; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    friend class PhysicsSystem;
+    friend class Collider;
+    void build() const;
+    void release();
+
+    mutable BodyHandle body_;
+    mutable bool dirty_ = true;
+    mutable int buildCount_ = 0;
+    mutable bool hasSolid_ = false;
+    bool kinematic_ = false;
+    bool gravity_ = true;
+    Pose syncedPose_;
+};
+
+}  // namespace engine

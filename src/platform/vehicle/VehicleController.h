@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/vehicle/TruckTuning.h"
+
+namespace engine {
+
+class Rigidbody;
+class VehiclePhysics;
+class TrailerController;
+class BallJoint;
+
+// The vehicle-physics component: drives the rigid body on its object from four inputs, with the
+// engine, gearbox, brakes and wheels of its tuning. Input readers write the inputs each frame.
+class VehicleController : public Component {
+public:
+    std::string tuningId = "peperbelt386";
+    float steerInput = 0.0f;     // -1 .. 1, +1 full right
+    float throttleInput = 0.0f;  // -1 .. 1, below 0 drives backwards
+    float brakeInput = 0.0f;     // 0 .. 1
+    float handbrakeInput = 0.0f; // 0 .. 1
+    // Called by resetVehicle after the truck was put back, for the game's own follow-ups.
+    std::function<void()> onReset;
+
+    VehicleController();
+    ~VehicleController() override;
+
+    // Signed speed along the truck, m/s.
+    float speed() const;
+    int gear() const;
+    float engineRpm() const;
+    float firstWheelSteerAngle() const;
+    float serviceBrake() const;
+    const TruckTuning* tuning() const { return tuning_; }
+    // Teleports the truck to a pose, stopped.
+    void resetVehicle(const vec3& position, const quat& rotation);
+    // The trailer hitched through the coupling joint on this object, if any.
+    TrailerController* trailer() const;
+
+    void awake() override;
+    void fixedUpdate() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    void ensurePhysics();
+    const TruckTuning* tuning_ = nullptr;
+    std::unique_ptr<VehiclePhysics> physics_;
+    class PhysicsWorld* world_ = nullptr;
+    int bodyBuild_ = -1;
+};
+
+// A trailer's wheels and brakes on the rigid body of its object.
+class TrailerController : public Component {
+public:
+    float brakeInput = 0.0f;
+    float handbrakeInput = 0.0f;
+    // Set by the trailer's template before it wakes.
+    TrailerTuning tuning{"trailer", 12000.0f, 1.2f, 1.0f, 9.0f, 3, 13.6f, 4.0f, 1.6f};
+
+    TrailerController();
+    ~TrailerController() override;
+
+    void fixedUpdate() override;
+    void onDisable() override;
+    void onDestroy() override;
+    // Sideways speed of the axle group over the ground, m/s.
+    float axleSidewaysSpeed() const;
+
+private:
+    void ensurePhysics();
+    std::unique_ptr<class TrailerPhysics> physics_;
+    class PhysicsWorld* world_ = nullptr;
+    int bodyBuild_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Opens store pages and links in the user's browser. Only http(s) and mailto links are opened, and
+// the opener runs with an argument vector, never through a shell.
+class VXUrlOpener {
+public:
+    static bool open(const std::string& url);
+    static bool isOpenable(const std::string& url);
+};

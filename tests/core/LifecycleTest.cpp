@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+struct Recorder : Component {
+    std::string id;
+    explicit Recorder(std::string i) : id(std::move(i)) {}
+    void awake() override { gCalls.push_back(id + ".awake"); }
+    void onEnable() override { gCalls.push_back(id + ".onEnable"); }
+    void start() override { gCalls.push_back(id + ".start"); }
+    void fixedUpdate() override { gCalls.push_back(id + ".fixedUpdate"); }
+    void update() override { gCalls.push_back(id + ".update"); }
+    void lateUpdate() override { gCalls.push_back(id + ".lateUpdate"); }
+    void onDisable() override { gCalls.push_back(id + ".onDisable"); }
+    void onDestroy() override { gCalls.push_back(id + ".onDestroy"); }
+};
+
+struct EngineFixture : ::testing::Test {
+    Engine engine;
+    EngineFixture() {
+        gCalls.clear();
+        engine.world().createScene("Test", 0);
+        engine.time().fixedDeltaTime = 1.0f / 60.0f;  // one fixed step per headless frame
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineFixture, LifecycleRunsInOrderWithinAFrame) {
+    GameObject* o = engine.world().createObject("A");
+    o->addComponent<Recorder>("a");
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.awake", "a.onEnable"}));
+    gCalls.clear();
+    engine.stepHeadless();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate"}));
+    gCalls.clear();
+    o->destroy();
+    EXPECT_TRUE(gCalls.empty()) << "destruction waits for the end of the frame";
+    engine.stepHeadless();
+    EXPECT_EQ(gCalls.back(), "a.onDestroy");
+    EXPECT_EQ(gCalls[gCalls.size() - 2], "a.onDisable");
+}
+
+TEST_F(EngineFixture, CreationBatchWakesTheWholeTreeBeforeEnabling) {
+    engine.world().beginCreation();
+    GameObject* root = engine.world().createObject("Root");
+    root->addComponent<Recorder>("r");
+    GameObject* child = engine.world().createObject("Child", &root->transform());
+    child->addComponent<Recorder>("c");
+    EXPECT_TRUE(gCalls.empty());
+    engine.world().endCreation();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.awake", "c.awake", "r.onEnable", "c.onEnable"}));
+}
+
+TEST_F(EngineFixture, InactiveObjectsWakeWhenActivatedAndDisableWhenDeactivated) {
+    GameObject* parent = engine.world().createObject("P");
+    parent->setActive(false);
+    GameObject* child = engine.world().createObject("C", &parent->transform());
+    child->addComponent<Recorder>("c");
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->setActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c.awake", "c.onEnable"}));
+    gCalls.clear();
+    parent->setActive(false);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c.onDisable"}));
+    gCalls.clear();
+    engine.stepHeadless();
+    EXPECT_TRUE(gCalls.empty()) << "inactive components get no frame calls";
+}
+
+TEST_F(EngineFixture, WeakHandlesReadAbsentOnlyAfterTheFrameEnds) {
+    GameObject* o = engine.world().createObject("Truck");
+    auto* r = o->addComponent<Recorder>("t");
+    Ref<GameObject> objectRef(o);
+    Ref<Recorder> componentRef(r);
+    o->destroy();
+    ASSERT_TRUE(objectRef) << "still readable until the end of the frame";
+    EXPECT_TRUE(objectRef->isDestroyPending());
+    engine.stepHeadless();
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(componentRef);
+    // A new object in the recycled slot must not answer to the old handle.
+    GameObject* other = engine.world().createObject("Other");
+    EXPECT_FALSE(objectRef);
+    EXPECT_TRUE(Ref<GameObject>(other));
+}
+
+TEST_F(EngineFixture, DestroyingAComponentLeavesItsObject) {
+    GameObject* o = engine.world().createObject("A");
+    auto* r = o->addComponent<Recorder>("a");
+    engine.world().destroy(r);
+    engine.stepHeadless();
+    EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(Ref<GameObject>(o).get(), o);
+}
+
+TEST_F(EngineFixture, FindByPathNameTagAndType) {
+    GameObject* huds = engine.world().createObject("HUDS");
+    GameObject* menu = engine.world().createObject("MenuDefault", &huds->transform());
+    GameObject* play = engine.world().createObject("Play", &menu->transform());
+    play->setTag("Button");
+    play->addComponent<Recorder>("p");
+    EXPECT_EQ(engine.world().find("/HUDS/MenuDefault/Play"), play);
+    EXPECT_EQ(engine.world().find("MenuDefault/Play"), play);
+    EXPECT_EQ(engine.world().find("Play"), play);
+    EXPECT_EQ(engine.world().findWithTag("Button"), play);
+    EXPECT_NE(engine.world().findObjectOfType<Recorder>(), nullptr);
+    menu->setActive(false);
+    EXPECT_EQ(engine.world().find("/HUDS/MenuDefault/Play"), nullptr) << "find sees active objects only";
+    EXPECT_EQ(huds->transform().find("MenuDefault/Play"), &play->transform()) << "transform find sees all";
+    EXPECT_EQ(engine.world().findObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(engine.world().findObjectOfType<Recorder>(true), nullptr);
+}
+
+TEST_F(EngineFixture, SiblingOrderMovesAChildToTheEnd) {
+    GameObject* content = engine.world().createObject("Content");
+    for (const char* n : {"A", "B", "C"}) engine.world().createObject(n, &content->transform());
+    content->transform().child(0)->setAsLastSibling();
+    std::string order;
+    for (int i = 0; i < content->transform().childCount(); ++i) order += content->transform().child(i)->gameObject().name();
+    EXPECT_EQ(order, "BCA");
+}

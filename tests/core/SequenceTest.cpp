@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+struct Waiter : Component {
+    std::vector<std::string> log;
+    Sequence waitThenMark(float seconds) {
+        log.push_back("begin");
+        co_await waitSeconds(seconds);
+        log.push_back("after " + std::to_string(static_cast<int>(seconds)));
+    }
+    Sequence twoFrames() {
+        co_await nextFrame();
+        log.push_back("frame1");
+        co_await nextFrame();
+        log.push_back("frame2");
+    }
+    Sequence child() {
+        co_await waitSeconds(0.5f);
+        log.push_back("child done");
+    }
+    Sequence parent() {
+        co_await child();
+        log.push_back("parent resumed");
+    }
+    Sequence realWait() {
+        co_await waitRealSeconds(0.5f);
+        log.push_back("real");
+    }
+};
+
+struct SequenceFixture : ::testing::Test {
+    Engine engine;
+    Waiter* waiter = nullptr;
+    SequenceFixture() {
+        engine.world().createScene("Test", 0);
+        waiter = engine.world().createObject("W")->addComponent<Waiter>();
+    }
+};
+
+}  // namespace
+
+TEST_F(SequenceFixture, RunsAtOnceThenResumesAfterScaledSeconds) {
+    waiter->startSequence(waiter->waitThenMark(1.0f));
+    EXPECT_EQ(waiter->log, (std::vector<std::string>{"begin"}));
+    engine.stepSeconds(0.9);
+    EXPECT_EQ(waiter->log.size(), 1u);
+    engine.stepSeconds(0.2);
+    EXPECT_EQ(waiter->log.back(), "after 1");
+}
+
+TEST_F(SequenceFixture, NextFrameResumesOncePerFrame) {
+    waiter->startSequence(waiter->twoFrames());
+    EXPECT_TRUE(waiter->log.empty());
+    engine.stepHeadless();
+    EXPECT_EQ(waiter->log, (std::vector<std::string>{"frame1"}));
+    engine.stepHeadless();
+    EXPECT_EQ(waiter->log, (std::vector<std::string>{"frame1", "frame2"}));
+}
+
+TEST_F(SequenceFixture, ScaledWaitsStopAtTimeScaleZeroButRealWaitsGoOn) {
+    waiter->startSequence(waiter->waitThenMark(1.0f));
+    waiter->startSequence(waiter->realWait());
+    engine.time().timeScale = 0.0f;
+    engine.stepSeconds(3.0);
+    EXPECT_EQ(waiter->log, (std::vector<std::string>{"begin", "real"}));
+    engine.time().timeScale = 1.0f;
+    engine.stepSeconds(1.1);
+    EXPECT_EQ(waiter->log.back(), "after 1");
+}
+
+TEST_F(SequenceFixture, ADestroyedComponentNeverResumes) {
+    waiter->startSequence(waiter->waitThenMark(0.5f));
+    Ref<Waiter> ref(waiter);
+    waiter->gameObject().destroy();
+    engine.stepSeconds(1.0);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+}
+
+TEST_F(SequenceFixture, StopAllEndsOnlyThisComponentsSequences) {
+    auto* other = engine.world().createObject("O")->addComponent<Waiter>();
+    waiter->startSequence(waiter->waitThenMark(0.5f));
+    other->startSequence(other->waitThenMark(0.5f));
+    waiter->stopAllSequences();
+    engine.stepSeconds(1.0);
+    EXPECT_EQ(waiter->log.size(), 1u);
+    EXPECT_EQ(other->log.back(), "after 0");
+}
+
+TEST_F(SequenceFixture, AwaitingAChildResumesTheParentAfterIt) {
+    waiter->startSequence(waiter->parent());
+    engine.stepSeconds(1.0);
+    EXPECT_EQ(waiter->log, (std::vector<std::string>{"child done", "parent resumed"}));
+}
+
+TEST_F(SequenceFixture, RepeatingCallsRunAtTheirRateAndStopOnCancel) {
+    int calls = 0;
+    waiter->invokeRepeating([&] { ++calls; }, 0.5f, 0.5f);
+    engine.stepSeconds(2.01);
+    EXPECT_EQ(calls, 4);
+    waiter->cancelInvoke();
+    engine.stepSeconds(2.0);
+    EXPECT_EQ(calls, 4);
+    int once = 0;
+    waiter->invoke([&] { ++once; }, 0.1f);
+    engine.time().timeScale = 0.0f;
+    engine.stepSeconds(1.0);
+    EXPECT_EQ(once, 0) << "timed calls follow scaled time";
+    engine.time().timeScale = 1.0f;
+    engine.stepSeconds(0.2);
+    EXPECT_EQ(once, 1);
+}

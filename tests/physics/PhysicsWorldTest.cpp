@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace engine;
+
+namespace {
+
+BodyHandle addBox(PhysicsWorld& w, glm::vec3 at, float mass = 1.0f, bool kinematic = false, std::uint64_t id = 0) {
+    BodyDesc d;
+    d.colliders.push_back(CollisionShape::box(glm::vec3(0.5f)));
+    d.mass = mass;
+    d.kinematic = kinematic;
+    d.pose.position = at;
+    d.userId = id;
+    d.tag = "Box";
+    return w.createBody(d);
+}
+
+BodyHandle addFloor(PhysicsWorld& w) {
+    BodyDesc d;
+    d.mass = 0.0f;
+    d.tag = "Road";
+    d.layer = 3;
+    d.colliders.push_back(CollisionShape::triangleMesh({{-50, 0, -50}, {50, 0, -50}, {-50, 0, 50}, {50, 0, 50}},
+                                                 {0, 2, 1, 1, 2, 3}));
+    return w.createBody(d);
+}
+
+TriggerHandle addSensor(PhysicsWorld& w, glm::vec3 at, std::uint64_t id, bool ground = false) {
+    TriggerDesc t;
+    t.collider = CollisionShape::box(glm::vec3(1.0f));
+    t.pose.position = at;
+    t.userId = id;
+    t.detectsGroundPlane = ground;
+    return w.createTrigger(t);
+}
+
+std::vector<OverlapPhase> phasesFor(const std::vector<TriggerEvent>& events, std::uint64_t otherId) {
+    std::vector<OverlapPhase> out;
+    for (const auto& e : events)
+        if (e.otherUserId == otherId || e.triggerUserId == otherId) out.push_back(e.phase);
+    return out;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, StaleBodyHandleReadsAsAbsent) {
+    PhysicsWorld w;
+    const BodyHandle a = addBox(w, {0, 5, 0});
+    w.destroyBody(a);
+    const BodyHandle b = addBox(w, {0, 5, 0});
+    EXPECT_FALSE(w.exists(a));
+    EXPECT_TRUE(w.exists(b));
+    EXPECT_EQ(a.index, b.index) << "slot reused, generation must tell them apart";
+}
+
+TEST(PhysicsWorld, DynamicBoxFallsAndRestsOnMesh) {
+    PhysicsWorld w;
+    addFloor(w);
+    const BodyHandle box = addBox(w, {0, 3, 0});
+    for (int i = 0; i < 150; ++i) w.step();
+    EXPECT_NEAR(w.pose(box).position.y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsWorld, GravitySwitchAndKinematicBodyStayPut) {
+    PhysicsWorld w;
+    const BodyHandle floating = addBox(w, {0, 5, 0});
+    const BodyHandle kinematic = addBox(w, {3, 5, 0}, 1.0f, true);
+    w.setUseGravity(floating, false);
+    for (int i = 0; i < 50; ++i) w.step();
+    EXPECT_NEAR(w.pose(floating).position.y, 5.0f, 1e-4f);
+    EXPECT_NEAR(w.pose(kinematic).position.y, 5.0f, 1e-4f);
+    w.setKinematic(kinematic, false);
+    for (int i = 0; i < 50; ++i) w.step();
+    EXPECT_LT(w.pose(kinematic).position.y, 4.0f);
+}
+
+TEST(PhysicsWorld, TeleportKeepsVelocity) {
+    PhysicsWorld w;
+    const BodyHandle b = addBox(w, {0, 0, 0});
+    w.setUseGravity(b, false);
+    w.setVelocity(b, {3, 0, 0});
+    w.setPose(b, {{100, 0, 0}, {1, 0, 0, 0}});
+    EXPECT_FLOAT_EQ(w.velocity(b).x, 3.0f);
+    w.step();
+    EXPECT_NEAR(w.pose(b).position.x, 100.06f, 1e-3f);
+}
+
+TEST(PhysicsWorld, CentreOfMassOffsetKeepsPoseAndRotationLocksHold) {
+    PhysicsWorld w;
+    BodyDesc d;
+    d.colliders.push_back(CollisionShape::box(glm::vec3(0.5f)));
+    d.centerOfMass = {0, -0.3f, 0.2f};
+    d.pose.position = {1, 2, 3};
+    d.useGravity = false;
+    const BodyHandle b = w.createBody(d);
+    EXPECT_NEAR(glm::length(w.pose(b).position - glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(w.centerOfMassWorld(b) - glm::vec3(1, 1.7f, 3.2f)), 0.0f, 1e-5f);
+    w.setRotationLocks(b, true, false, true);
+    w.setAngularVelocity(b, {1, 1, 1});
+    w.step();
+    const glm::vec3 av = w.angularVelocity(b);
+    EXPECT_FLOAT_EQ(av.x, 0.0f);
+    EXPECT_FLOAT_EQ(av.z, 0.0f);
+    EXPECT_GT(av.y, 0.5f);
+}
+
+TEST(PhysicsWorld, InterpolatedRenderPoseLiesBetweenSteps) {
+    PhysicsWorld w;
+    const BodyHandle b = addBox(w, {0, 0, 0});
+    w.setUseGravity(b, false);
+    w.setInterpolation(b, Interpolation::Interpolate);
+    w.setVelocity(b, {1, 0, 0});
+    EXPECT_EQ(w.advance(0.05f), 2);
+    const float x = w.renderPose(b).position.x;
+    EXPECT_NEAR(x, 0.03f, 1e-3f) << "half way between the steps at 0.02 and 0.04";
+}
+
+TEST(PhysicsWorld, RaycastReportsClosestHitAndHonoursLayerMask) {
+    PhysicsWorld w;
+    const BodyHandle floor = addFloor(w);
+    const BodyHandle box = addBox(w, {0, 2, 0}, 1.0f, true, 77);
+    auto hit = w.raycast({0, 10, 0}, {0, -1, 0}, 20.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, box);
+    EXPECT_EQ(hit->userId, 77u);
+    EXPECT_EQ(hit->tag, "Box");
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
+    hit = w.raycast({0, 10, 0}, {0, -1, 0}, 20.0f, 1u << 3);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, floor);
+    EXPECT_EQ(hit->tag, "Road");
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+    EXPECT_FALSE(w.raycast({0, 10, 0}, {0, -1, 0}, 5.0f));
+}
+
+TEST(PhysicsWorld, LayerMatrixStopsCollisions) {
+    PhysicsWorld w;
+    addFloor(w);
+    BodyDesc d;
+    d.colliders.push_back(CollisionShape::sphere(0.5f));
+    d.pose.position = {0, 2, 0};
+    d.layer = 5;
+    const BodyHandle ghost = w.createBody(d);
+    w.setLayersCollide(5, 3, false);
+    for (int i = 0; i < 60; ++i) w.step();
+    EXPECT_LT(w.pose(ghost).position.y, -1.0f);
+}
+
+TEST(PhysicsWorld, ContactReportsRelativeVelocity) {
+    PhysicsWorld w;
+    addFloor(w);
+    const BodyHandle box = addBox(w, {0, 3, 0}, 10.0f, false, 9);
+    std::vector<ContactEvent> events, all;
+    for (int i = 0; i < 60; ++i) {
+        w.step();
+        w.drainContactEvents(events);
+        all.insert(all.end(), events.begin(), events.end());
+    }
+    auto enter = std::find_if(all.begin(), all.end(), [](const ContactEvent& e) { return e.phase == OverlapPhase::Enter; });
+    ASSERT_NE(enter, all.end());
+    EXPECT_TRUE(enter->a == box || enter->b == box);
+    // Dropped from 2.5 m: about 7 m/s on impact.
+    EXPECT_NEAR(glm::length(enter->relativeVelocity), 7.0f, 0.8f);
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const ContactEvent& e) { return e.phase == OverlapPhase::Stay; }));
+}
+
+TEST(PhysicsWorld, TriggerReportsEnterStayExitForBodiesAndTriggers) {
+    PhysicsWorld w;
+    w.createGroundPlane(0.0f);
+    const TriggerHandle sensor = addSensor(w, {0, 3, 0}, 100);
+    const BodyHandle mover = addBox(w, {-5, 3, 0}, 1.0f, true, 1);
+    const TriggerHandle probe = addSensor(w, {5, 3, 0}, 2);
+    std::vector<TriggerEvent> events;
+    auto stepAndDrain = [&] {
+        w.step();
+        w.drainTriggerEvents(events);
+    };
+    stepAndDrain();
+    EXPECT_TRUE(events.empty()) << "the ground plane is ignored and nothing overlaps yet";
+
+    w.setPose(mover, {{0, 3, 0}, {1, 0, 0, 0}});
+    w.setTriggerPose(probe, {{1.8f, 3, 0}, {1, 0, 0, 0}});
+    stepAndDrain();
+    EXPECT_EQ(phasesFor(events, 1), std::vector<OverlapPhase>{OverlapPhase::Enter});
+    auto pair = std::find_if(events.begin(), events.end(), [](const TriggerEvent& e) { return e.otherIsTrigger; });
+    ASSERT_NE(pair, events.end()) << "trigger against trigger";
+    EXPECT_EQ(pair->trigger, sensor);
+    EXPECT_EQ(pair->otherTrigger, probe);
+    stepAndDrain();
+    EXPECT_EQ(phasesFor(events, 1), std::vector<OverlapPhase>{OverlapPhase::Stay});
+
+    w.setPose(mover, {{-5, 3, 0}, {1, 0, 0, 0}});
+    stepAndDrain();
+    EXPECT_EQ(phasesFor(events, 1), std::vector<OverlapPhase>{OverlapPhase::Exit});
+    EXPECT_EQ(phasesFor(events, 2), std::vector<OverlapPhase>{OverlapPhase::Stay});
+}
+
+TEST(PhysicsWorld, DisabledTriggerReportsExitThenNothing) {
+    PhysicsWorld w;
+    const TriggerHandle sensor = addSensor(w, {0, 0, 0}, 100);
+    addBox(w, {0, 0, 0}, 1.0f, true, 1);
+    std::vector<TriggerEvent> events;
+    w.step();
+    w.drainTriggerEvents(events);
+    ASSERT_EQ(phasesFor(events, 1), std::vector<OverlapPhase>{OverlapPhase::Enter});
+    w.setTriggerEnabled(sensor, false);
+    w.step();
+    w.drainTriggerEvents(events);
+    EXPECT_EQ(phasesFor(events, 1), std::vector<OverlapPhase>{OverlapPhase::Exit});
+    for (int i = 0; i < 3; ++i) {
+        w.step();
+        w.drainTriggerEvents(events);
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+TEST(PhysicsWorld, TriggerSeesGroundPlaneOnlyWhenAsked) {
+    PhysicsWorld w;
+    w.createGroundPlane(0.0f);
+    addSensor(w, {0, 0.5f, 0}, 1, false);
+    addSensor(w, {10, 0.5f, 0}, 2, true);
+    std::vector<TriggerEvent> events;
+    w.step();
+    w.drainTriggerEvents(events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].triggerUserId, 2u);
+}
+
+TEST(PhysicsWorld, DestroyedBodyLeavesTriggerWithExit) {
+    PhysicsWorld w;
+    addSensor(w, {0, 0, 0}, 100);
+    const BodyHandle b = addBox(w, {0, 0, 0}, 1.0f, true, 1);
+    std::vector<TriggerEvent> events;
+    w.step();
+    w.drainTriggerEvents(events);
+    w.destroyBody(b);
+    w.step();
+    w.drainTriggerEvents(events);
+    EXPECT_EQ(phasesFor(events, 1), std::vector<OverlapPhase>{OverlapPhase::Exit});
+}
+
+TEST(PhysicsWorld, KinematicFollowerRidesWithParentUntilMadeDynamic) {
+    PhysicsWorld w;
+    const BodyHandle parent = addBox(w, {0, 5, 0});
+    w.setUseGravity(parent, false);
+    const BodyHandle child = addBox(w, {0, 5, -3});
+    w.follow(child, parent, {{0, 0, -3}, {1, 0, 0, 0}});
+    EXPECT_TRUE(w.isKinematic(child));
+    w.setVelocity(parent, {2, 0, 0});
+    for (int i = 0; i < 50; ++i) w.step();
+    EXPECT_NEAR(w.pose(child).position.x, w.pose(parent).position.x, 0.05f);
+    EXPECT_NEAR(w.pose(child).position.z, -3.0f, 1e-3f);
+    w.setKinematic(child, false);
+    EXPECT_FALSE(w.isFollowing(child));
+    EXPECT_NEAR(w.velocity(child).x, 2.0f, 0.01f) << "released with the parent's motion";
+    w.setUseGravity(child, false);
+    w.setVelocity(parent, {0, 0, 0});
+    for (int i = 0; i < 50; ++i) w.step();
+    EXPECT_GT(w.pose(child).position.x - w.pose(parent).position.x, 1.5f);
+}

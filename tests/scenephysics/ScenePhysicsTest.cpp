@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BallJoint.h"
+#include "platform/physics/ColliderComponent.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+
+using namespace engine;
+
+namespace {
+
+struct TriggerLog : Component {
+    std::vector<std::string> events;
+    void onTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject().name()); }
+    void onTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject().name()); }
+    int stays = 0;
+    void onTriggerStay(Collider&) override { ++stays; }
+};
+
+struct ScenePhysics : ::testing::Test {
+    Engine engine;
+    PhysicsSystem physics{engine};
+    ScenePhysics() {
+        engine.world().createScene("Test", 0);
+        engine.time().fixedDeltaTime = 0.02f;
+    }
+    // A flat road mesh, as the tiles carry.
+    GameObject* road(float halfWidth = 20.0f, float length = 2000.0f) {
+        GameObject* r = engine.world().createObject("Road");
+        r->setTag("Road");
+        auto mesh = std::make_shared<MeshShape>();
+        mesh->vertices = {{-halfWidth, 0, -50}, {halfWidth, 0, -50}, {halfWidth, 0, length}, {-halfWidth, 0, length}};
+        mesh->indices = {0, 2, 1, 0, 3, 2};
+        r->addComponent<MeshCollider>()->mesh = mesh;
+        return r;
+    }
+    GameObject* box(const char* name, vec3 at, bool trigger, bool body, bool kinematic = true) {
+        GameObject* o = engine.world().createObject(name);
+        o->transform().setPosition(at);
+        auto* c = o->addComponent<BoxCollider>();
+        c->isTrigger = trigger;
+        if (body) {
+            auto* rb = o->addComponent<Rigidbody>();
+            rb->setKinematic(kinematic);
+        }
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScenePhysics, TriggersReportToBothSidesAndStopWhenDisabled) {
+    GameObject* zone = box("Zone", {0, 0, 0}, true, false);
+    auto* zoneLog = zone->addComponent<TriggerLog>();
+    GameObject* mover = box("Mover", {0, 0, -5}, true, true);
+    auto* moverLog = mover->addComponent<TriggerLog>();
+    engine.stepFrames(3);
+    EXPECT_TRUE(zoneLog->events.empty());
+    mover->transform().setPosition({0, 0, 0});
+    engine.stepFrames(3);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Mover"}));
+    EXPECT_EQ(moverLog->events, (std::vector<std::string>{"enter Zone"}));
+    EXPECT_GT(zoneLog->stays, 0);
+    zone->getComponent<BoxCollider>()->setEnabled(false);
+    engine.stepFrames(3);
+    EXPECT_EQ(zoneLog->events.back(), "exit Mover") << "a disabled trigger lets go of what it held";
+    const auto count = zoneLog->events.size();
+    mover->transform().setPosition({0, 0, 8});
+    engine.stepFrames(3);
+    EXPECT_EQ(zoneLog->events.size(), count);
+}
+
+TEST_F(ScenePhysics, KinematicChildRidesWithItsParentUntilReleased) {
+    GameObject* truck = box("Truck", {0, 5, 0}, false, true, true);
+    GameObject* trailer = box("Trailer", {0, 5, -10}, false, true, true);
+    trailer->transform().setParent(&truck->transform());
+    engine.stepFrames(2);
+    truck->transform().setPosition({0, 5, 30});
+    engine.stepFrames(2);
+    EXPECT_NEAR(trailer->getComponent<Rigidbody>()->position().z, 20.0f, 1e-3f);
+    trailer->transform().setParent(nullptr);
+    trailer->getComponent<Rigidbody>()->setKinematic(false);
+    engine.stepSeconds(0.5);
+    EXPECT_LT(trailer->transform().position().y, 5.0f) << "a released trailer falls";
+}
+
+TEST_F(ScenePhysics, RaycastFindsTheRoadCollider) {
+    road();
+    engine.stepFrames(1);
+    auto hit = physics.raycast({0, 10, 3}, {0, -1, 0}, 50.0f);
+    ASSERT_TRUE(hit);
+    ASSERT_NE(hit->collider, nullptr);
+    EXPECT_TRUE(hit->collider->compareTag("Road"));
+    EXPECT_NEAR(hit->distance, 10.0f, 1e-3f);
+    EXPECT_FALSE(physics.raycast({0, 10, 3}, {0, 1, 0}, 50.0f));
+}
+
+TEST_F(ScenePhysics, TruckAndTrailerDriveOnTheRoadHitched) {
+    road();
+    const TruckTuning* tuning = findTruckTuning("peperbelt386");
+    ASSERT_TRUE(tuning);
+    GameObject* truck = engine.world().createObject("Truck");
+    truck->transform().setPosition({0, 0.4f, 0});
+    auto* chassis = truck->addComponent<BoxCollider>();
+    chassis->size = {2.5f, tuning->height - 0.8f, tuning->length};
+    chassis->center = {0, 0.8f + (tuning->height - 0.8f) * 0.5f, -tuning->length * 0.5f};
+    truck->addComponent<Rigidbody>();
+    auto* vehicle = truck->addComponent<VehicleController>();
+
+    GameObject* trailer = engine.world().createObject("Trailer");
+    auto* trailerCtl = trailer->addComponent<TrailerController>();
+    const TrailerTuning& t = tuning->trailer;
+    trailerCtl->tuning = t;
+    const vec3 kingpin{0, t.kingpinHeight, -t.kingpinSetback};
+    trailer->transform().setPosition(truck->transform().position() + tuning->hitchAnchor - kingpin);
+    auto* body = trailer->addComponent<BoxCollider>();
+    body->size = {2.5f, t.height - t.kingpinHeight, t.length};
+    body->center = {0, t.kingpinHeight + (t.height - t.kingpinHeight) * 0.5f, -t.length * 0.5f};
+    auto* trailerRb = trailer->addComponent<Rigidbody>();
+    auto* joint = truck->addComponent<BallJoint>();
+    joint->anchor = tuning->hitchAnchor;
+    joint->setConnectedBody(trailerRb);
+
+    engine.stepSeconds(1.0);
+    vehicle->throttleInput = 1.0f;
+    engine.stepSeconds(20.0);
+    EXPECT_GT(truck->transform().position().z, 100.0f);
+    EXPECT_GT(vehicle->speed(), 15.0f);
+    EXPECT_LT(joint->separation(), 0.05f);
+    EXPECT_GT(truck->transform().up().y, 0.95f) << "upright";
+    EXPECT_EQ(vehicle->trailer(), trailerCtl);
+    vehicle->throttleInput = 0.0f;
+    vehicle->brakeInput = 1.0f;
+    engine.stepSeconds(10.0);
+    EXPECT_NEAR(vehicle->speed(), 0.0f, 0.2f);
+}

@@ -1,0 +1,67 @@
+#include "toolkit/ToolkitFixture.h"
+
+#include "toolkit/VXLoadingScene.h"
+
+using namespace engine;
+
+namespace {
+struct LoadingFixture : ToolkitFixture {
+    VXLoadingScene* loading = nullptr;
+    LoadingFixture() {
+        engine.world().createScene("Test", 0);
+        loading = engine.world().createObject("L")->addComponent<VXLoadingScene>();
+    }
+};
+}  // namespace
+
+TEST_F(LoadingFixture, ProgressNeverMovesBack) {
+    struct Step { float progress; const char* shown; };
+    const Step steps[] = {{0.2f, "20%"}, {0.5f, "50%"}, {0.4f, "50%"}, {0.456f, "50%"}, {0.9f, "90%"}};
+    for (const Step& s : steps) {
+        loading->showProgress(s.progress);
+        EXPECT_EQ(loading->percentage, s.shown) << s.progress;
+    }
+    EXPECT_FLOAT_EQ(loading->imageBarFill, 0.9f);
+}
+
+TEST_F(LoadingFixture, AutomaticQualityFromTheDevice) {
+    struct Case { int cpus; int systemMB; int graphicsMB; int w; int h; int level; };
+    const Case cases[] = {
+        {4, 2048, 512, 1280, 720, 4},   // the worked example
+        {8, 2048, 512, 1280, 720, 4},   // 8 processors count as 4
+        {2, 900, 300, 800, 480, 0},     // clamped up from -1
+        {4, 8192, 1024, 1920, 1080, 5},
+        {1, 256, 0, 320, 240, 0},
+    };
+    for (const Case& c : cases) {
+        engine.device() = {c.systemMB, c.graphicsMB, c.cpus, c.w, c.h};
+        loading->SelectAutomaticQuality();
+        EXPECT_EQ(engine.quality().level(), c.level) << c.cpus << " cpus, " << c.systemMB << " MB, " << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(ToolkitFixture, StartUpPassLoadsBuildIndexTwoWithoutTheFeaturedPanel) {
+    VXLoadingScene::nextSceneName.clear();
+    VXLoadingScene::showFeaturedGame = true;
+    engine.scenes().loadSceneNow(content::kLoadingScene);
+    EXPECT_FALSE(VXLoadingScene::showFeaturedGame);
+    auto* loading = engine.world().findObjectOfType<VXLoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    engine.stepFrames(1);
+    EXPECT_EQ(loading->versionText, "V1.0.5 (10516) Q" + std::to_string(engine.quality().level()));
+    EXPECT_NE(engine.quality().level(), engine::Quality::kAutomatic) << "the automatic choice ran first";
+    engine.stepSeconds(1.0);
+    EXPECT_EQ(engine.scenes().activeSceneName(), content::kGameScene);
+}
+
+TEST_F(ToolkitFixture, FeaturedLinkComesFromTheFirstConfigLine) {
+    engine.prefs().setString("VXMOREGAMES_CONFIG", "  https://example.org/game  \nsecond");
+    VXLoadingScene::nextSceneName = content::kGameScene;
+    VXLoadingScene::showFeaturedGame = true;
+    engine.scenes().loadSceneNow(content::kLoadingScene);
+    engine.stepFrames(1);
+    auto* loading = engine.world().findObjectOfType<VXLoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->buttonURL, "https://example.org/game");
+    EXPECT_TRUE(loading->featuredButtonInteractable);
+}
