@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Handle.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenBatch.h"
+
+namespace engine {
+
+class Engine;
+class MeshRenderer;
+class SceneCamera;
+class SceneLight;
+class LineDrawer;
+class ParticleSystem;
+
+// Draws the scene: copies the components' transforms and settings into the render world after
+// lateUpdate, simulates particles, and hands the frame to the backend (GL, or null when headless).
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer, glm::ivec2 windowPx = {1280, 720});
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* current();
+    RenderWorld& world() { return world_; }
+    Renderer& renderer() { return *renderer_; }
+    // The 2D layer of this frame; the UI fills it before the frame is drawn.
+    ScreenBatch& screen() { return screen_; }
+    glm::ivec2 windowSize() const { return windowPx_; }
+    void setWindowSize(glm::ivec2 px) { windowPx_ = px; }
+    void setQualityLevel(int level, bool expensive);
+    const FrameStats& lastFrame() const { return renderer_->lastFrame(); }
+    bool readPixels(Image& out) { return renderer_->readPixels(out); }
+
+    void render() override;
+
+    void add(MeshRenderer* r) { renderers_.emplace_back(r); }
+    void add(SceneCamera* c) { cameras_.emplace_back(c); }
+    void add(SceneLight* l) { lights_.emplace_back(l); }
+    void add(LineDrawer* l) { lines_.emplace_back(l); }
+    void add(ParticleSystem* p) { particles_.emplace_back(p); }
+
+private:
+    template <class T> static void prune(std::vector<Ref<T>>& list);
+
+    Engine& engine_;
+    RenderWorld world_;
+    std::unique_ptr<Renderer> renderer_;
+    ScreenBatch screen_;
+    glm::ivec2 windowPx_;
+    std::vector<Ref<MeshRenderer>> renderers_;
+    std::vector<Ref<SceneCamera>> cameras_;
+    std::vector<Ref<SceneLight>> lights_;
+    std::vector<Ref<LineDrawer>> lines_;
+    std::vector<Ref<ParticleSystem>> particles_;
+    RenderSystem* previous_ = nullptr;
+};
+
+}  // namespace engine
