@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Content.h"
+#include "content/ToolsTestScene.h"
 #include "platform/core/Engine.h"
 #include "toolkit/VXAndroidPermissions.h"
 #include "toolkit/VXLoadingScene.h"
@@ -34,11 +35,6 @@ void buildGameScene(Scene&) {
     // The hub is reached on the scene's first use of it.
     VXTools::Instance();
     world().createObject("GameRoot");
-}
-
-void buildToolsTestScene(Scene&) {
-    VXTools::Instance();
-    world().createObject("VXToolsTest");
 }
 
 }  // namespace

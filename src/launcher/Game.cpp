@@ -1,15 +1,25 @@
 #include "launcher/Game.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include "content/Content.h"
 #include "launcher/RunSummary.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/GLRenderer.h"
+#include "toolkit/VXTools.h"
 
 namespace launcher {
+namespace {
+double clockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
 
 Game::Game(LaunchOptions options) : options_(std::move(options)) {}
 
@@ -19,15 +29,39 @@ Game::~Game() {
     input_.reset();
     physics_.reset();
     audio_.reset();
+    if (engine_) {
+        // The scenes hold GL objects through the render world: drop them while the context lives.
+        for (engine::Scene* s : engine_->world().loadedScenes()) engine_->world().unloadScene(*s);
+    }
+    render_.reset();
+    engine_.reset();
+    window_.reset();
+}
+
+bool Game::openWindow() {
+    engine::WindowSettings settings;
+    window_ = std::make_unique<engine::Window>(settings);
+    if (!window_->isOpen()) {
+        engine::Log::error("cannot open the game window (is there a display?); use --headless to run without one");
+        return false;
+    }
+    auto gl = engine::GLRenderer::create();
+    if (!gl) {
+        engine::Log::error("the graphics driver cannot run the game's OpenGL 3.3 shaders");
+        return false;
+    }
+    render_ = std::make_unique<engine::RenderSystem>(*engine_, std::move(gl), window_->drawableSize());
+    return true;
 }
 
 bool Game::start() {
     engine::Log::setPrintLevel(options_.logLevel);
-    engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{options_.headless || true, options_.seed});
+    engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{options_.headless, options_.seed});
     const std::filesystem::path prefsDir = options_.prefsDir.empty() ? engine::Prefs::defaultFolder() : options_.prefsDir;
     if (!options_.prefsDir.empty()) engine::DeviceInfo::setPersistentDataPath(options_.prefsDir);
     engine_->prefs().open(prefsDir / "prefs.json");
     input_ = std::make_unique<engine::InputSystem>(*engine_);
+    input_->input().setMouseActsAsTouch(VXTools::isMobilePlatform());
     if (!options_.script.empty()) {
         engine::InputScript script = engine::InputScript::load(options_.script.string());
         if (!script.ok()) return false;  // each bad line is already logged with its number
@@ -36,6 +70,16 @@ bool Game::start() {
     physics_ = std::make_unique<engine::PhysicsSystem>(*engine_);
     audio_ = std::make_unique<engine::AudioEngineSystem>(
         *engine_, engine_->headless() ? engine::AudioOutput::Null : engine::AudioOutput::Device);
+    if (options_.headless) {
+        render_ = std::make_unique<engine::RenderSystem>(*engine_, std::make_unique<engine::NullRenderer>());
+    } else {
+        if (!openWindow()) return false;
+        input_->openDevices();
+        const glm::ivec2 size = window_->drawableSize();
+        engine_->device().screenWidth = size.x;
+        engine_->device().screenHeight = size.y;
+        input_->input().setScreenSize(size);
+    }
     content::registerAll(*engine_);
     const std::string first = options_.scene.empty() ? content::kStartupScene : options_.scene;
     if (!engine_->scenes().hasScene(first)) {
@@ -43,12 +87,61 @@ bool Game::start() {
         return false;
     }
     engine_->scenes().loadSceneNow(first);
+    lastFrameClock_ = clockSeconds();
     return true;
 }
 
+void Game::pumpWindow() {
+    window_->pollEvents(events_);
+    for (const SDL_Event& e : events_) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            window_->setFullscreen(!window_->isFullscreen());
+        }
+        input_->queueEvent(e);
+    }
+    if (window_->quitRequested()) engine_->quit();
+    if (window_->resized()) {
+        render_->setWindowSize(window_->drawableSize());
+        input_->input().setScreenSize(window_->drawableSize());
+    }
+    // Losing focus silences the game; coming back undoes only that (a paused game stays paused).
+    if (window_->focusLost() && !engine_->audioPaused()) {
+        engine_->setAudioPaused(true);
+        audioPausedByFocus_ = true;
+    }
+    if (window_->focusGained() && audioPausedByFocus_) {
+        engine_->setAudioPaused(false);
+        audioPausedByFocus_ = false;
+    }
+}
+
 void Game::stepFrame() {
-    engine_->stepHeadless();
+    if (!window_) {
+        engine_->stepHeadless();
+        ++frames_;
+        return;
+    }
+    pumpWindow();
+    const double now = clockSeconds();
+    // Screenshot runs use the fixed frame time, so the picture is the same every run.
+    const bool fixed = !options_.screenshot.empty() || options_.frames >= 0;
+    engine_->step(fixed ? engine_->headlessFrameTime() : now - lastFrameClock_);
+    lastFrameClock_ = now;
     ++frames_;
+    if (finished() && !options_.screenshot.empty()) writeScreenshot();
+    window_->swapBuffers();
+    pacer_.setTarget(static_cast<float>(engine_->time().targetFrameRate));
+    const double wait = pacer_.waitBeforeNextFrame(clockSeconds());
+    if (wait > 0 && !window_->vsyncActive()) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+bool Game::writeScreenshot() {
+    engine::Image image;
+    if (!render_->readPixels(image) || !engine::writePng(options_.screenshot.string(), image)) {
+        engine::Log::error("cannot write the screenshot " + options_.screenshot.string());
+        return false;
+    }
+    return true;
 }
 
 bool Game::finished() const {
@@ -60,6 +153,10 @@ bool Game::finished() const {
 
 int Game::run() {
     if (!start()) return 1;
+    if (!options_.screenshot.empty() && options_.headless) {
+        engine::Log::error("--screenshot needs the window; leave out --headless");
+        return 1;
+    }
     while (!finished()) stepFrame();
     std::cout << RunSummary::collect(*engine_, frames_).dump() << std::endl;
     return 0;

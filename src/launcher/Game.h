@@ -1,12 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "launcher/LaunchOptions.h"
 #include "platform/audio/AudioEngineSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 
 namespace launcher {
 
@@ -31,11 +35,21 @@ public:
     const LaunchOptions& options() const { return options_; }
 
 private:
+    bool openWindow();
+    void pumpWindow();
+    bool writeScreenshot();
+
     LaunchOptions options_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::AudioEngineSystem> audio_;
     std::unique_ptr<engine::PhysicsSystem> physics_;
     std::unique_ptr<engine::InputSystem> input_;
+    std::unique_ptr<engine::RenderSystem> render_;
+    engine::FramePacer pacer_;
+    std::vector<SDL_Event> events_;
+    double lastFrameClock_ = 0.0;
+    bool audioPausedByFocus_ = false;
     long frames_ = 0;
 };
 

@@ -33,6 +33,12 @@ RenderSystem* RenderSystem::current() { return gCurrent; }
 
 void RenderSystem::setQualityLevel(int level, bool expensive) { world_.setQualityLevel(level, expensive); }
 
+void RenderSystem::add(MeshRenderer* r) { renderers_.emplace_back(r); }
+void RenderSystem::add(SceneCamera* c) { cameras_.emplace_back(c); }
+void RenderSystem::add(SceneLight* l) { lights_.emplace_back(l); }
+void RenderSystem::add(LineDrawer* l) { lines_.emplace_back(l); }
+void RenderSystem::add(ParticleSystem* p) { particles_.emplace_back(p); }
+
 template <class T> void RenderSystem::prune(std::vector<Ref<T>>& list) {
     std::erase_if(list, [](const Ref<T>& r) { return !r || r->isDestroyPending(); });
 }

@@ -41,11 +41,11 @@ public:
 
     void render() override;
 
-    void add(MeshRenderer* r) { renderers_.emplace_back(r); }
-    void add(SceneCamera* c) { cameras_.emplace_back(c); }
-    void add(SceneLight* l) { lights_.emplace_back(l); }
-    void add(LineDrawer* l) { lines_.emplace_back(l); }
-    void add(ParticleSystem* p) { particles_.emplace_back(p); }
+    void add(MeshRenderer* r);
+    void add(SceneCamera* c);
+    void add(SceneLight* l);
+    void add(LineDrawer* l);
+    void add(ParticleSystem* p);
 
 private:
     template <class T> static void prune(std::vector<Ref<T>>& list);
