@@ -1,0 +1,18 @@
+#include "content/Layers.h"
+
+#include "platform/physics/PhysicsSystem.h"
+
+namespace layers {
+
+void configureCollisions(engine::PhysicsSystem& physics) {
+    for (int volume : {RoadVolume, Spawner, Parking, Fuel}) {
+        for (int other = 0; other < 32; ++other) physics.setLayersCollide(volume, other, false);
+    }
+    physics.setLayersCollide(RoadVolume, RoadVolume, true);
+    physics.setLayersCollide(Spawner, Spawner, true);
+    physics.setLayersCollide(Parking, Parking, true);
+    // Filling stations notice the truck's body.
+    physics.setLayersCollide(Fuel, PlayerTruck, true);
+}
+
+}  // namespace layers
