@@ -1,11 +1,14 @@
 #include "content/Content.h"
 
+#include "content/Layers.h"
 #include "content/Scenes.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "content/ToolkitTemplates.h"
 
 namespace content {
 
 void registerAll(engine::Engine& engine) {
+    if (engine::PhysicsSystem* physics = engine::PhysicsSystem::current()) layers::configureCollisions(*physics);
     registerToolkitTemplates();
     registerScenes(engine);
 }
