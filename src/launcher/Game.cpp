@@ -100,6 +100,7 @@ void Game::pumpWindow() {
         input_->queueEvent(e);
     }
     if (window_->quitRequested()) engine_->quit();
+    if (engine_->screenNeverSleeps() && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
     if (window_->resized()) {
         render_->setWindowSize(window_->drawableSize());
         input_->input().setScreenSize(window_->drawableSize());
