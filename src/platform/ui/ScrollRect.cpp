@@ -57,7 +57,8 @@ void ScrollRect::setHorizontalNormalizedPosition(float x) { setNormalizedPositio
 void ScrollRect::onBeginDrag(PointerEventData& e) {
     RectTransform* c = content_.get();
     RectTransform* v = viewport();
-    if (!c || !v || !v->screenToLocal(e.position, pointerStart_)) return;
+    // From where the finger went down, so the content stays under it past the drag threshold.
+    if (!c || !v || !v->screenToLocal(e.pressPosition, pointerStart_)) return;
     contentStart_ = c->anchoredPosition();
     velocity_ = vec2(0.0f);
     dragging_ = true;
