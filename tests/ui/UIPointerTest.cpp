@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Press.h"
 #include "platform/ui/Slider.h"
@@ -295,4 +296,29 @@ TEST_F(PointerFixture, ScriptedPressReachesTheControlAtAPath) {
         EXPECT_TRUE(Log::contains(f.path)) << "the error names the path";
         EXPECT_TRUE(Log::contains(f.message));
     }
+}
+
+TEST_F(PointerFixture, EngineInputFeedsTheEventSystem) {
+    RectTransform* gas = element("Gas", nullptr, {300, -200}, {100, 150});
+    gas->gameObject().addComponent<Image>();
+    auto* pedal = gas->gameObject().addComponent<Pedal>();
+    button("Play", nullptr, {0, 0}, {100, 50});
+    engine.stepHeadless();
+    Input input;
+    ui.setInput(&input);
+    auto frame = [&](auto&& feed) {
+        input.beginFrame(1.0f / 60.0f);
+        feed();
+        input.endFrame();
+        engine.stepHeadless();
+    };
+    frame([&] { input.touchBegan(3, px(300, -200)); });
+    EXPECT_TRUE(pedal->held) << "a finger";
+    frame([&] { input.touchEnded(3, px(300, -200)); });
+    EXPECT_FALSE(pedal->held);
+    frame([&] { input.pointerMove(px(0, 0)); });
+    frame([&] { input.pointerDown(0, px(0, 0)); });
+    frame([&] { input.pointerUp(0, px(0, 0)); });
+    EXPECT_EQ(clicked, std::vector<std::string>({"Play"})) << "the mouse";
+    ui.setInput(nullptr);
 }

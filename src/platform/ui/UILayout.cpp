@@ -121,13 +121,16 @@ void UILayout::arrangeChildren(GameObject& o, RectTransform& rt) {
     const vec2 innerMin{r.min.x + g->padding.left, r.min.y + g->padding.bottom};
     const vec2 innerSize = glm::max(vec2(0.0f), r.size - vec2(g->padding.left + g->padding.right,
                                                              g->padding.top + g->padding.bottom));
-    std::vector<RectTransform*> children;
+    // Scratch kept between frames: layout allocates nothing once warmed up.
+    thread_local std::vector<RectTransform*> children;
+    thread_local std::vector<vec2> sizes;
+    children.clear();
     for (const auto& child : o.children()) {
         if (takesPartInLayout(*child)) children.push_back(child->getComponent<RectTransform>());
     }
     if (children.empty()) return;
 
-    std::vector<vec2> sizes(children.size());
+    sizes.assign(children.size(), vec2(0.0f));
     float total = g->spacing * static_cast<float>(children.size() - 1);
     for (std::size_t i = 0; i < children.size(); ++i) {
         sizes[i] = {childSize(*g, *children[i], 0), childSize(*g, *children[i], 1)};
