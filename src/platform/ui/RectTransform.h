@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/ui/UITypes.h"
+
+namespace engine {
+
+// The layout rectangle of a UI object, in layout units relative to its parent's rectangle. The UI
+// system recomputes it each frame and writes the result into the object's Transform (local x and
+// y), so the Transform's world position of a screen-space element is in screen pixels.
+class RectTransform : public Component {
+public:
+    vec2 anchorMin() const { return anchorMin_; }
+    vec2 anchorMax() const { return anchorMax_; }
+    vec2 pivot() const { return pivot_; }
+    vec2 sizeDelta() const { return sizeDelta_; }
+    vec2 anchoredPosition() const { return anchoredPosition_; }
+    void setAnchorMin(vec2 v) { anchorMin_ = v; }
+    void setAnchorMax(vec2 v) { anchorMax_ = v; }
+    void setAnchors(vec2 min, vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void setPivot(vec2 v) { pivot_ = v; }
+    void setSizeDelta(vec2 v) { sizeDelta_ = v; }
+    void setAnchoredPosition(vec2 v);
+    // Both anchors at `anchor`, the pivot there too, at `position` from it with `size`.
+    void place(vec2 anchor, vec2 position, vec2 size);
+    // Stretches over the whole parent rect, inset by `inset` on every side.
+    void stretch(float inset = 0.0f);
+    // Sets sizeDelta so the rect gets this size with the current anchors (parent size from the
+    // last layout).
+    void setSize(vec2 size);
+    // Moves the element through its Transform; anchoredPosition follows.
+    void setLocalPosition(vec3 p);
+
+    // Results of the last layout.
+    // Local rect around the pivot (the pivot is the origin).
+    UIRect rect() const { return rect_; }
+    vec2 size() const { return rect_.size; }
+    // Local rect corners to canvas output: screen pixels for screen canvases, world metres for
+    // world-space canvases.
+    const mat4& outputMatrix() const { return matrix_; }
+    // Axis-aligned bounds on screen, in pixels (screen-space canvases).
+    UIRect screenRect() const;
+    // The same bounds in canvas units (pixels divided by the canvas scale).
+    UIRect canvasRect() const;
+    // Screen pixel to this element's local frame; false when the element is degenerate.
+    bool screenToLocal(vec2 pixel, vec2& local) const;
+    bool containsScreenPoint(vec2 pixel) const;
+    vec2 preferredSize() const { return preferred_; }
+    vec2 parentSize() const { return parentSize_; }
+
+private:
+    friend class UILayout;
+
+    vec2 anchorMin_{0.5f};
+    vec2 anchorMax_{0.5f};
+    vec2 pivot_{0.5f};
+    vec2 sizeDelta_{100.0f};
+    vec2 anchoredPosition_{0.0f};
+
+    UIRect rect_;
+    mat4 matrix_{1.0f};
+    float canvasScale_ = 1.0f;
+    vec2 parentSize_{0.0f};
+    vec2 anchorReference_{0.0f};  // parent-local point that anchoredPosition is measured from
+    vec2 preferred_{0.0f};
+    vec2 writtenLocal_{0.0f};      // what the last layout wrote into the Transform
+    bool laidOut_ = false;
+    bool localPositionWins_ = false;
+};
+
+}  // namespace engine

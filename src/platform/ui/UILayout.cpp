@@ -1,0 +1,271 @@
+#include "platform/ui/UILayout.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace engine {
+namespace {
+
+template <class T> T* enabledComponent(const GameObject& o) {
+    T* c = o.getComponent<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+// Size with the current anchors, against the parent size of the last layout.
+vec2 currentSize(const RectTransform& rt) {
+    return rt.sizeDelta() + (rt.anchorMax() - rt.anchorMin()) * rt.parentSize();
+}
+
+bool takesPartInLayout(const GameObject& child) {
+    if (!child.activeInHierarchy() || !child.getComponent<RectTransform>()) return false;
+    const LayoutElement* e = enabledComponent<LayoutElement>(child);
+    return !(e && e->ignoreLayout);
+}
+
+bool controls(const LayoutGroup& g, int axis) { return axis == 0 ? g.controlChildWidth : g.controlChildHeight; }
+bool expands(const LayoutGroup& g, int axis) { return axis == 0 ? g.childForceExpandWidth : g.childForceExpandHeight; }
+
+float childSize(const LayoutGroup& g, const RectTransform& child, int axis) {
+    return controls(g, axis) ? child.preferredSize()[axis] : currentSize(child)[axis];
+}
+
+mat4 localMatrix(const Transform& t) {
+    return glm::translate(mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(mat4(1.0f), t.localScale());
+}
+
+}  // namespace
+
+void UILayout::measure(GameObject& o, UIBuildContext& context) {
+    for (const auto& child : o.children()) {
+        if (child->activeInHierarchy()) measure(*child, context);
+    }
+    auto* rt = o.getComponent<RectTransform>();
+    if (!rt) return;
+    vec2 preferred = currentSize(*rt);
+    if (const LayoutGroup* g = enabledComponent<LayoutGroup>(o)) {
+        const int main = g->mainAxis();
+        const int cross = 1 - main;
+        float sum = 0.0f, widest = 0.0f;
+        int count = 0;
+        for (const auto& child : o.children()) {
+            if (!takesPartInLayout(*child)) continue;
+            const auto& c = *child->getComponent<RectTransform>();
+            sum += childSize(*g, c, main);
+            widest = std::max(widest, childSize(*g, c, cross));
+            ++count;
+        }
+        const vec2 pad{g->padding.left + g->padding.right, g->padding.top + g->padding.bottom};
+        preferred[main] = sum + g->spacing * static_cast<float>(std::max(0, count - 1)) + pad[main];
+        preferred[cross] = widest + pad[cross];
+    } else {
+        for (const auto& c : o.components()) {
+            auto* graphic = dynamic_cast<Graphic*>(c.get());
+            if (graphic && graphic->enabled() && graphic->hasPreferredSize()) {
+                preferred = graphic->preferredSize(context);
+                break;
+            }
+        }
+    }
+    if (const LayoutElement* e = enabledComponent<LayoutElement>(o)) {
+        if (e->preferredWidth >= 0.0f) preferred.x = e->preferredWidth;
+        if (e->preferredHeight >= 0.0f) preferred.y = e->preferredHeight;
+    }
+    rt->preferred_ = preferred;
+    if (const ContentSizeFitter* f = enabledComponent<ContentSizeFitter>(o)) {
+        const vec2 span = (rt->anchorMax_ - rt->anchorMin_) * rt->parentSize_;
+        if (f->horizontalFit == FitMode::PreferredSize) rt->sizeDelta_.x = preferred.x - span.x;
+        if (f->verticalFit == FitMode::PreferredSize) rt->sizeDelta_.y = preferred.y - span.y;
+    }
+}
+
+void UILayout::placeRect(RectTransform& rt, const UIRect& parent) {
+    const vec2 lo = parent.min + rt.anchorMin_ * parent.size;
+    const vec2 hi = parent.min + rt.anchorMax_ * parent.size;
+    const vec2 size = (hi - lo) + rt.sizeDelta_;
+    rt.parentSize_ = parent.size;
+    rt.anchorReference_ = lo + (hi - lo) * rt.pivot_;
+
+    Transform& t = rt.transform();
+    const vec2 local(t.localPosition());
+    // Code that moved the Transform itself (minimap containers) wins over the stored position.
+    if (rt.localPositionWins_ || (rt.laidOut_ && local != rt.writtenLocal_)) {
+        rt.anchoredPosition_ = local - rt.anchorReference_;
+        rt.localPositionWins_ = false;
+    }
+    const vec2 position = rt.anchorReference_ + rt.anchoredPosition_;
+    t.setLocalPosition(vec3(position, t.localPosition().z));
+    rt.writtenLocal_ = position;
+    rt.laidOut_ = true;
+    rt.rect_ = {-rt.pivot_ * size, size};
+}
+
+void UILayout::arrangeChildren(GameObject& o, RectTransform& rt) {
+    const LayoutGroup* g = enabledComponent<LayoutGroup>(o);
+    if (!g) return;
+    const int main = g->mainAxis();
+    const int cross = 1 - main;
+    const UIRect r = rt.rect();
+    // Inner box in the group's local frame.
+    const vec2 innerMin{r.min.x + g->padding.left, r.min.y + g->padding.bottom};
+    const vec2 innerSize = glm::max(vec2(0.0f), r.size - vec2(g->padding.left + g->padding.right,
+                                                             g->padding.top + g->padding.bottom));
+    // Scratch kept between frames: layout allocates nothing once warmed up.
+    thread_local std::vector<RectTransform*> children;
+    thread_local std::vector<vec2> sizes;
+    children.clear();
+    for (const auto& child : o.children()) {
+        if (takesPartInLayout(*child)) children.push_back(child->getComponent<RectTransform>());
+    }
+    if (children.empty()) return;
+
+    sizes.assign(children.size(), vec2(0.0f));
+    float total = g->spacing * static_cast<float>(children.size() - 1);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        sizes[i] = {childSize(*g, *children[i], 0), childSize(*g, *children[i], 1)};
+        if (controls(*g, cross) && expands(*g, cross)) sizes[i][cross] = innerSize[cross];
+        total += sizes[i][main];
+    }
+    float free = innerSize[main] - total;
+    if (free > 0.0f && controls(*g, main) && expands(*g, main)) {
+        const float extra = free / static_cast<float>(children.size());
+        for (vec2& s : sizes) s[main] += extra;
+        free = 0.0f;
+    }
+    const vec2 align = anchorFraction(g->childAlignment);  // x: 0 left .. 1 right; y: 1 top .. 0 bottom
+    // Main-axis start offset: along x from the left, along y from the top.
+    const float lead = std::max(0.0f, free) * (main == 0 ? align.x : 1.0f - align.y);
+
+    float cursor = lead;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RectTransform& c = *children[i];
+        const vec2 s = sizes[i];
+        vec2 topLeft;  // of the child's slot, in the group's local frame
+        if (main == 0) {
+            topLeft.x = innerMin.x + cursor;
+            topLeft.y = innerMin.y + innerSize.y - (innerSize.y - s.y) * (1.0f - align.y);
+        } else {
+            topLeft.x = innerMin.x + (innerSize.x - s.x) * align.x;
+            topLeft.y = innerMin.y + innerSize.y - cursor;
+        }
+        cursor += s[main] + g->spacing;
+        c.anchorMin_ = c.anchorMax_ = vec2(0.0f, 1.0f);
+        c.sizeDelta_ = s;
+        const vec2 pivotPoint = topLeft + vec2(c.pivot_.x * s.x, -(1.0f - c.pivot_.y) * s.y);
+        const vec2 anchor = r.min + vec2(0.0f, r.size.y);
+        c.anchoredPosition_ = pivotPoint - anchor;
+        c.localPositionWins_ = false;
+        c.laidOut_ = false;  // the group, not the Transform, says where it goes
+    }
+}
+
+void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt) {
+    RectTransform* rt = o.getComponent<RectTransform>();
+    UIRect own = parentRect;
+    if (rt) placeRect(*rt, parentRect);
+    const mat4 m = parentMatrix * localMatrix(o.transform());
+    if (rt) {
+        rt->matrix_ = m;
+        rt->canvasScale_ = scale;
+        arrangeChildren(o, *rt);
+        own = rt->rect_;
+    }
+    for (const auto& child : o.children()) {
+        if (child->activeInHierarchy()) place(*child, own, m, scale, dt);
+    }
+    if (ScrollRect* scroll = enabledComponent<ScrollRect>(o)) {
+        RectTransform* content = scroll->content();
+        if (content && content->gameObject().activeInHierarchy() && scroll->lateLayout(dt)) {
+            GameObject* parent = content->gameObject().parent();
+            const RectTransform* prt = parent ? parent->getComponent<RectTransform>() : nullptr;
+            if (prt) place(content->gameObject(), prt->rect(), prt->outputMatrix(), scale, 0.0f);
+        }
+        scroll->reportPosition();
+    }
+}
+
+void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, float unscaledDt) {
+    GameObject& root = canvas.gameObject();
+    auto* rt = root.getComponent<RectTransform>();
+    if (!rt) return;
+    mat4 m(1.0f);
+    float scale = 1.0f;
+    if (canvas.renderMode() == CanvasRenderMode::ScreenSpace) {
+        scale = canvas.scaleFactorFor(screen);
+        const vec2 size = screen / scale;
+        rt->anchorMin_ = rt->anchorMax_ = vec2(0.0f);
+        rt->sizeDelta_ = size;
+        rt->parentSize_ = size;
+        const vec2 origin = screen * rt->pivot_;
+        root.transform().setLocalPosition(vec3(origin, 0.0f));
+        root.transform().setLocalRotation(quat(1, 0, 0, 0));
+        root.transform().setLocalScale(vec3(scale, scale, 1.0f));
+        m = glm::translate(mat4(1.0f), vec3(origin, 0.0f)) * glm::scale(mat4(1.0f), vec3(scale, scale, 1.0f));
+    } else {
+        m = root.transform().localToWorld();
+    }
+    canvas.scaleFactor_ = scale;
+    context.pixelsPerUnit = scale;
+    measure(root, context);
+    rt->rect_ = {-rt->pivot_ * rt->sizeDelta_, rt->sizeDelta_};
+    rt->matrix_ = m;
+    rt->canvasScale_ = scale;
+    arrangeChildren(root, *rt);
+    for (const auto& child : root.children()) {
+        if (child->activeInHierarchy()) place(*child, rt->rect_, m, scale, unscaledDt);
+    }
+}
+
+void UILayout::draw(GameObject& o, float alpha, bool clipped, UIRect clip, UIDrawList& list,
+                    std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt) {
+    if (const CanvasGroup* g = enabledComponent<CanvasGroup>(o)) alpha = (g->ignoreParentGroups() ? 1.0f : alpha) * g->alpha();
+    RectTransform* rt = o.getComponent<RectTransform>();
+    const Mask* mask = enabledComponent<Mask>(o);
+    if (rt) {
+        for (const auto& c : o.components()) {
+            auto* graphic = dynamic_cast<Graphic*>(c.get());
+            if (!graphic || !graphic->enabled()) continue;
+            graphic->tickFade(dt, udt);
+            if (!(mask && !mask->showMaskGraphic) && alpha > 0.0f) {
+                UIMeshBuilder mesh(list, rt->outputMatrix(), vec4(1.0f, 1.0f, 1.0f, alpha), graphic->mainTexture(),
+                                   clipped, clip);
+                graphic->populate(mesh, *rt, context);
+            }
+            if (hits && graphic->raycastTarget()) hits->push_back({graphic, rt, clipped, clip});
+        }
+        if (mask || enabledComponent<RectMask2D>(o)) {
+            const UIRect own = rt->screenRect();
+            clip = clipped ? clip.intersect(own) : own;
+            clipped = true;
+        }
+    }
+    for (const auto& child : o.children()) {
+        if (child->activeInHierarchy()) draw(*child, alpha, clipped, clip, list, hits, context, dt, udt);
+    }
+}
+
+void UILayout::build(Canvas& canvas, UIDrawList& list, std::vector<UIHitTarget>& hits, UIBuildContext& context,
+                     float dt, float udt) {
+    UIDrawLayer layer;
+    layer.worldSpace = canvas.renderMode() == CanvasRenderMode::WorldSpace;
+    layer.sortOrder = canvas.sortOrder();
+    layer.firstQuad = list.quads.size();
+    context.pixelsPerUnit = canvas.scaleFactor();
+    // World-space canvases are not hit by screen pointers.
+    draw(canvas.gameObject(), 1.0f, false, {}, list, layer.worldSpace ? nullptr : &hits, context, dt, udt);
+    layer.quadCount = list.quads.size() - layer.firstQuad;
+    list.layers.push_back(layer);
+}
+
+}  // namespace engine

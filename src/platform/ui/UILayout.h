@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIDrawList.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class RectTransform;
+
+// A graphic that catches the pointer, in draw order.
+struct UIHitTarget {
+    Ref<Graphic> graphic;
+    Ref<RectTransform> rect;
+    bool clipped = false;
+    UIRect clip;
+};
+
+// The per-frame passes over one canvas: sizes bottom-up (what layout groups and fitters want),
+// rects top-down (anchors, layout groups, scroll clamping), then quads in sibling order.
+class UILayout {
+public:
+    static void layout(Canvas& canvas, vec2 screenPixels, UIBuildContext& context, float unscaledDeltaTime);
+    static void build(Canvas& canvas, UIDrawList& list, std::vector<UIHitTarget>& hits, UIBuildContext& context,
+                      float deltaTime, float unscaledDeltaTime);
+
+private:
+    static void measure(GameObject& object, UIBuildContext& context);
+    static void place(GameObject& object, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt);
+    static void placeRect(RectTransform& rt, const UIRect& parentRect);
+    static void arrangeChildren(GameObject& object, RectTransform& rt);
+    static void draw(GameObject& object, float alpha, bool clipped, UIRect clip, UIDrawList& list,
+                     std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt);
+};
+
+}  // namespace engine

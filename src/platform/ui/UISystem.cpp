@@ -1,0 +1,87 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/MonospaceTextLayout.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+UISystem* gCurrent = nullptr;
+
+bool isRootCanvas(const Canvas& c) {
+    for (const GameObject* o = c.gameObject().parent(); o; o = o->parent()) {
+        if (const Canvas* above = o->getComponent<Canvas>(); above && above->enabled()) return false;
+    }
+    return true;
+}
+}  // namespace
+
+UISystem::UISystem(Engine& engine) : engine_(engine), previous_(gCurrent), text_(std::make_unique<MonospaceTextLayout>()) {
+    gCurrent = this;
+    engine_.addSystem(this);
+}
+
+UISystem::~UISystem() {
+    engine_.removeSystem(this);
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+UISystem* UISystem::current() { return gCurrent; }
+
+void UISystem::setTextEngine(std::unique_ptr<TextLayoutEngine> engine) {
+    text_ = engine ? std::move(engine) : std::make_unique<MonospaceTextLayout>();
+}
+
+void UISystem::frameStart() {
+    EventSystem* events = EventSystem::current();
+    if (!events) return;
+    if (input_) events->feed(*input_);
+    events->process(*this);
+}
+
+void UISystem::render() {
+    const Time& t = engine_.time();
+    build(t.deltaTime, t.unscaledDeltaTime);
+}
+
+void UISystem::build(float dt, float udt) {
+    order_.clear();
+    for (Canvas* c : Canvas::enabledCanvases()) {
+        if (c->isActiveAndEnabled() && isRootCanvas(*c)) order_.push_back(c);
+    }
+    // Screen canvases by sort order, then world-space ones; ties keep their enabling order.
+    std::stable_sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
+        const bool aw = a->renderMode() == CanvasRenderMode::WorldSpace;
+        const bool bw = b->renderMode() == CanvasRenderMode::WorldSpace;
+        if (aw != bw) return !aw;
+        return a->sortOrder() < b->sortOrder();
+    });
+    list_.clear();
+    list_.screenSize = screen_;
+    hits_.clear();
+    UIBuildContext context{*text_, 1.0f};
+    for (Canvas* c : order_) {
+        UILayout::layout(*c, screen_, context, udt);
+        UILayout::build(*c, list_, hits_, context, dt, udt);
+    }
+}
+
+GameObject* UISystem::raycast(vec2 pixel) const {
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        Graphic* g = it->graphic.get();
+        RectTransform* rt = it->rect.get();
+        if (!g || !rt || !g->isActiveAndEnabled() || !g->raycastTarget()) continue;
+        if (it->clipped && !it->clip.contains(pixel)) continue;
+        if (!rt->containsScreenPoint(pixel)) continue;
+        if (!CanvasGroup::allowsRaycasts(g->gameObject())) continue;
+        return &g->gameObject();
+    }
+    return nullptr;
+}
+
+}  // namespace engine

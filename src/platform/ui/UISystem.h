@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/ui/UIDrawList.h"
+#include "platform/ui/UILayout.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Input;
+class TextLayoutEngine;
+
+// Drives the UI from the frame loop: at frame start it routes the queued pointer input through the
+// event system (before any component updates); after lateUpdate it advances fades, lays out every
+// canvas and rebuilds the draw list that the renderer draws.
+class UISystem final : public EngineSystem {
+public:
+    explicit UISystem(Engine& engine);
+    ~UISystem() override;
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    static UISystem* current();
+
+    void setScreenSize(vec2 pixels) { screen_ = pixels; }
+    vec2 screenSize() const { return screen_; }
+    // Monospace boxes until a font engine is set.
+    void setTextEngine(std::unique_ptr<TextLayoutEngine> engine);
+    TextLayoutEngine& textEngine() { return *text_; }
+    // When set, the event system is fed from this input every frame.
+    void setInput(const Input* input) { input_ = input; }
+
+    void frameStart() override;
+    void render() override;
+    // Lays out and rebuilds the draw list now, without advancing time (objects built this frame).
+    void layoutNow() { build(0.0f, 0.0f); }
+
+    const UIDrawList& drawList() const { return list_; }
+    // The topmost element under the pixel that catches pointers, or null.
+    GameObject* raycast(vec2 pixel) const;
+
+private:
+    void build(float deltaTime, float unscaledDeltaTime);
+
+    Engine& engine_;
+    UISystem* previous_ = nullptr;
+    vec2 screen_{1280.0f, 720.0f};
+    std::unique_ptr<TextLayoutEngine> text_;
+    const Input* input_ = nullptr;
+    UIDrawList list_;
+    std::vector<UIHitTarget> hits_;
+    std::vector<class Canvas*> order_;
+};
+
+}  // namespace engine
