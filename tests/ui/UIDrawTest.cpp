@@ -2,7 +2,7 @@
 
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontTextLayout.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIPolylineDrawer.h"
@@ -54,7 +54,7 @@ TEST_F(UIFixture, SiblingsDrawInOrderAndGroupsMultiplyAlpha) {
 
 TEST_F(UIFixture, FilledImagesShowTheirFillAmount) {
     RectTransform* bar = element("Fuel", nullptr, {0, 0}, {210, 20});
-    auto* image = bar->gameObject().addComponent<Image>();
+    auto* image = bar->gameObject().addComponent<UIImage>();
     image->setSprite(Sprite{5, {256, 64}, {{0, 0}, {128, 32}}, {0.5f, 0.5f}});
     image->setType(ImageType::Filled);
     struct Case {
@@ -83,9 +83,9 @@ TEST_F(UIFixture, FilledImagesShowTheirFillAmount) {
 
 TEST_F(UIFixture, FadesRunOnScaledOrRealTime) {
     RectTransform* a = element("Scaled", nullptr, {0, 0}, {10, 10});
-    auto* scaled = a->gameObject().addComponent<Image>();
+    auto* scaled = a->gameObject().addComponent<UIImage>();
     RectTransform* b = element("Unscaled", nullptr, {0, 0}, {10, 10});
-    auto* unscaled = b->gameObject().addComponent<Image>();
+    auto* unscaled = b->gameObject().addComponent<UIImage>();
     scaled->crossFadeAlpha(0.0f, 0.5f, false);
     unscaled->crossFadeAlpha(0.0f, 0.5f, true);
     engine.stepSeconds(0.25);

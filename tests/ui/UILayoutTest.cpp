@@ -1,7 +1,7 @@
 #include "UIFixture.h"
 
 #include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
@@ -142,7 +142,7 @@ TEST_F(UIFixture, FittersTakeTextAndImageSizes) {
     fit->horizontalFit = fit->verticalFit = FitMode::PreferredSize;
 
     RectTransform* icon = element("Icon", nullptr, {0, 0}, {10, 10});
-    auto* image = icon->gameObject().addComponent<Image>();
+    auto* image = icon->gameObject().addComponent<UIImage>();
     image->setSprite(Sprite{7, {256, 256}, {{0, 0}, {64, 32}}, {0, 1}});
     image->setNativeSize(true);
 

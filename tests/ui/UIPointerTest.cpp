@@ -3,7 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/Press.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -35,7 +35,7 @@ struct PointerFixture : UIFixture {
 
     Button* button(const std::string& name, GameObject* parent, vec2 position, vec2 size) {
         RectTransform* rt = element(name, parent, position, size);
-        rt->gameObject().addComponent<Image>();
+        rt->gameObject().addComponent<UIImage>();
         auto* b = rt->gameObject().addComponent<Button>();
         b->onClick().addListener([this, name] { clicked.push_back(name); });
         return b;
@@ -48,7 +48,7 @@ TEST_F(PointerFixture, TheTopmostElementTakesTheTapAndBlockersAreRespected) {
     // Menu: Play under an overlapping panel that holds Close; a later sibling draws on top.
     button("Play", nullptr, {0, 0}, {200, 100});
     RectTransform* panel = element("Panel", nullptr, {50, 0}, {200, 100});
-    auto* panelImage = panel->gameObject().addComponent<Image>();
+    auto* panelImage = panel->gameObject().addComponent<UIImage>();
     button("Close", &panel->gameObject(), {80, 0}, {40, 40});
     engine.stepHeadless();
 
@@ -116,10 +116,10 @@ TEST_F(PointerFixture, ClicksNeedPressAndReleaseOnTheSameInteractableButton) {
 
 TEST_F(PointerFixture, TwoFingersHoldTwoPedalsAndTheMouseHovers) {
     RectTransform* gas = element("Gas", nullptr, {300, -200}, {100, 150});
-    gas->gameObject().addComponent<Image>();
+    gas->gameObject().addComponent<UIImage>();
     auto* gasPedal = gas->gameObject().addComponent<Pedal>();
     RectTransform* brake = element("Brake", nullptr, {150, -200}, {100, 150});
-    brake->gameObject().addComponent<Image>();
+    brake->gameObject().addComponent<UIImage>();
     auto* brakePedal = brake->gameObject().addComponent<Pedal>();
     engine.stepHeadless();
     using P = UIPointerInput::Phase;
@@ -152,7 +152,7 @@ TEST_F(PointerFixture, TwoFingersHoldTwoPedalsAndTheMouseHovers) {
 
 TEST_F(PointerFixture, DragsGoToTheDragHandlerPastTheThreshold) {
     RectTransform* wheelRect = element("Wheel", nullptr, {0, 0}, {100, 100});
-    wheelRect->gameObject().addComponent<Image>();
+    wheelRect->gameObject().addComponent<UIImage>();
     auto* wheel = wheelRect->gameObject().addComponent<Wheel>();
     engine.stepHeadless();
     using P = UIPointerInput::Phase;
@@ -172,7 +172,7 @@ TEST_F(PointerFixture, DragsGoToTheDragHandlerPastTheThreshold) {
 
 TEST_F(PointerFixture, SliderFollowsPressAndDrag) {
     RectTransform* rt = element("Sensitivity", nullptr, {0, 0}, {200, 20});
-    rt->gameObject().addComponent<Image>();
+    rt->gameObject().addComponent<UIImage>();
     auto* slider = rt->gameObject().addComponent<Slider>();
     slider->setRange(0, 100);
     slider->setWholeNumbers(true);
@@ -211,10 +211,10 @@ TEST_F(PointerFixture, SliderFollowsPressAndDrag) {
 TEST_F(PointerFixture, TogglesFlipAndAGroupKeepsOneOn) {
     auto makeToggle = [&](const std::string& name, vec2 at) {
         RectTransform* rt = element(name, nullptr, at, {40, 40});
-        rt->gameObject().addComponent<Image>();
+        rt->gameObject().addComponent<UIImage>();
         auto* t = rt->gameObject().addComponent<Toggle>();
         RectTransform* check = element("Checkmark", &rt->gameObject(), {0, 0}, {20, 20});
-        t->setGraphic(check->gameObject().addComponent<Image>());
+        t->setGraphic(check->gameObject().addComponent<UIImage>());
         return t;
     };
     Toggle* lights = makeToggle("Lights", {-200, 0});
@@ -300,7 +300,7 @@ TEST_F(PointerFixture, ScriptedPressReachesTheControlAtAPath) {
 
 TEST_F(PointerFixture, EngineInputFeedsTheEventSystem) {
     RectTransform* gas = element("Gas", nullptr, {300, -200}, {100, 150});
-    gas->gameObject().addComponent<Image>();
+    gas->gameObject().addComponent<UIImage>();
     auto* pedal = gas->gameObject().addComponent<Pedal>();
     button("Play", nullptr, {0, 0}, {100, 50});
     engine.stepHeadless();

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectMask2D.h"
@@ -22,7 +22,7 @@ struct ScrollFixture : UIFixture {
 
     void build(int count) {
         viewport = element("Scroll", nullptr, {0, 0}, {200, 100});
-        viewport->gameObject().addComponent<Image>();
+        viewport->gameObject().addComponent<UIImage>();
         viewport->gameObject().addComponent<RectMask2D>();
         scroll = viewport->gameObject().addComponent<ScrollRect>();
         scroll->horizontal = false;
@@ -38,7 +38,7 @@ struct ScrollFixture : UIFixture {
         clicks.clear();
         for (int i = 0; i < count; ++i) {
             RectTransform* item = element("Item" + std::to_string(i), &content->gameObject(), {0, 0}, {200, 40});
-            item->gameObject().addComponent<Image>();
+            item->gameObject().addComponent<UIImage>();
             auto* b = item->gameObject().addComponent<Button>();
             b->onClick().addListener([this, i] { clicks.push_back(i); });
             buttons.push_back(b);

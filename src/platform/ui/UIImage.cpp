@@ -1,4 +1,4 @@
-#include "platform/ui/Image.h"
+#include "platform/ui/UIImage.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 
 namespace engine {
 
-void Image::setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
+void UIImage::setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
 
-void Image::setNativeSize(bool applyPivot) {
+void UIImage::setNativeSize(bool applyPivot) {
     if (!sprite_) return;
     auto* rt = getComponent<RectTransform>();
     if (!rt) return;
@@ -17,9 +17,9 @@ void Image::setNativeSize(bool applyPivot) {
     if (applyPivot) rt->setPivot(sprite_->pivot);
 }
 
-vec2 Image::preferredSize(UIBuildContext&) const { return sprite_ ? sprite_->rect.size : vec2(0.0f); }
+vec2 UIImage::preferredSize(UIBuildContext&) const { return sprite_ ? sprite_->rect.size : vec2(0.0f); }
 
-void Image::populate(UIMeshBuilder& mesh, const RectTransform& rt, UIBuildContext&) {
+void UIImage::populate(UIMeshBuilder& mesh, const RectTransform& rt, UIBuildContext&) {
     const UIRect r = rt.rect();
     vec2 lo = r.min, hi = r.max();
     vec2 uvLo = sprite_ ? sprite_->uvMin() : vec2(0.0f);

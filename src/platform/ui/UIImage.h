@@ -12,7 +12,7 @@ enum class FillMethod { Horizontal, Vertical };
 
 // A sprite stretched over the rect, tinted by the colour; without a sprite a plain colour panel.
 // A filled image shows only `fillAmount` of itself (progress bars).
-class Image : public Graphic {
+class UIImage : public Graphic {
 public:
     const std::optional<Sprite>& sprite() const { return sprite_; }
     void setSprite(std::optional<Sprite> s) { sprite_ = s; }
