@@ -25,6 +25,11 @@ namespace navigation {
 // and a truck is guided, and keeps the drawn line where the world offset puts it. Outside a scene
 // (tools, benchmarks) it is plain logic: nothing calls its hooks, and a caller may drive its own
 // RouteGuidance over it.
+//
+// A second load of the game scene builds a new finder whose awake replaces `path` with that scene's
+// records and forgets lastWaypoint; the new finder has no route until a mission is set up again.
+// A world shift needs no call: distances are taken in the scene frame with the current offset, and
+// lateUpdate moves the line's object to minus the offset.
 class PathFinder : public engine::Component {
 public:
     // The road network of the whole map, shared by every subsystem; record i sits at position i.
@@ -70,6 +75,8 @@ public:
     const RouteGuidance& guidance() const { return guidance_; }
 
     // Guidance with currentTruck and the world offset. Without a truck they log and do nothing.
+    // A re-route behind the truck that finds a single point keeps it as a route ahead, so readers of
+    // correctedPath always find a first point.
     void RecalculateRoute();
     void CheckNextPosition();
     void PathShift(bool first, bool behind);
