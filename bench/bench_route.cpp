@@ -13,7 +13,9 @@
 #include "navigation/PathFinder.h"
 #include "navigation/RouteGuidance.h"
 #include "navigation/RouteSearch.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/LineDrawer.h"
 
 using namespace navigation;
 
@@ -125,6 +127,36 @@ double guidanceFrameUs(std::vector<WaypointListItem>& network, int start, int en
     return frameUs;
 }
 
+// The scene component's own frame (check plus handing the line to its drawer) on a truck object.
+double componentFrameUs(const std::vector<WaypointListItem>& network, int start, int end) {
+    engine::Engine engine;
+    engine::World& world = engine.world();
+    world.beginCreation();
+    engine::GameObject* object = world.createObject("PathFinder");
+    auto* finder = object->addComponent<PathFinder>();
+    finder->waypointList = network;
+    world.createObject("LineRenderer", &object->transform())->addComponent<engine::LineDrawer>();
+    world.endCreation();
+    engine::GameObject* truck = world.createObject("Truck");
+    truck->transform().setPosition(PathFinder::path[static_cast<std::size_t>(start)].position);
+    finder->beginMission(start, end, truck);
+
+    const int frames = 20000;
+    const float step = 1.5f;
+    auto t0 = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        const glm::vec3 to = finder->correctedPath.front().position - truck->transform().position();
+        const float length = glm::length(to);
+        if (length > 0.0f) {
+            truck->transform().setRotation(engine::math::lookRotation(to / length));
+            truck->transform().setPosition(truck->transform().position() + to / length * std::min(step, length));
+        }
+        finder->update();
+        finder->lateUpdate();
+    }
+    return msSince(t0) * 1000.0 / frames;
+}
+
 }  // namespace
 
 int main() {
@@ -156,15 +188,17 @@ int main() {
     const double frame1mUs = guidanceFrameUs(grid1m, start1m, end1m, reroute1mMs);
     std::printf("guidance frame: %.3f us (100k network), %.3f us (1M network); re-route %.1f ms (100k), %.1f ms (1M)\n",
                 frame100kUs, frame1mUs, reroute100kMs, reroute1mMs);
+    const double component100kUs = componentFrameUs(grid100k, 0, end100k);
+    std::printf("route finder component frame: %.3f us (100k network)\n", component100kUs);
 
     const bool identical = c100k.identical && c1m.identical;
     std::printf("{\"linear_ms_100k\":%.3f,\"ours_ms_100k\":%.3f,\"ratio_100k\":%.2f,"
                 "\"linear_ms_1m\":%.3f,\"ours_ms_1m\":%.3f,\"ratio_1m\":%.2f,\"identical\":%s,"
                 "\"expanded_100k\":%zu,\"expanded_1m\":%zu,"
                 "\"guidance_frame_us_100k\":%.3f,\"guidance_frame_us_1m\":%.3f,"
-                "\"reroute_ms_100k\":%.3f,\"reroute_ms_1m\":%.3f}\n",
+                "\"reroute_ms_100k\":%.3f,\"reroute_ms_1m\":%.3f,\"component_frame_us_100k\":%.3f}\n",
                 c100k.linearMs, c100k.oursMs, c100k.linearMs / c100k.oursMs, c1m.linearMs, c1m.oursMs,
                 c1m.linearMs / c1m.oursMs, identical ? "true" : "false", c100k.expanded, c1m.expanded,
-                frame100kUs, frame1mUs, reroute100kMs, reroute1mMs);
+                frame100kUs, frame1mUs, reroute100kMs, reroute1mMs, component100kUs);
     return identical ? 0 : 1;
 }

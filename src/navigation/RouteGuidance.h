@@ -5,9 +5,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "navigation/PathFinder.h"
-
 namespace navigation {
+
+class PathFinder;
 
 // Where the guided truck is, in the scene frame (stored position minus the world offset).
 struct TruckPose {
@@ -63,3 +63,6 @@ private:
 };
 
 }  // namespace navigation
+
+// PathFinder owns a RouteGuidance by value, so it is defined after it; includers get both.
+#include "navigation/PathFinder.h"
