@@ -36,7 +36,10 @@
 // Truck templates carry the two spawners, each on its own child object that holds, on that same
 // object: a kinematic Rigidbody (so the volume moves as its own body, also once detached from the
 // truck), one trigger collider (SphereCollider or BoxCollider, isTrigger) and the spawner
-// component (VXCidadeSpawner or VXMontanhaSpawner). Suggested sizes: city spawner a sphere of
+// component (VXCidadeSpawner or VXMontanhaSpawner). The spawner objects are on layer
+// tilecontract::kSpawnerLayer and the map's placeholders on kPlaceholderLayer: buildWorldStreaming
+// lets these two layers meet each other only, so the large volumes never test against road meshes
+// or against one another. Suggested sizes: city spawner a sphere of
 // radius 600 m, mountain spawner a sphere of radius 2500 m.
 //
 // The map side (placeholders under "TerrainOBJ", the grid, the sky dome) is built by
@@ -48,6 +51,8 @@ inline constexpr const char* kCityPrefix = "Cidades/";
 inline constexpr const char* kMountainPrefix = "Montanhas/";
 inline constexpr const char* kTerrainName = "TerrainOBJ";
 inline constexpr const char* kRoadTag = "Road";
+inline constexpr int kPlaceholderLayer = 8;
+inline constexpr int kSpawnerLayer = 9;
 inline constexpr float kCitySpawnerRadius = 600.0f;
 inline constexpr float kMountainSpawnerRadius = 2500.0f;
 }  // namespace tilecontract

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/ColliderComponent.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "world/TileTemplateContract.h"
 #include "world/VXCity.h"
 #include "world/VXGrid.h"
@@ -46,6 +47,7 @@ void addCities(const json& places, std::string_view table, GameObject& terrain, 
         }
         const std::string name = c["prefabName"].get<std::string>();
         GameObject* placeholder = engine::world().createObject(name, &terrain.transform());
+        placeholder->setLayer(tilecontract::kPlaceholderLayer);
         placeholder->transform().setLocalPosition(at - terrainAt);
         auto* volume = placeholder->addComponent<BoxCollider>();
         volume->isTrigger = true;
@@ -68,6 +70,7 @@ void addMountains(const json& places, std::string_view table, GameObject& terrai
             continue;
         }
         GameObject* placeholder = engine::world().createObject(m["name"].get<std::string>(), &terrain.transform());
+        placeholder->setLayer(tilecontract::kPlaceholderLayer);
         placeholder->transform().setLocalPosition(at - terrainAt);
         placeholder->transform().setLocalEulerAngles({0.0f, m["yaw"].get<float>(), 0.0f});
         placeholder->transform().setLocalScale(scale);
@@ -82,6 +85,13 @@ void addMountains(const json& places, std::string_view table, GameObject& terrai
 WorldStreamingObjects buildWorldStreaming(Scene& scene, std::string_view cellTable, std::string_view placesTable) {
     WorldStreamingObjects out;
     World& w = engine::world();
+    // Placeholders and spawners are large and many; a placeholder only ever needs to meet a spawner.
+    if (PhysicsSystem* physics = PhysicsSystem::current()) {
+        for (int layer = 0; layer < 32; ++layer) {
+            physics->setLayersCollide(tilecontract::kPlaceholderLayer, layer, layer == tilecontract::kSpawnerLayer);
+            physics->setLayersCollide(tilecontract::kSpawnerLayer, layer, layer == tilecontract::kPlaceholderLayer);
+        }
+    }
 
     GameObject* gridObject = w.createObjectIn(scene, "VXGrid");
     out.grid = gridObject->addComponent<VXGrid>();
