@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/Layers.h"
+
 // What the world streamer expects of the object templates the content builder registers.
 //
 // Road tiles, "Pistas/" + prefabName (prefabName as in the cell table, e.g. "MotorwayStraight"):
@@ -37,8 +39,8 @@
 // object: a kinematic Rigidbody (so the volume moves as its own body, also once detached from the
 // truck), one trigger collider (SphereCollider or BoxCollider, isTrigger) and the spawner
 // component (VXCidadeSpawner or VXMontanhaSpawner). The spawner objects are on layer
-// tilecontract::kSpawnerLayer and the map's placeholders on kPlaceholderLayer: buildWorldStreaming
-// lets these two layers meet each other only, so the large volumes never test against road meshes
+// tilecontract::kSpawnerLayer and the map's placeholders on kPlaceholderLayer: the layer set-up
+// (content/Layers.h) lets these two layers meet each other only, so the large volumes never test against road meshes
 // or against one another. Suggested sizes: city spawner a sphere of
 // radius 600 m, mountain spawner a sphere of radius 2500 m.
 //
@@ -51,8 +53,8 @@ inline constexpr const char* kCityPrefix = "Cidades/";
 inline constexpr const char* kMountainPrefix = "Montanhas/";
 inline constexpr const char* kTerrainName = "TerrainOBJ";
 inline constexpr const char* kRoadTag = "Road";
-inline constexpr int kPlaceholderLayer = 8;
-inline constexpr int kSpawnerLayer = 9;
+inline constexpr int kPlaceholderLayer = layers::Placeholder;
+inline constexpr int kSpawnerLayer = layers::Spawner;
 inline constexpr float kCitySpawnerRadius = 600.0f;
 inline constexpr float kMountainSpawnerRadius = 2500.0f;
 }  // namespace tilecontract

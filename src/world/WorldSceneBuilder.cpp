@@ -86,12 +86,7 @@ WorldStreamingObjects buildWorldStreaming(Scene& scene, std::string_view cellTab
     WorldStreamingObjects out;
     World& w = engine::world();
     // Placeholders and spawners are large and many; a placeholder only ever needs to meet a spawner.
-    if (PhysicsSystem* physics = PhysicsSystem::current()) {
-        for (int layer = 0; layer < 32; ++layer) {
-            physics->setLayersCollide(tilecontract::kPlaceholderLayer, layer, layer == tilecontract::kSpawnerLayer);
-            physics->setLayersCollide(tilecontract::kSpawnerLayer, layer, layer == tilecontract::kPlaceholderLayer);
-        }
-    }
+    if (PhysicsSystem* physics = PhysicsSystem::current()) layers::configureCollisions(*physics);
 
     GameObject* gridObject = w.createObjectIn(scene, "VXGrid");
     out.grid = gridObject->addComponent<VXGrid>();
