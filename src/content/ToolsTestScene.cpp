@@ -1,5 +1,8 @@
 #include "content/ToolsTestScene.h"
 
+#include "content/ui/UIBuild.h"
+#include "platform/ui/RectTransform.h"
+
 #include "platform/core/Engine.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshRenderer.h"
@@ -65,7 +68,32 @@ void buildToolsTestScene(Scene&) {
         c->sharedMaterial = rw.createMaterial(paint);
     }
     GameObject* test = w.createObject("VXToolsTest");
-    test->addComponent<VXToolsTest>()->cube = cube;
+    auto* tools = test->addComponent<VXToolsTest>();
+    tools->cube = cube;
+
+    // The buttons try the toolkit's services; the ones whose services are not built yet do nothing.
+    GameObject* ui = uibuild::canvas("Canvas");
+    uibuild::label(ui, "Title", "Toolkit test", 34.0f, {0.5f, 1.0f}, {0, -40}, {600, 50});
+    GameObject* column = &uibuild::rect(ui, "Buttons", {0.0f, 0.5f}, {170, 0}, {280, 520})->gameObject();
+    struct Entry { const char* name; const char* text; void (VXToolsTest::*action)(); };
+    const Entry entries[] = {
+        {"ReloadScene", "Reload scene", &VXToolsTest::ReloadScene},
+        {"RecordGameplay", "Record gameplay", &VXToolsTest::RecordGameplay},
+        {"SendNotification", "Send notification", nullptr},
+        {"MoreGames", "More games", nullptr},
+        {"RateApp", "Rate app", nullptr},
+        {"SendEmail", "Send feedback", nullptr},
+        {"Dashboard", "Dashboard", nullptr},
+    };
+    float y = 210.0f;
+    for (const Entry& e : entries) {
+        Ref<VXToolsTest> owner(tools);
+        auto action = e.action;
+        uibuild::button(column, e.name, e.text, {0.5f, 0.5f}, {0, y}, {260, 56}, [owner, action] {
+            if (VXToolsTest* t = owner.get(); t && action) (t->*action)();
+        });
+        y -= 70.0f;
+    }
 }
 
 }  // namespace content

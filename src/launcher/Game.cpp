@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/ui/FontTextLayout.h"
+#include "platform/ui/Press.h"
 #include "toolkit/VXTools.h"
 
 namespace launcher {
@@ -26,6 +28,8 @@ Game::Game(LaunchOptions options) : options_(std::move(options)) {}
 Game::~Game() {
     if (engine_) engine_->prefs().save();
     // Systems go first; components that outlive them find none and skip releasing.
+    uiBridge_.reset();
+    ui_.reset();
     input_.reset();
     physics_.reset();
     audio_.reset();
@@ -80,6 +84,7 @@ bool Game::start() {
         engine_->device().screenHeight = size.y;
         input_->input().setScreenSize(size);
     }
+    startUI();
     content::registerAll(*engine_);
     const std::string first = options_.scene.empty() ? content::kStartupScene : options_.scene;
     if (!engine_->scenes().hasScene(first)) {
@@ -89,6 +94,17 @@ bool Game::start() {
     engine_->scenes().loadSceneNow(first);
     lastFrameClock_ = clockSeconds();
     return true;
+}
+
+void Game::startUI() {
+    ui_ = std::make_unique<engine::UISystem>(*engine_);
+    ui_->setInput(&input_->input());
+    ui_->setScreenSize(glm::vec2(render_->windowSize()));
+    uiBridge_ = std::make_unique<UIRenderBridge>(*engine_, *ui_, *render_);
+    auto fonts = std::make_unique<engine::FontTextLayout>(engine::FontSet::loadDefault(), uiBridge_->atlasTextureId());
+    uiBridge_->setFontLayout(fonts.get());
+    ui_->setTextEngine(std::move(fonts));
+    input_->setPressHandler([](const std::string& path) { return engine::press(path); });
 }
 
 void Game::pumpWindow() {
@@ -103,6 +119,7 @@ void Game::pumpWindow() {
     if (engine_->screenNeverSleeps() && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
     if (window_->resized()) {
         render_->setWindowSize(window_->drawableSize());
+        ui_->setScreenSize(glm::vec2(window_->drawableSize()));
         input_->input().setScreenSize(window_->drawableSize());
     }
     // Losing focus silences the game; coming back undoes only that (a paused game stays paused).

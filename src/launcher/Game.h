@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "launcher/LaunchOptions.h"
+#include "launcher/UIRenderBridge.h"
 #include "platform/audio/AudioEngineSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -11,6 +12,7 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UISystem.h"
 
 namespace launcher {
 
@@ -36,6 +38,7 @@ public:
 
 private:
     bool openWindow();
+    void startUI();
     void pumpWindow();
     bool writeScreenshot();
 
@@ -46,6 +49,8 @@ private:
     std::unique_ptr<engine::PhysicsSystem> physics_;
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::RenderSystem> render_;
+    std::unique_ptr<engine::UISystem> ui_;
+    std::unique_ptr<UIRenderBridge> uiBridge_;
     engine::FramePacer pacer_;
     std::vector<SDL_Event> events_;
     double lastFrameClock_ = 0.0;

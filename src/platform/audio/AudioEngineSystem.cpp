@@ -16,7 +16,7 @@ AudioEngineSystem::AudioEngineSystem(Engine& engine, AudioOutput output)
     : engine_(engine), audio_(createAudioBackend(output)) {
     previous_ = gCurrent;
     gCurrent = this;
-    engine_.addSystem(this);
+    engine_.addSystem(this, 50);
 }
 
 AudioEngineSystem::~AudioEngineSystem() {

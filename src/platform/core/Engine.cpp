@@ -30,7 +30,22 @@ Engine& Engine::current() {
 
 bool Engine::exists() { return gCurrent != nullptr; }
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::addSystem(EngineSystem* system, int order) {
+    std::size_t at = systems_.size();
+    while (at > 0 && systemOrder_[at - 1] > order) --at;
+    systems_.insert(systems_.begin() + static_cast<std::ptrdiff_t>(at), system);
+    systemOrder_.insert(systemOrder_.begin() + static_cast<std::ptrdiff_t>(at), order);
+}
+
+void Engine::removeSystem(EngineSystem* system) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i] == system) {
+            systems_.erase(systems_.begin() + static_cast<std::ptrdiff_t>(i));
+            systemOrder_.erase(systemOrder_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
 
 double Engine::headlessFrameTime() const {
     return 1.0 / (time_.targetFrameRate > 0 ? time_.targetFrameRate : 60);

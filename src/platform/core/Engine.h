@@ -45,7 +45,8 @@ public:
     Quality& quality() { return quality_; }
     Random& random() { return random_; }
 
-    void addSystem(EngineSystem* system) { systems_.push_back(system); }
+    // Systems run in increasing `order` (input first, drawing last), then in the order added.
+    void addSystem(EngineSystem* system, int order = 0);
     void removeSystem(EngineSystem* system);
 
     // The frame time a headless frame advances by: one frame at the target rate (60 when unset).
@@ -77,6 +78,7 @@ private:
     World world_;
     SceneManager scenes_;
     std::vector<EngineSystem*> systems_;
+    std::vector<int> systemOrder_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     bool audioPaused_ = false;

@@ -13,7 +13,7 @@ InputSystem* gCurrent = nullptr;
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {
     previous_ = gCurrent;
     gCurrent = this;
-    engine_.addSystem(this);
+    engine_.addSystem(this, -100);
 }
 
 InputSystem::~InputSystem() {

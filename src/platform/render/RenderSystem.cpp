@@ -17,7 +17,7 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer, g
     : engine_(engine), renderer_(std::move(renderer)), windowPx_(windowPx) {
     previous_ = gCurrent;
     gCurrent = this;
-    engine_.addSystem(this);
+    engine_.addSystem(this, 100);
     setQualityLevel(engine.quality().effectiveLevel(), true);
     engine_.quality().onChanged([this](int level, bool expensive) {
         if (gCurrent == this) setQualityLevel(level == Quality::kAutomatic ? 3 : level, expensive);
@@ -32,6 +32,19 @@ RenderSystem::~RenderSystem() {
 RenderSystem* RenderSystem::current() { return gCurrent; }
 
 void RenderSystem::setQualityLevel(int level, bool expensive) { world_.setQualityLevel(level, expensive); }
+
+std::uint32_t RenderSystem::uiTextureId(TextureHandle texture) {
+    if (!texture) return 0;
+    for (std::size_t i = 1; i < uiTextures_.size(); ++i) {
+        if (uiTextures_[i] == texture) return static_cast<std::uint32_t>(i);
+    }
+    uiTextures_.push_back(texture);
+    return static_cast<std::uint32_t>(uiTextures_.size() - 1);
+}
+
+TextureHandle RenderSystem::uiTexture(std::uint32_t id) const {
+    return id < uiTextures_.size() ? uiTextures_[id] : TextureHandle{};
+}
 
 void RenderSystem::add(MeshRenderer* r) { renderers_.emplace_back(r); }
 void RenderSystem::add(SceneCamera* c) { cameras_.emplace_back(c); }

@@ -41,6 +41,10 @@ public:
 
     void render() override;
 
+    // Textures as the UI names them: a small number per texture (0 is plain white).
+    std::uint32_t uiTextureId(TextureHandle texture);
+    TextureHandle uiTexture(std::uint32_t id) const;
+
     void add(MeshRenderer* r);
     void add(SceneCamera* c);
     void add(SceneLight* l);
@@ -61,6 +65,7 @@ private:
     std::vector<Ref<LineDrawer>> lines_;
     std::vector<Ref<ParticleSystem>> particles_;
     RenderSystem* previous_ = nullptr;
+    std::vector<TextureHandle> uiTextures_{TextureHandle{}};
 };
 
 }  // namespace engine

@@ -19,6 +19,11 @@ struct ScreenQuad {
     TextureHandle texture;       // none: plain colour
     float rotationDegrees = 0.0f;
     glm::vec2 pivot{0.5f};
+    // Any four corners (window pixels, top-left origin) with their uvs, for shapes that are not
+    // rectangles (bevels of a drawn route); rect then only needs a positive size.
+    bool freeCorners = false;
+    glm::vec2 corners[4]{};
+    glm::vec2 cornerUvs[4]{};
 };
 
 // The 2D layer drawn over the 3D frame, in submission order. Cleared by its owner each frame.

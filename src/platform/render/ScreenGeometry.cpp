@@ -24,6 +24,12 @@ void buildScreenGeometry(const ScreenBatch& batch, glm::ivec2 px, ScreenGeometry
         const float u0 = q.uvRect.x, u1 = q.uvRect.x + q.uvRect.z, v0 = q.uvRect.y, v1 = q.uvRect.y + q.uvRect.w;
         const glm::vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
         const auto base = std::uint32_t(out.vertices.size());
+        if (q.freeCorners) {
+            for (int k = 0; k < 4; ++k) out.vertices.push_back({q.corners[k], q.cornerUvs[k], q.colour, clip});
+            out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            out.ranges.back().indexCount += 6;
+            continue;
+        }
         for (int k = 0; k < 4; ++k) {
             const glm::vec2 d = corners[k] - pivot;
             // y grows downwards, so this turns clockwise on screen.

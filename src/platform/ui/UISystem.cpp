@@ -23,7 +23,7 @@ bool isRootCanvas(const Canvas& c) {
 
 UISystem::UISystem(Engine& engine) : engine_(engine), previous_(gCurrent), text_(std::make_unique<MonospaceTextLayout>()) {
     gCurrent = this;
-    engine_.addSystem(this);
+    engine_.addSystem(this, 80);
 }
 
 UISystem::~UISystem() {

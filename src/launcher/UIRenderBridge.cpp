@@ -1,0 +1,74 @@
+#include "launcher/UIRenderBridge.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/FontTextLayout.h"
+#include "platform/ui/UISystem.h"
+
+namespace launcher {
+
+UIRenderBridge::UIRenderBridge(engine::Engine& engine, engine::UISystem& ui, engine::RenderSystem& render)
+    : engine_(engine), ui_(ui), render_(render) {
+    atlas_ = render_.world().createTexture(engine::Image(1, 1, {255, 255, 255, 0}), engine::TextureFilter::Linear,
+                                           engine::TextureWrap::Clamp, false);
+    atlasId_ = render_.uiTextureId(atlas_);
+    engine_.addSystem(this, 90);
+}
+
+UIRenderBridge::~UIRenderBridge() { engine_.removeSystem(this); }
+
+void UIRenderBridge::uploadAtlas() {
+    if (!fonts_) return;
+    const engine::GlyphAtlas& atlas = fonts_->atlas();
+    if (atlas.pixelVersion() == atlasVersion_) return;
+    atlasVersion_ = atlas.pixelVersion();
+    // Glyph uvs count rows from the atlas top, the renderer's from the picture's bottom: store the
+    // rows upside down so both meet.
+    const int w = atlas.width();
+    const int h = atlas.height();
+    engine::Image image(w, h);
+    const auto& px = atlas.pixels();
+    const bool rgba = atlas.format() == engine::AtlasFormat::Rgba8;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t from = static_cast<std::size_t>(y) * w + x;
+            const std::size_t to = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
+            if (rgba) {
+                for (int c = 0; c < 4; ++c) image.rgba[to + c] = px[from * 4 + c];
+            } else {
+                image.rgba[to] = image.rgba[to + 1] = image.rgba[to + 2] = 255;
+                image.rgba[to + 3] = px[from];
+            }
+        }
+    }
+    render_.world().updateTexture(atlas_, std::move(image));
+}
+
+// Runs after the UI system has built this frame's list, before the renderer draws it.
+void UIRenderBridge::render() {
+    uploadAtlas();
+    engine::ScreenBatch& screen = render_.screen();
+    screen.clear();
+    const engine::UIDrawList& list = ui_.drawList();
+    const float height = static_cast<float>(render_.windowSize().y);
+    for (const engine::UIDrawLayer& layer : list.layers) {
+        if (layer.worldSpace) continue;
+        for (std::size_t i = layer.firstQuad; i < layer.firstQuad + layer.quadCount; ++i) {
+            const engine::UIQuad& q = list.quads[i];
+            engine::ScreenQuad s;
+            s.freeCorners = true;
+            s.rect = {0, 0, 1, 1};
+            s.colour = q.colour;
+            s.texture = render_.uiTexture(q.texture);
+            for (int k = 0; k < 4; ++k) {
+                // UI pixels grow upwards from the bottom; the screen batch's grow down from the top.
+                s.corners[k] = {q.position[k].x, height - q.position[k].y};
+                s.cornerUvs[k] = q.uv[k];
+            }
+            if (q.clipped) s.clip = {q.clip.min.x, height - (q.clip.min.y + q.clip.size.y), q.clip.size.x, q.clip.size.y};
+            screen.add(s);
+        }
+    }
+}
+
+}  // namespace launcher
