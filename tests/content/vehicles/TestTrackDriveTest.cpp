@@ -45,6 +45,7 @@ TEST_P(TrackDrive, DrivesTwentySecondsUprightAndHitched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trucks, TrackDrive,
-                         ::testing::Values("peperbelt386", "fastar4440", "longfastarrace", "keewoodw900", "firerescue",
-                                           "montsubishitow"),
+                         ::testing::Values("fastar4440", "firerescue", "keewoodt680", "keewoodw900", "linefreightercc",
+                                           "linefreighterxl", "longfastarcargo", "mechurban", "montsubishitow",
+                                           "noscatpeperbelt", "peperbelt386", "voltovn", "longfastarrace"),
                          [](const auto& info) { return std::string(info.param); });
