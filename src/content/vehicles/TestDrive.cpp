@@ -1,0 +1,45 @@
+#include "content/vehicles/TestDrive.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/vehicle/VehicleController.h"
+
+using namespace engine;
+
+namespace content::vehicles {
+
+void TestDriveInput::update() {
+    auto* vehicle = getComponent<VehicleController>();
+    InputSystem* inputs = InputSystem::current();
+    if (!vehicle || !inputs) return;
+    const Input& in = inputs->input();
+    auto held = [&](Key a, Key b) { return in.isHeld(a) || in.isHeld(b); };
+    const float wanted = (held(Key::RightArrow, Key::D) ? 1.0f : 0.0f) - (held(Key::LeftArrow, Key::A) ? 1.0f : 0.0f);
+    const float step = steerRate * time().deltaTime;
+    steer_ += std::clamp(wanted - steer_, -step, step);
+    vehicle->steerInput = steer_;
+    // Down brakes while rolling forward and reverses once stopped, as the vehicle physics does.
+    vehicle->throttleInput = (held(Key::UpArrow, Key::W) ? 1.0f : 0.0f) - (held(Key::DownArrow, Key::S) ? 1.0f : 0.0f);
+    vehicle->brakeInput = 0.0f;
+    vehicle->handbrakeInput = in.isHeld(Key::Space) ? 1.0f : 0.0f;
+}
+
+void ChaseCamera::lateUpdate() {
+    GameObject* t = target.get();
+    if (!t) return;
+    const Transform& tt = t->transform();
+    vec3 flat = tt.forward();
+    flat.y = 0.0f;
+    if (glm::length(flat) < 1e-3f) flat = {0, 0, 1};
+    flat = glm::normalize(flat);
+    const vec3 wanted = tt.position() - flat * distance + vec3(0.0f, height, 0.0f);
+    const float k = 1.0f - std::exp(-damping * time().deltaTime);
+    transform().setPosition(glm::mix(transform().position(), wanted, k));
+    transform().lookAt(tt.position() + vec3(0.0f, 1.5f, 0.0f));
+}
+
+}  // namespace content::vehicles

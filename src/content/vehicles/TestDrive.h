@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace content::vehicles {
+
+// Keyboard driving for the test track: arrows or WASD, Space for the handbrake. The real driver
+// controls come with the input reader.
+class TestDriveInput : public engine::Component {
+public:
+    float steerRate = 2.5f;  // steering travel per second
+    void update() override;
+
+private:
+    float steer_ = 0.0f;
+};
+
+// A plain chase camera behind and above a target.
+class ChaseCamera : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> target;
+    float distance = 16.0f;
+    float height = 6.0f;
+    float damping = 3.0f;
+    void lateUpdate() override;
+};
+
+}  // namespace content::vehicles

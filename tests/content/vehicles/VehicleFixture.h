@@ -1,0 +1,24 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/Layers.h"
+#include "content/vehicles/VehicleContent.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderSystem.h"
+
+// A headless engine with physics and the null renderer, the layer plan and the vehicle templates.
+struct VehicleFixture : ::testing::Test {
+    engine::Engine engine;
+    engine::PhysicsSystem physics{engine};
+    engine::RenderSystem render{engine, std::make_unique<engine::NullRenderer>()};
+    VehicleFixture() {
+        engine.time().fixedDeltaTime = 0.02f;
+        layers::configureCollisions(physics);
+        content::registerVehicleTemplates();
+        content::registerVehicleTestScene(engine);
+    }
+};
