@@ -238,7 +238,9 @@ void VehicleCameraController::DoFixedCamera() {
         mouseLastPos = vec2(0.0f);
     }
     mouseLastPos = now;
-    mouseActiveFrame = true;
+    // A finger that lands is not a drag yet: on a touch screen the pointer jumps to it, which
+    // would otherwise turn the view towards wherever it landed.
+    mouseActiveFrame = pointer.held;
 
     newEulerAngles.x = std::clamp(newEulerAngles.x, -180.0f, 110.0f);
     newEulerAngles.y = std::clamp(newEulerAngles.y, -40.0f, 70.0f);
