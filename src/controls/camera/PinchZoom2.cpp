@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/input/InputSystem.h"
+#include "controls/camera/PrimaryPointer.h"
+#include "platform/input/Input.h"
 
 void PinchZoom2::update() {
-    engine::InputSystem* system = engine::InputSystem::current();
-    const auto* touches = system ? &system->input().touches() : nullptr;
-    if (!touches || touches->size() != 2) {
+    const auto& touches = cameraInput().touches();
+    if (touches.size() != 2) {
         changed = false;
         return;
     }
-    const engine::Touch& a = (*touches)[0];
-    const engine::Touch& b = (*touches)[1];
+    const engine::Touch& a = touches[0];
+    const engine::Touch& b = touches[1];
     const float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
     const float now = glm::length(a.position - b.position);
     // Not std::clamp: limits that cross (unset ones) must not be undefined behaviour.

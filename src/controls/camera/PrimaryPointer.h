@@ -14,3 +14,6 @@ struct PrimaryPointer {
 };
 
 PrimaryPointer primaryPointer(const engine::Input& input);
+
+// This frame's input, or an idle one (nothing held, no fingers) when no input system runs.
+const engine::Input& cameraInput();

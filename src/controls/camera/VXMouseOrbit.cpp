@@ -4,7 +4,7 @@
 
 #include "controls/camera/PinchZoom2.h"
 #include "controls/camera/PrimaryPointer.h"
-#include "platform/input/InputSystem.h"
+#include "platform/input/Input.h"
 
 using namespace engine;
 
@@ -69,9 +69,8 @@ void VXMouseOrbit::lateUpdate() {
         CameraAngleX = CameraAngleY = 0.0f;
     }
 
-    InputSystem* system = InputSystem::current();
-    if (system && !(zoom && zoom->changed)) {
-        const Input& in = system->input();
+    if (!(zoom && zoom->changed)) {
+        const Input& in = cameraInput();
         const bool touching = isTouching(in);
         changeClickState(touching ? CLICK_BEGAN : CLICK_END);
         if (touching) {

@@ -8,7 +8,7 @@
 #include "controls/camera/PrimaryPointer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/input/InputSystem.h"
+#include "platform/input/Input.h"
 #include "platform/render/SceneCamera.h"
 #include "toolkit/VXTools.h"
 
@@ -25,11 +25,6 @@ constexpr float kSeatNearClip = 0.1f;
 constexpr float kNearClip = 1.0f;
 constexpr float kOrbitEntryPitch = 12.0f;  // the orbit starts 12 degrees steeper than the seat view
 constexpr float kHeadLean = 1.2f;          // metres the head leans left when looking back
-
-const Input* currentInput() {
-    InputSystem* system = InputSystem::current();
-    return system ? &system->input() : nullptr;
-}
 
 // Pointer as the look-around works with it: (x, -y) in window pixels.
 vec2 lookPointer(const PrimaryPointer& p) { return {p.position.x, -p.position.y}; }
@@ -167,7 +162,7 @@ void VehicleCameraController::start() {
 }
 
 void VehicleCameraController::update() {
-    if (const Input* in = currentInput(); in && in->wentDown(changeCameraKey)) ChangeCamera();
+    if (cameraInput().wentDown(changeCameraKey)) ChangeCamera();
     if (mode != m_prevMode) {
         setPosition = true;
         ResetCamera();
@@ -224,9 +219,8 @@ bool VehicleCameraController::overUI() const { return pointerOverUI && pointerOv
 
 void VehicleCameraController::DoFixedCamera() {
     Transform* seat = seatOrTarget();
-    const Input* in = currentInput();
-    if (!seat || !in) return;
-    const PrimaryPointer pointer = primaryPointer(*in);
+    if (!seat) return;
+    const PrimaryPointer pointer = primaryPointer(cameraInput());
     const vec2 now = lookPointer(pointer);
     if (pointer.held) {
         if (!overUI() && mouseActiveFrame) {
@@ -281,8 +275,8 @@ void VehicleCameraController::DoSmoothFollow() {
 
 void VehicleCameraController::DoMouseOrbit() {
     GameObject* t = target.get();
-    const Input* in = currentInput();
-    if (!t || !in) return;
+    if (!t) return;
+    const Input& in = cameraInput();
     Transform& self = transform();
     const Transform& tt = t->transform();
     const vec3 targetPos = tt.position();
@@ -296,7 +290,7 @@ void VehicleCameraController::DoMouseOrbit() {
         self.lookAt(targetPos);
     };
 
-    const PrimaryPointer pointer = primaryPointer(*in);
+    const PrimaryPointer pointer = primaryPointer(in);
     const vec2 now = lookPointer(pointer);
     if (!pointer.held) {
         const vec3 angles = self.eulerAngles();
@@ -325,7 +319,7 @@ void VehicleCameraController::DoMouseOrbit() {
     }
 
     // The scroll wheel exists only on desktop builds.
-    const float wheel = VXTools::isMobilePlatform() ? 0.0f : in->axis("Mouse ScrollWheel");
+    const float wheel = VXTools::isMobilePlatform() ? 0.0f : in.axis("Mouse ScrollWheel");
     m_orbitNewDistance = std::clamp(m_orbitNewDistance - wheel * orbitSettings.distanceSpeed, orbitSettings.minDistance,
                                     orbitSettings.maxDistance);
     m_orbitDistance = math::lerp(m_orbitDistance, m_orbitNewDistance, orbitSettings.distanceDamping * time().deltaTime);

@@ -315,3 +315,17 @@ TEST_F(CameraFixture, AttachDrivingCameraAimsAtTheNamedChildrenAndStartsInOrbit)
     EXPECT_EQ(fallback.target.get(), bare);
     EXPECT_EQ(Log::errorCount(), 2u) << "missing CoM and DriverFrontPos are reported";
 }
+
+TEST(VehicleCameraWithoutInput, FollowsTheSeatWhenNoInputSystemRuns) {
+    Engine engine;
+    Log::setPrintLevel(LogLevel::Off);
+    StandInTruck truck(engine.world(), vec3(3.0f, 0.0f, 3.0f));
+    GameObject* camObject = engine.world().createObject("Main Camera");
+    camObject->addComponent<SceneCamera>();
+    VehicleCameraController& cam = attachDrivingCamera(*camObject, *truck.root);
+    engine.stepFrames(2);
+    cam.ChangeCamera();
+    engine.stepFrames(2);
+    EXPECT_EQ(cam.mode, Mode::Fixed);
+    EXPECT_LT(glm::distance(camObject->transform().position(), truck.seat->transform().position()), 1e-3f);
+}
