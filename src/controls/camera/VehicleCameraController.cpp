@@ -97,11 +97,9 @@ void VehicleCameraController::ResetCamera() {
         default: break;
     }
 
-    if (!setPosition) return;
-    // A garage shot's start pose is in the truck root's frame: hang the camera there first, so
-    // that the very first shot after the garage opens starts at its pose too.
-    if (isGarageShot(mode)) attachToTruckRoot();
-    if (!self.parent()) return;
+    // A shot's start pose is in the frame of the camera's parent (the truck root, where the garage
+    // hangs the camera); a camera without one keeps the pose for the next change.
+    if (!setPosition || !self.parent()) return;
     switch (mode) {
         case Mode::Rotate: self.setLocalPosition(cameraRotateSettings._position); break;
         case Mode::FrontZoom:

@@ -16,7 +16,8 @@ struct GarageFixture : CameraFixture {
 
     GarageFixture() {
         truck.root->transform().setEulerAngles({0.0f, 30.0f, 0.0f});
-        cam = makeVehicleCamera();
+        // The garage hangs the main camera on the truck it shows.
+        cam = makeVehicleCamera(&truck.root->transform());
         cam->transform().setPosition({0.0f, 20.0f, 0.0f});
         cam->target = truck.com;
         cam->targetFixedPosition = truck.seat;
