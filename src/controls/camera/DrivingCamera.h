@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+class VehicleCameraController;
+
+// Makes `camera` the driving camera of `truck`: adds the camera component and the vehicle camera
+// if missing, aims them at the truck's "CoM" and "DriverFrontPos", starts in the orbit mode and
+// detaches the camera from the truck. The camera key (C) then cycles orbit, driver's seat and chase.
+// A truck without "CoM" is aimed at by its root and logged.
+VehicleCameraController& attachDrivingCamera(engine::GameObject& camera, engine::GameObject& truck);
