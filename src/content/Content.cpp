@@ -2,6 +2,7 @@
 
 #include "content/Layers.h"
 #include "content/Scenes.h"
+#include "content/vehicles/VehicleContent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "content/ToolkitTemplates.h"
 
@@ -10,6 +11,7 @@ namespace content {
 void registerAll(engine::Engine& engine) {
     if (engine::PhysicsSystem* physics = engine::PhysicsSystem::current()) layers::configureCollisions(*physics);
     registerToolkitTemplates();
+    registerVehicleTemplates();
     registerScenes(engine);
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/ToolsTestScene.h"
+#include "content/vehicles/VehicleContent.h"
 #include "platform/core/Engine.h"
 #include "toolkit/VXAndroidPermissions.h"
 #include "toolkit/VXLoadingScene.h"
@@ -45,6 +46,7 @@ void registerScenes(Engine& engine) {
     s.registerScene({kLoadingScene, 1, buildLoadingScene, {}});
     s.registerScene({kGameScene, 2, buildGameScene, {}});
     s.registerScene({kToolsTestScene, 3, buildToolsTestScene, {}});
+    registerVehicleTestScene(engine);
 }
 
 }  // namespace content

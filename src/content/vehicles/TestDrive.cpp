@@ -28,18 +28,5 @@ void TestDriveInput::update() {
     vehicle->handbrakeInput = in.isHeld(Key::Space) ? 1.0f : 0.0f;
 }
 
-void ChaseCamera::lateUpdate() {
-    GameObject* t = target.get();
-    if (!t) return;
-    const Transform& tt = t->transform();
-    vec3 flat = tt.forward();
-    flat.y = 0.0f;
-    if (glm::length(flat) < 1e-3f) flat = {0, 0, 1};
-    flat = glm::normalize(flat);
-    const vec3 wanted = tt.position() - flat * distance + vec3(0.0f, height, 0.0f);
-    const float k = 1.0f - std::exp(-damping * time().deltaTime);
-    transform().setPosition(glm::mix(transform().position(), wanted, k));
-    transform().lookAt(tt.position() + vec3(0.0f, 1.5f, 0.0f));
-}
 
 }  // namespace content::vehicles

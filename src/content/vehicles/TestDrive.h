@@ -16,14 +16,5 @@ private:
     float steer_ = 0.0f;
 };
 
-// A plain chase camera behind and above a target.
-class ChaseCamera : public engine::Component {
-public:
-    engine::Ref<engine::GameObject> target;
-    float distance = 16.0f;
-    float height = 6.0f;
-    float damping = 3.0f;
-    void lateUpdate() override;
-};
 
 }  // namespace content::vehicles

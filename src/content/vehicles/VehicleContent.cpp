@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneCamera.h"
+#include "controls/camera/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 using namespace engine;
@@ -209,11 +210,10 @@ void buildTestScene(Scene&) {
     cam->fieldOfView = 55.0f;
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 2000.0f;
-    auto* chase = camera->addComponent<vehicles::ChaseCamera>();
-    Transform* com = truck->transform().find("CoM");
-    chase->target = com ? &com->gameObject() : truck;
     camera->transform().setPosition({9.0f, 5.0f, 34.0f});
     camera->transform().lookAt({0.0f, 1.5f, 14.0f});
+    // The camera key (C) cycles orbit, driver's seat and chase.
+    attachDrivingCamera(*camera, *truck);
 }
 
 }  // namespace

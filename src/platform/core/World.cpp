@@ -211,12 +211,14 @@ void World::flushDestroyed() {
 }
 
 void World::unloadScene(Scene& scene) {
+    // Forget pending destructions of this scene's objects before they are freed here.
+    std::erase_if(pendingDestroyObjects_, [&](GameObject* o) { return o->scene_ == &scene; });
+    std::erase_if(pendingDestroyComponents_, [&](Component* c) { return c->owner_->scene_ == &scene; });
     while (!scene.roots_.empty()) {
         GameObject* root = scene.roots_.front().get();
         root->markDestroyPending();
         destroyNow(root);
     }
-    std::erase_if(pendingDestroyObjects_, [&](GameObject* o) { return o->scene_ == &scene; });
     if (componentsRemoved_) {
         std::erase(components_, nullptr);
         componentsRemoved_ = false;

@@ -373,6 +373,8 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     Camera still = cam;
     still.position = glm::vec3(0.0f);
     const glm::mat4 inv = glm::inverse(projectionMatrix(still, aspect) * viewMatrix(still));
+    // The full-screen triangle has no front: the previous frame's culling must not drop it.
+    glDisable(GL_CULL_FACE);
     glUseProgram(sky);
     glUniformMatrix4fv(glGetUniformLocation(sky, "uInverseViewProjection"), 1, GL_FALSE, &inv[0][0]);
     glUniform3fv(glGetUniformLocation(sky, "uZenith"), 1, &s.zenith.x);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "controls/camera/VehicleCameraController.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,7 +61,7 @@ TEST(VehicleScreenshot, EveryTruckFillsItsShotAndLooksItsOwn) {
             ASSERT_NE(truck, nullptr);
             GameObject* cam = engine.world().find("Main Camera");
             ASSERT_NE(cam, nullptr);
-            cam->getComponent<content::vehicles::ChaseCamera>()->setEnabled(false);
+            cam->getComponent<VehicleCameraController>()->setEnabled(false);
             const Transform& tr = truck->transform();
             const float len = t.length;
             const float end = t.hasTrailer() ? -(t.hitchAnchor.z + t.trailer.kingpinSetback - t.trailer.length) : len;
