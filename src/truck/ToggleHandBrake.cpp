@@ -1,0 +1,3 @@
+#include "truck/ToggleHandBrake.h"
+
+void ToggleHandBrake::ButtonHandBrakeDown() { handBrakeOn = !handBrakeOn; }

@@ -1,0 +1,1 @@
+#include "truck/VolanteTrucksRotate.h"
