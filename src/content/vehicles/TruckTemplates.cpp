@@ -466,7 +466,7 @@ GameObject* buildTruck(World& w, const TruckTuning& t, const TruckStyle& s) {
     // Volumes: parking sensors, road sensor, spawners (each on its own layer).
     addTriggerBox(*root, "ParkingSensorFront", layers::Parking, {0.0f, 1.0f, -0.6f}, {1.2f, 1.0f, 1.0f});
     if (!t.hasTrailer()) addTriggerBox(*root, "ParkingSensorBack", layers::Parking, {0.0f, 1.0f, -l.length + 0.6f}, {1.2f, 1.0f, 1.0f});
-    addTriggerBox(*root, "RoadSensor", layers::RoadVolume, {0.0f, 0.5f, -l.length * 0.5f}, {2.0f, 1.6f, 3.0f});
+    addTriggerBox(*root, "RoadSensor", layers::RoadSensor, {0.0f, 0.5f, -l.length * 0.5f}, {2.0f, 1.6f, 3.0f});
     addTriggerBox(*root, "CitySpawner", layers::Spawner, {0.0f, 0.0f, -l.length * 0.5f}, {900.0f, 300.0f, 900.0f});
     addTriggerBox(*root, "MountainSpawner", layers::Spawner, {0.0f, 0.0f, -l.length * 0.5f}, {3000.0f, 800.0f, 3000.0f});
     return root;

@@ -186,8 +186,10 @@ void Scheduler::afterUpdate() {
         } else {
             calls_[i].cancelled = true;
         }
-        std::function<void()> call = calls_[i].call;  // the call may add or cancel calls
+        // Moved out while it runs: the call may add calls (growing the list) or cancel its own.
+        std::function<void()> call = std::move(calls_[i].call);
         call();
+        calls_[i].call = std::move(call);
     }
     std::erase_if(calls_, [](const TimedCall& c) { return c.cancelled; });
 }

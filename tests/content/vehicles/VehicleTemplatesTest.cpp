@@ -72,7 +72,7 @@ TEST_F(VehicleFixture, EveryTruckTemplateHasItsPartsAndComponents) {
         EXPECT_TRUE(isTriggerOn(child(truck, "ParkingSensorFront"), layers::Parking));
         EXPECT_EQ(isTriggerOn(child(truck, "ParkingSensorBack"), layers::Parking), !t.hasTrailer())
             << "trucks without a trailer park with their own rear sensor";
-        EXPECT_TRUE(isTriggerOn(child(truck, "RoadSensor"), layers::RoadVolume));
+        EXPECT_TRUE(isTriggerOn(child(truck, "RoadSensor"), layers::RoadSensor));
         EXPECT_TRUE(isTriggerOn(child(truck, "CitySpawner"), layers::Spawner));
         EXPECT_TRUE(isTriggerOn(child(truck, "MountainSpawner"), layers::Spawner));
         std::vector<BoxCollider*> boxes;
