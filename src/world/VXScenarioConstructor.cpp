@@ -1,5 +1,7 @@
 #include "world/VXScenarioConstructor.h"
 
+#include "platform/physics/PhysicsSystem.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,6 +123,8 @@ void VXScenarioConstructor::updateIJ() {
             GameObject* back = cameraParent.get();
             camera->transform().setParent(back ? &back->transform() : nullptr, true);
         }
+        // Raycasts before the next physics step must already see the tiles where they now stand.
+        if (PhysicsSystem* physics = PhysicsSystem::current()) physics->syncTransforms();
     }
 }
 

@@ -41,6 +41,9 @@ public:
     PhysicsWorld& world() { return world_; }
 
     void physicsStep(float dt) override;
+    // Moves bodies and volumes to their objects now, for queries made before the next step (after
+    // the world shift has moved everything).
+    void syncTransforms() { syncToPhysics(); }
     void render() override;
 
     std::optional<SceneRaycastHit> raycast(const vec3& origin, const vec3& direction, float maxDistance,
