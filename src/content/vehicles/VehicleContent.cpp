@@ -213,7 +213,8 @@ void buildTestScene(Scene&) {
     camera->transform().setPosition({9.0f, 5.0f, 34.0f});
     camera->transform().lookAt({0.0f, 1.5f, 14.0f});
     // The camera key (C) cycles orbit, driver's seat and chase.
-    attachDrivingCamera(*camera, *truck);
+    VehicleCameraController& driving = attachDrivingCamera(*camera, *truck);
+    applyTruckCameraDistances(driving);
 }
 
 }  // namespace

@@ -23,3 +23,10 @@ VehicleCameraController& attachDrivingCamera(GameObject& camera, GameObject& tru
     controller->ControlParent();
     return *controller;
 }
+
+void applyTruckCameraDistances(VehicleCameraController& camera) {
+    camera.orbitSettings.distance = 24.0f;
+    camera.orbitSettings.maxDistance = 60.0f;
+    camera.smoothFollowSettings.distance = 24.0f;
+    camera.smoothFollowSettings.height = 8.0f;
+}

@@ -11,3 +11,6 @@ class VehicleCameraController;
 // detaches the camera from the truck. The camera key (C) then cycles orbit, driver's seat and chase.
 // A truck without "CoM" is aimed at by its root and logged.
 VehicleCameraController& attachDrivingCamera(engine::GameObject& camera, engine::GameObject& truck);
+
+// Orbit and chase distances that keep the camera clear of a tractor's 13.6 m trailer.
+void applyTruckCameraDistances(VehicleCameraController& camera);
