@@ -52,7 +52,7 @@ float heightAt(Shape shape, float x, float z, std::uint32_t seed) {
     const float rim = 1.0f - r;
     const float n = ridgeNoise(x, z, seed);
     switch (shape) {
-        case Shape::Peak: return std::pow(rim, 1.4f) * (0.8f + 0.2f * n);
+        case Shape::Peak: return std::pow(rim, 1.05f) * (0.8f + 0.2f * n);
         case Shape::Ridge: {
             const float across = std::fabs(z) * 2.0f;
             return std::pow(rim, 0.7f) * std::pow(std::max(0.0f, 1.0f - across), 1.2f) * (0.75f + 0.25f * n) *

@@ -217,14 +217,15 @@ void trees(const RoadPlan& plan, MeshData& out, std::uint32_t seed, int count, f
 // --- ground ----------------------------------------------------------------------------------
 
 float passGround(float x, float z) {
-    const float road = passHeight(z) - 0.12f;
+    // A flat shoulder wider than a ground cell keeps the slopes' triangles off the asphalt.
+    const float road = passHeight(z) - 0.3f;
     const float ax = std::fabs(x);
-    if (ax < 8.0f) return road;
-    const float t = std::min((ax - 8.0f) / 142.0f, 1.0f);
+    if (ax < 13.0f) return road;
+    const float t = std::min((ax - 13.0f) / 137.0f, 1.0f);
     const float zf = std::cos(kPi * z / 300.0f);  // the hills die out toward the tile's ends
     const float ridge = 55.0f * std::sin(kPi * t) * std::pow(std::max(zf, 0.0f), 0.7f);
     const float rough = 3.0f * std::sin(x * 0.11f + z * 0.07f) * std::sin(z * 0.13f) * t;
-    const float blend = std::min((ax - 8.0f) / 6.0f, 1.0f);
+    const float blend = std::min((ax - 13.0f) / 8.0f, 1.0f);
     return road * (1.0f - t) + (ridge + rough) * blend;
 }
 
