@@ -204,6 +204,7 @@ void trees(const RoadPlan& plan, MeshData& out, std::uint32_t seed, int count, f
         glm::vec2 p((kit::unit(h) - 0.5f) * 290.0f, (kit::unit(h >> 3 ^ 0x5bd1e995u) - 0.5f) * 290.0f);
         const float d = plan.distanceToRoad(p);
         if (d < clearance) continue;
+        if (plan.kind == TileKind::Lot && std::fabs(p.x) < 32.0f && p.y > 80.0f) continue;  // the depot
         if (roadside && d > clearance + 25.0f) continue;
         if (!roadside && kit::unit(kit::hash(static_cast<std::uint32_t>(p.x / 40 + 100), static_cast<std::uint32_t>(p.y / 40 + 100), seed)) < 0.45f)
             continue;
@@ -231,7 +232,7 @@ float passGround(float x, float z) {
 
 MeshData groundMesh(const RoadPlan& plan, std::uint32_t seed) {
     const bool pass = plan.kind == TileKind::Pass;
-    const bool city = plan.roadClass == RoadClassKind::City;
+    const bool city = plan.roadClass == RoadClassKind::City && plan.kind != TileKind::Lot;
     auto height = [pass](float x, float z) { return pass ? passGround(x - 150.0f, z - 150.0f) : kGroundY; };
     MeshData g = meshes::terrainPatch({300.0f, 300.0f}, pass ? 28 : 6, height, 60.0f);
     for (std::size_t i = 0; i < g.positions.size(); ++i) {
@@ -460,8 +461,8 @@ SceneryGeometry tileGeometry(const std::string& name) {
         case TileKind::Lot: parkingLot(*l, props, facade); break;
         default: break;
     }
-    if (!city && plan.kind != TileKind::Lot && plan.kind != TileKind::Tunnel) {
-        const float clear = plan.kind == TileKind::Fuel ? 40.0f : plan.width * 0.5f + 4.0f;
+    if (!city && plan.kind != TileKind::Tunnel) {
+        const float clear = plan.kind == TileKind::Fuel ? 40.0f : plan.kind == TileKind::Lot ? 14.0f : plan.width * 0.5f + 4.0f;
         trees(plan, treeMesh, seed, plan.kind == TileKind::Pass ? 18 : 26, clear,
               plan.kind == TileKind::Pass ? passGround : nullptr);
     }

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -20,7 +21,12 @@ int triangles(GameObject* root, std::set<std::uint32_t>* materials = nullptr) {
     root->getComponentsInChildren<MeshRenderer>(rs, true);
     int n = 0;
     for (MeshRenderer* r : rs) {
-        if (const MeshEntry* e = RenderSystem::current()->world().mesh(r->mesh)) n += static_cast<int>(e->data.triangleCount());
+        const MeshEntry* e = RenderSystem::current()->world().mesh(r->mesh);
+        EXPECT_NE(e, nullptr) << root->name() << "/" << r->gameObject().name() << " draws no mesh";
+        if (!e) continue;
+        n += static_cast<int>(e->data.triangleCount());
+        EXPECT_TRUE(std::isfinite(e->bounds.radius) && std::isfinite(e->bounds.centre.x) && std::isfinite(e->bounds.centre.y))
+            << root->name() << "/" << r->gameObject().name() << " has vertices that are not numbers";
         if (materials) materials->insert(r->sharedMaterial.index);
     }
     return n;
