@@ -152,9 +152,15 @@ void registerWorldTemplates() {
 
 GameObject* buildTerrain(World& world) {
     GameObject* root = world.createObject("TerrainOBJ");
-    root->setLayer(layers::Terrain);
     root->transform().setPosition(worldData().terrainPosition);
-    GameObject* ground = world.createObject("Ground", &root->transform());
+    dressTerrain(*root);
+    return root;
+}
+
+void dressTerrain(GameObject& root) {
+    World& world = root.world();
+    root.setLayer(layers::Terrain);
+    GameObject* ground = world.createObject("Ground", &root.transform());
     ground->setLayer(layers::Terrain);
     static std::shared_ptr<const MeshShape> shape;
     if (!shape) shape = shapeOf(terrainMesh());
@@ -165,18 +171,22 @@ GameObject* buildTerrain(World& world) {
         r->isStatic = false;  // moved at every world shift
     }
     ground->addComponent<MeshCollider>()->mesh = shape;
-    return root;
 }
 
 GameObject* buildSkyDome(World& world) {
     GameObject* dome = world.createObject("SkyDome");
     dome->transform().setPosition(worldData().skyDomePosition);
+    dressSkyDome(*dome);
+    return dome;
+}
+
+void dressSkyDome(GameObject& dome) {
+    GameObject* clouds = dome.world().createObject("Clouds", &dome.transform());
     if (const WorldPalette* pal = palette()) {
-        auto* r = dome->addComponent<MeshRenderer>();
+        auto* r = clouds->addComponent<MeshRenderer>();
         r->mesh = upload(oneOffs().dome, &domeMesh, "SkyDome");
         r->sharedMaterial = pal->clouds;
     }
-    return dome;
 }
 
 }  // namespace worldcontent

@@ -21,9 +21,14 @@ void registerWorldTemplates();
 // world/places.json (the streamer moves it against the world offset). Placeholders and built
 // mountains hang under it.
 engine::GameObject* buildTerrain(engine::World& world);
+// The same ground added under an existing "TerrainOBJ" (the streamer's, which holds the
+// placeholders): a child "Ground" with the mesh and its collider.
+void dressTerrain(engine::GameObject& terrain);
 
 // The cloud dome "SkyDome" around the scene's fixed point; the streamer moves it with the truck.
 engine::GameObject* buildSkyDome(engine::World& world);
+// The clouds added as a child of an existing sky dome object (the streamer's "SkyDome").
+void dressSkyDome(engine::GameObject& dome);
 
 }  // namespace worldcontent
 
