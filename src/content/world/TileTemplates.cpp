@@ -510,6 +510,10 @@ GameObject* buildTile(World& world, const std::string& name) {
     return root;
 }
 
+void prepareTiles() {
+    for (const TileLayout& t : worldData().tiles) cache().prepare(t.name, &tileGeometry);
+}
+
 void registerTileTemplates() {
     for (const TileLayout& t : worldData().tiles) {
         const std::string name = t.name;

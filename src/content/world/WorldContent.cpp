@@ -150,6 +150,11 @@ void registerWorldTemplates() {
     Templates::add("TrafficLight", &buildTrafficLight);
 }
 
+void prepareWorldContent() {
+    prepareTiles();
+    prepareCities();
+}
+
 GameObject* buildTerrain(World& world) {
     GameObject* root = world.createObject("TerrainOBJ");
     root->transform().setPosition(worldData().terrainPosition);

@@ -16,6 +16,9 @@ class World;
 namespace worldcontent {
 
 void registerWorldTemplates();
+// Builds the geometry of every tile and city now (a second or so), so that no first
+// instantiation while driving has to; call it while a loading screen shows. Optional.
+void prepareWorldContent();
 
 // The map's ground, named "TerrainOBJ", standing at the stored terrain corner of
 // world/places.json (the streamer moves it against the world offset). Placeholders and built

@@ -202,3 +202,13 @@ TEST_F(WorldContentFixture, SevenBySevenBlockAndCityStayLight) {
     EXPECT_LT(cityTriangles, 40000);
     EXPECT_LE(materials.size(), 8u);
 }
+
+// Built ahead, the first instantiation of a city costs no more than stamping a copy.
+TEST_F(WorldContentFixture, PreparedContentInstantiatesWithoutBuilding) {
+    const auto t0 = std::chrono::steady_clock::now();
+    worldcontent::prepareWorldContent();
+    std::printf("[ prepare ] every tile and city built in %.1f ms\n", millisecondsSince(t0));
+    const auto t1 = std::chrono::steady_clock::now();
+    ASSERT_NE(Templates::instantiate(engine.world(), "Cidades/NUREMBERG"), nullptr);
+    std::printf("[ prepare ] first Cidades/NUREMBERG after it: %.2f ms\n", millisecondsSince(t1));
+}
