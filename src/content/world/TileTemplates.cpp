@@ -439,7 +439,8 @@ SceneryGeometry tileGeometry(const std::string& name) {
     MeshData props, treeMesh, lamps, facade;
 
     const bool city = plan.roadClass == RoadClassKind::City;
-    if (city || plan.kind == TileKind::Lot || plan.kind == TileKind::Junction) {
+    const bool urban = city && plan.kind != TileKind::Lot;  // the lot stands in the country
+    if (city || plan.kind == TileKind::Junction) {
         sidewalks(plan, props);
         if (city)
             for (const auto& edge : roadEdges(plan))
@@ -461,7 +462,7 @@ SceneryGeometry tileGeometry(const std::string& name) {
         case TileKind::Lot: parkingLot(*l, props, facade); break;
         default: break;
     }
-    if (!city && plan.kind != TileKind::Tunnel) {
+    if (!urban && plan.kind != TileKind::Tunnel) {
         const float clear = plan.kind == TileKind::Fuel ? 40.0f : plan.kind == TileKind::Lot ? 14.0f : plan.width * 0.5f + 4.0f;
         trees(plan, treeMesh, seed, plan.kind == TileKind::Pass ? 18 : 26, clear,
               plan.kind == TileKind::Pass ? passGround : nullptr);

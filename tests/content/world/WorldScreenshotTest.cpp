@@ -45,6 +45,7 @@ TEST_F(WorldContentFixture, DriversViewScreenshots) {
         {"country", "RoadStraight", false, {3.5f, 2.7f, -140.0f}, {3.5f, 1.8f, 0.0f}},
         {"city", "MUNICH", true, {-440.0f, 2.7f, -3.5f}, {-250.0f, 8.0f, -3.5f}},
         {"downtown", "MUNICH", true, {3.5f, 2.7f, -28.0f}, {40.0f, 30.0f, 150.0f}},
+        {"paris", "PARIS", true, {-3.5f, 2.7f, -260.0f}, {60.0f, 40.0f, 60.0f}},
         {"pass", "MountainPass", false, {3.5f, 2.7f, -148.0f}, {3.5f, 6.0f, -60.0f}},
         {"tunnel", "Tunnel", false, {5.25f, 2.7f, -300.0f}, {5.25f, 3.0f, -150.0f}},
         {"fuel", "FillingStation", false, {5.25f, 2.7f, -140.0f}, {12.0f, 1.5f, -20.0f}},
