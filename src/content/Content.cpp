@@ -3,6 +3,7 @@
 #include "content/Layers.h"
 #include "content/Scenes.h"
 #include "content/vehicles/VehicleContent.h"
+#include "content/world/WorldContent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "content/ToolkitTemplates.h"
 
@@ -12,6 +13,7 @@ void registerAll(engine::Engine& engine) {
     if (engine::PhysicsSystem* physics = engine::PhysicsSystem::current()) layers::configureCollisions(*physics);
     registerToolkitTemplates();
     registerVehicleTemplates();
+    worldcontent::registerWorldTemplates();
     registerScenes(engine);
 }
 
