@@ -19,8 +19,12 @@ Engine::Engine(Options options)
 }
 
 Engine::~Engine() {
+    // Components still reach the engine while they are destroyed.
+    Engine* outer = gCurrent;
+    gCurrent = this;
+    world_.unloadAll();
     scheduler_.clear();
-    gCurrent = previous_;
+    gCurrent = outer == this ? previous_ : outer;
 }
 
 Engine& Engine::current() {

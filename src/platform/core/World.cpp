@@ -13,11 +13,11 @@ World::World(Time& time, Scheduler& scheduler) : time_(time), scheduler_(schedul
     persistent_ = &createScene("DontDestroyOnLoad", -1);
 }
 
-World::~World() {
+World::~World() { unloadAll(); }
+
+void World::unloadAll() {
     // Persistent objects go last, as they would at application quit.
-    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
-        if (it->get() != persistent_) unloadScene(**it);
-    }
+    for (Scene* s : loadedScenes()) unloadScene(*s);
     unloadScene(*persistent_);
 }
 

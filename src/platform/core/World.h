@@ -40,6 +40,8 @@ public:
     Scene& createScene(std::string name, int buildIndex);
     // Destroys every object of the scene at once (used by scene loading).
     void unloadScene(Scene& scene);
+    // Destroys every object of every scene, the survivors last (shutdown).
+    void unloadAll();
     Scene* activeScene() const { return activeScene_; }
     void setActiveScene(Scene* scene) { activeScene_ = scene; }
     Scene& persistentScene() { return *persistent_; }
