@@ -163,8 +163,14 @@ TEST(GarageE2E, PlayFromEveryStartStationAndMissionLengths) {
         EXPECT_TRUE(rb->isKinematic());
         g.seconds(0.1f);
         EXPECT_FALSE(rb->isKinematic());
-        g.seconds(1.0f);
-        EXPECT_TRUE(g.roadBelow(truck->transform().position(), 1.5f)) << station;
+        const vec3 released = truck->transform().position();
+        EXPECT_TRUE(g.roadBelow(released, 1.5f)) << station << " at " << released.x << " " << released.y << " "
+                                                 << released.z << " offset " << VXGameManager::offset.x << " "
+                                                 << VXGameManager::offset.z;
+        g.seconds(0.5f);
+        const vec3 later = truck->transform().position();
+        EXPECT_TRUE(g.roadBelow(later, 1.5f)) << station << " half a second later at " << later.x << " " << later.y
+                                              << " " << later.z;
         if (GameObject* trailer = menu->currentTrailer.get()) {
             EXPECT_EQ(trailer->transform().parent(), nullptr);
             EXPECT_FALSE(trailer->getComponent<Rigidbody>()->isKinematic());

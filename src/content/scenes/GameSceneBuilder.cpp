@@ -151,8 +151,10 @@ GameObject* truckEntry(GameObject* list, const trucks::Entry& e, int row, PlayCo
     b->getComponent<UIImage>()->setColour(kRow);
     entry->transform().find("Text")->gameObject().setActive(false);
     UIImage* marker = uibuild::panel(entry, "Selected", {0.0f, 0.5f}, {4, 0}, {8, 43}, kAccent);
-    Text* title = uibuild::label(entry, "Title", "", 17, {0.5f, 0.5f}, {8, 8}, {270, 22}, UIAnchor::MiddleLeft);
-    Text* desc = uibuild::label(entry, "Description", "", 12, {0.5f, 0.5f}, {8, -11}, {270, 18}, UIAnchor::MiddleLeft);
+    Text* title = uibuild::label(entry, "Title", "", 15, {0.5f, 0.5f}, {8, 8}, {276, 20}, UIAnchor::MiddleLeft);
+    Text* desc = uibuild::label(entry, "Description", "", 11, {0.5f, 0.5f}, {8, -11}, {276, 16}, UIAnchor::MiddleLeft);
+    title->setWrap(false);
+    desc->setWrap(false);
     desc->setColour({0.75f, 0.78f, 0.8f, 1.0f});
     auto* item = entry->addComponent<VXMenuItemButton>();
     item->_selected = isDefault;
