@@ -293,7 +293,7 @@ void buildGameScene(Scene& scene) {
     auto* menuController = managers->addComponent<MenuController>();
     UIImage* trucksFrame = uibuild::panel(menu, "Trucks", {0.0f, 0.5f}, {170, 10}, {320, 670}, kDark);
     uibuild::label(&trucksFrame->gameObject(), "Header", "TRUCKS", 22, {0.5f, 1.0f}, {0, -20}, {300, 30})->setColour(kAccent);
-    Button* play = uibuild::button(menu, "Play", "PLAY", {0.5f, 0.0f}, {0, 60}, {240, 64});
+    Button* play = uibuild::button(menu, "Play", "PLAY", {0.5f, 0.0f}, {-130, 60}, {240, 64});
     auto* playControl = play->gameObject().addComponent<PlayControl>();
     Ref<PlayControl> playRef = playControl;
     play->onClick().addListener([playRef] {
@@ -304,7 +304,7 @@ void buildGameScene(Scene& scene) {
         truckEntry(&trucksFrame->gameObject(), e, row++, playControl, e.id == "peperbelt386");
     SetupMissionsByTruck* list = nullptr;
     buildMissionList(menu, list, menuController);
-    uibuild::label(menu, "Brand", "HAULIER", 34, {0.5f, 1.0f}, {0, -36}, {400, 50})->setColour(kAccent);
+    uibuild::label(menu, "Brand", "HAULIER", 34, {0.5f, 1.0f}, {-130, -36}, {340, 50})->setColour(kAccent);
     UIImage* startFade = uibuild::panel(menu, "StartFade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 1});
     startFade->setRaycastTarget(false);
     auto* startGroup = startFade->gameObject().addComponent<CanvasGroup>();
