@@ -120,14 +120,16 @@ TEST(GarageE2E, PlayFromEveryStartStationAndMissionLengths) {
     }
     EXPECT_EQ(checked, 143);
 
-    GameController* controller = g.engine().world().findObjectOfType<GameController>();
-    ASSERT_NE(controller, nullptr);
-    SetupMissionsByTruck* list = g.missions();
     for (int i = 0; i < missions::kNumberOfMissions; ++i) {
         SCOPED_TRACE("mission " + std::to_string(i));
-        // Back in the garage screen for the next pick (the scene reload would do this).
-        controller->mainMenu.get()->setActive(true);
-        if (auto* fade = menu->canvasGroup2.get()) fade->setAlpha(0.0f);
+        // Every drive ends with a reload of the game scene, so every start begins from a fresh garage.
+        if (i > 0) {
+            g.engine().scenes().loadScene("GameScene");
+            g.seconds(2.0f);
+            menu = g.menu();
+            ASSERT_NE(menu, nullptr);
+        }
+        SetupMissionsByTruck* list = g.missions();
         const std::string station = nameOf(list->buttons[static_cast<std::size_t>(i)]);
         GameObject* button = list->buttons[static_cast<std::size_t>(i)].get();
         ASSERT_NE(button, nullptr);

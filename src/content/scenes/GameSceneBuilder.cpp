@@ -139,7 +139,8 @@ void buildParking(const json& places, GameObject& terrain, GameObject& parking) 
         boxVolume->addComponent<BoxCollider>()->isTrigger = true;
         spot->applyGeometry();
         // The start point stands where the world data measured it.
-        point->transform().setPosition(VXGameManager::toScene(readVec3(p.value("parkingPointWorld", json()), spotAt)));
+        // The terrain stands at its stored corner while the scene is built (offset zero).
+        point->transform().setPosition(readVec3(p.value("parkingPointWorld", json()), spotAt));
         lot->setActive(false);
         point->setActive(false);
     }
@@ -228,6 +229,8 @@ void buildMissionList(GameObject* menu, SetupMissionsByTruck*& listOut, MenuCont
 }  // namespace
 
 void buildGameScene(Scene& scene) {
+    // A new game scene starts at the stored frame; the last drive's offset must not leak into it.
+    VXGameManager::offset = vec3(0.0f);
     VXTools::Instance();
     World& w = world();
     if (!Templates::has("TrafficLight")) worldcontent::registerWorldTemplates();
