@@ -60,7 +60,11 @@ TEST(GarageE2E, FirstStartPicksRollAndRestart) {
     EXPECT_TRUE(g.engine().world().find(GarageGame::missionPath(station3)) != nullptr);
     EXPECT_TRUE(g.engine().world().find("/HUDS/Huds/MenuDefault/Missions/Viewport/Content/Description" + station3));
 
-    // The garage roll: a minute along +z at 16..20 m/s, on a road, with the tiles around it.
+    // The garage roll: a minute along +z at 16..20 m/s, on a road, with the tiles around it. The
+    // menu screen plays no part in it and is hidden to keep the minute quick.
+    GameObject* screens = g.engine().world().find("/HUDS");
+    ASSERT_NE(screens, nullptr);
+    screens->setActive(false);
     GameObject* truck = menu->currentTruck.get();
     ASSERT_NE(truck, nullptr);
     const vec3 from = truck->transform().position();
@@ -83,6 +87,7 @@ TEST(GarageE2E, FirstStartPicksRollAndRestart) {
     EXPECT_GT(to.y, -1.0f);
     EXPECT_EQ(offRoad, 0);
 
+    screens->setActive(true);
     // A restart selects the truck picked last.
     g.engine().scenes().loadScene("GameScene");
     g.seconds(2.0f);
@@ -125,7 +130,9 @@ TEST(GarageE2E, PlayFromEveryStartStationAndMissionLengths) {
         // Every drive ends with a reload of the game scene, so every start begins from a fresh garage.
         if (i > 0) {
             g.engine().scenes().loadScene("GameScene");
-            g.seconds(2.0f);
+            // The remembered truck selects itself at the end of the first frame; the mission pick
+            // straight after it restarts the garage sequence, and the last pick wins.
+            g.seconds(0.1f);
             menu = g.menu();
             ASSERT_NE(menu, nullptr);
         }
