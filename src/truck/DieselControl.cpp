@@ -72,6 +72,8 @@ void DieselControl::update() {
         return;
     }
     if (!canLostDiesel && !isOnFillTank) return;
+    // An empty tank waits for its fill: the gauge rule would otherwise jump the bar to full.
+    if (!canAccelerate && !isOnFillTank) return;
     elapsedTime += lostDieselRate * time().deltaTime;
     const float t = fuelDuration > 0.0f ? std::clamp(elapsedTime / fuelDuration, 0.0f, 1.0f) : 1.0f;
     setWidth(maxWidth + (diesel - maxWidth) * t);

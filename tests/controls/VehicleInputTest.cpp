@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "../driving/DrivingFixture.h"
+#include "../driving/DriverControlsFixture.h"
 #include "controls/ArrowMovement.h"
 #include "controls/Joystick.h"
 #include "controls/TruckReset.h"
@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-struct VehicleInput : DrivingFixture {
+struct VehicleInput : DriverControlsFixture {
     GameObject* t = nullptr;
     VehicleStandardInput* reader = nullptr;
     VehicleController* vehicle = nullptr;

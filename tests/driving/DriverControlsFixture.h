@@ -26,14 +26,14 @@
 
 // A headless engine with physics, input, the layer plan and the vehicle templates; the process-wide
 // driving values are put back to their start values around each test.
-struct DrivingFixture : ::testing::Test {
+struct DriverControlsFixture : ::testing::Test {
     engine::Engine engine;
     engine::PhysicsSystem physics{engine};
     engine::RenderSystem render{engine, std::make_unique<engine::NullRenderer>()};
     engine::InputSystem inputSystem{engine};
     VXPlatformTarget savedTarget = VXBuildConfig::BUILD_PLATFORM;
 
-    DrivingFixture() {
+    DriverControlsFixture() {
         engine::Log::setPrintLevel(engine::LogLevel::Off);
         engine.time().fixedDeltaTime = 0.02f;
         layers::configureCollisions(physics);
@@ -41,7 +41,7 @@ struct DrivingFixture : ::testing::Test {
         engine.world().createScene("Driving", 0);
         resetGlobals();
     }
-    ~DrivingFixture() override {
+    ~DriverControlsFixture() override {
         VXBuildConfig::BUILD_PLATFORM = savedTarget;
         resetGlobals();
     }
