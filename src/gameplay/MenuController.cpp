@@ -81,8 +81,18 @@ void MenuController::update() {
         // Quaternion components taken as degrees: upright and facing +z to within a degree.
         const quat squared = math::fromEuler({own.x, spot.y, own.z});
         const vec3 to{at.x, truck->transform().position().y, at.z};
+        // The hitched trailer jumps with the truck, or the joint would drag it across the gap.
+        GameObject* trailer = currentTrailer.get();
+        const vec3 trailerLocal = trailer ? glm::inverse(own) * (trailer->transform().position() - truck->transform().position()) : vec3(0.0f);
+        const quat trailerTurn = trailer ? glm::inverse(own) * trailer->transform().rotation() : quat(1, 0, 0, 0);
         if (auto* rb = truck->getComponent<Rigidbody>()) rb->setPositionAndRotation(to, squared);
         truck->transform().setPositionAndRotation(to, squared);
+        if (trailer) {
+            const vec3 p = to + squared * trailerLocal;
+            const quat r = squared * trailerTurn;
+            if (auto* trb = trailer->getComponent<Rigidbody>()) trb->setPositionAndRotation(p, r);
+            trailer->transform().setPositionAndRotation(p, r);
+        }
     }
     if (!truckRigidyBody.get() || &truckRigidyBody.get()->gameObject() != truck) {
         truckRigidyBody = truck->getComponent<Rigidbody>();
