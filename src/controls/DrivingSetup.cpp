@@ -2,6 +2,7 @@
 
 #include "content/ui/UIBuild.h"
 #include "controls/ArrowMovement.h"
+#include "controls/DrivingRunSummary.h"
 #include "controls/AxisButtonsControler.h"
 #include "controls/HoldButton.h"
 #include "controls/HUDControllers.h"
@@ -209,6 +210,7 @@ void attachDriverControls(GameObject& truck) {
 }
 
 void buildDrivingHUD(GameObject& hud) {
+    addRunSummaryFields();
     GameObject* root = &hud;
     const bool mobile = VXTools::isMobilePlatform();
     buildFuelGauge(root);
