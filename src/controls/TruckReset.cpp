@@ -42,7 +42,7 @@ TruckReset::Pose TruckReset::resetPose() const {
     if (index < 0) {
         // No network: upright where it stands, same heading.
         const float yaw = math::toEuler(transform().rotation()).y;
-        return {transform().position() + vec3(0.0f, 0.5f, 0.0f), math::fromEuler({0.0f, yaw, 0.0f})};
+        return {transform().position() + vec3(0.0f, 0.5f, 0.0f), math::fromEuler({0.0f, yaw, 0.0f}), -1};
     }
     // A curve start is no place to stand: take the waypoint where the curve ends. The guard stops
     // a looped chain of curves.
@@ -52,7 +52,7 @@ TruckReset::Pose TruckReset::resetPose() const {
         index = next;
     }
     const auto& wp = path[static_cast<std::size_t>(index)];
-    return {VXGameManager::toScene(wp.position) + vec3(0.0f, 0.2f, 0.0f), math::fromEuler(wp.rotation)};
+    return {VXGameManager::toScene(wp.position) + vec3(0.0f, 0.2f, 0.0f), math::fromEuler(wp.rotation), index};
 }
 
 void TruckReset::ResetVehicle() {
@@ -89,6 +89,7 @@ void TruckReset::ResetVehicle() {
     if (pauseTraffic) pauseTraffic();
     ++resets;
     lastResetPosition = pose.position;
+    lastResetWaypoint = pose.waypoint;
     if (!truck) return;
     pending_ = true;
     cancelInvoke();

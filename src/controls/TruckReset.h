@@ -17,7 +17,8 @@ public:
 
     bool truck = true;     // only the player's truck releases itself and restarts the traffic
     int resets = 0;        // how many resets ran (for the HUD and tests)
-    engine::vec3 lastResetPosition{0.0f};
+    engine::vec3 lastResetPosition{0.0f};  // scene frame at the time of the reset
+    int lastResetWaypoint = -1;            // the waypoint it went to; -1 for none
 
     void ResetVehicle();
     void Contador();
@@ -27,6 +28,7 @@ public:
     struct Pose {
         engine::vec3 position;
         engine::quat rotation;
+        int waypoint = -1;
     };
     Pose resetPose() const;
 

@@ -38,6 +38,8 @@ void DieselControl::DieselController() {
     diesel = 0.0f;
     elapsedTime = 0.0f;
     lostDieselRate = 1.0f / 45.0f;
+    // The full tank shows at once, not only from the first frame of throttle.
+    setWidth(maxWidth);
 }
 
 void DieselControl::StartFillTank() {
