@@ -83,12 +83,17 @@ struct Driver {
             in().setGamepadAxis(0, GamepadAxis::LeftX, std::abs(s) < 0.2f ? 0.0f : s);
         }
     }
+    // By game time: the mobile target runs at 30 frames a second.
     void drive(float seconds) {
-        const long frames = static_cast<long>(seconds * 60.0f + 0.5f);
-        for (long i = 0; i < frames; ++i) {
+        const double end = g.engine().time().time + seconds - 1e-4;
+        while (g.engine().time().time < end) {
             steerFrame();
             g.game->stepFrame();
         }
+    }
+    void wait(float seconds) {
+        const double end = g.engine().time().time + seconds - 1e-4;
+        while (g.engine().time().time < end) g.game->stepFrame();
     }
 };
 
@@ -149,19 +154,24 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     EXPECT_NEAR(line["fuel"].get<double>(), fuelAfter, 0.001);
 
     // Off the road for over 4 s: back at the waypoint passed last.
-    driver.drive(3.0f);  // roll to a stop on the brakes-free road
     const int passed = navigation::PathFinder::lastWaypoint;
     ASSERT_GE(passed, 0) << "the route consumed points while driving";
     auto* reset = truck->getComponent<TruckReset>();
     const int resetsBefore = reset->resets;
     const vec3 aside = truck->transform().position() + truck->transform().right() * 40.0f + vec3(0, 2, 0);
-    body->setPositionAndRotation(aside, truck->transform().rotation());
-    if (Rigidbody* t = joint->connectedBody()) t->setPositionAndRotation(aside - truck->transform().forward() * 9.0f, truck->transform().rotation());
-    g.seconds(3.5f);
+    const quat heading = truck->transform().rotation();
+    const vec3 back = truck->transform().forward() * 9.0f;
+    body->setPositionAndRotation(aside, heading);
+    body->setVelocity(vec3(0.0f));
+    if (Rigidbody* t = joint->connectedBody()) {
+        t->setPositionAndRotation(aside - back, heading);
+        t->setVelocity(vec3(0.0f));
+    }
+    driver.wait(3.5f);
     EXPECT_EQ(reset->resets, resetsBefore);
-    g.seconds(1.5f);
+    driver.wait(1.5f);
     EXPECT_EQ(reset->resets, resetsBefore + 1);
-    g.seconds(1.0f);
+    driver.wait(1.0f);
     EXPECT_FALSE(body->isKinematic());
     EXPECT_TRUE(g.roadBelow(truck->transform().position(), 2.0f)) << "back on the road";
     int at = passed;
@@ -181,7 +191,8 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     driver.throttle(true);
     int shown = 0;
     bool wasShown = false;
-    for (int i = 0; i < 240; ++i) {
+    const double until = g.engine().time().time + 4.0;
+    while (g.engine().time().time < until) {
         g.game->stepFrame();
         if (panel->activeSelf() && !wasShown) ++shown;
         wasShown = panel->activeSelf();
@@ -198,7 +209,7 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     }
     driver.throttle(false);
     EXPECT_TRUE(g.press("/HUDS/Huds/MenuReFuel/Window/ButtonRefuelNow"));
-    g.seconds(0.2f);
+    driver.wait(0.2f);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FLOAT_EQ(gauge->fuel(), 1.0f);
     EXPECT_TRUE(DieselControl::canAccelerate);
