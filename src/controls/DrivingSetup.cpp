@@ -1,5 +1,7 @@
 #include "controls/DrivingSetup.h"
 
+#include <algorithm>
+
 #include "content/ui/UIBuild.h"
 #include "controls/ArrowMovement.h"
 #include "controls/DrivingRunSummary.h"
@@ -62,7 +64,7 @@ GameController* controller() { return Engine::current().world().findObjectOfType
 HoldButton* holdButton(GameObject* parent, const char* name, const char* text, vec2 anchor, vec2 pos, vec2 size,
                        vec4 colour, std::function<void()> down, std::function<void()> up) {
     UIImage* img = uibuild::panel(parent, name, anchor, pos, size, colour);
-    Text* t = uibuild::label(&img->gameObject(), "Text", text, size.y * 0.3f, {0.5f, 0.5f}, {0, 0}, size);
+    Text* t = uibuild::label(&img->gameObject(), "Text", text, std::min(size.y * 0.42f, size.x * 0.22f), {0.5f, 0.5f}, {0, 0}, size);
     t->setColour({0.08f, 0.08f, 0.08f, 1.0f});
     auto* h = img->gameObject().addComponent<HoldButton>();
     h->onDown = std::move(down);
@@ -71,17 +73,15 @@ HoldButton* holdButton(GameObject* parent, const char* name, const char* text, v
 }
 
 void buildFuelGauge(GameObject* hud) {
-    UIImage* frame = uibuild::panel(hud, "FuelGauge", {0.0f, 1.0f}, {150, -86}, {260, 44}, kPanel);
+    // Positions are offsets of the anchored edge (uibuild puts the pivot on the anchor).
+    UIImage* frame = uibuild::panel(hud, "FuelGauge", {0.0f, 1.0f}, {20, -96}, {300, 40}, kPanel);
     frame->setRaycastTarget(false);
     GameObject* f = &frame->gameObject();
-    uibuild::label(f, "Label", "FUEL", 16, {0.0f, 0.5f}, {22, 0}, {40, 30})->setColour(kText);
-    uibuild::panel(f, "BarBack", {0.0f, 0.5f}, {150, 0}, {210, 18}, {0.15f, 0.15f, 0.15f, 1.0f})->setRaycastTarget(false);
-    UIImage* bar = uibuild::panel(f, "FuelBar", {0.0f, 0.5f}, {150, 0}, {210, 18}, kGreen);
+    uibuild::label(f, "Label", "FUEL", 16, {0.0f, 0.5f}, {12, 0}, {60, 30})->setColour(kText);
+    uibuild::panel(f, "BarBack", {0.0f, 0.5f}, {76, 0}, {210, 18}, {0.15f, 0.15f, 0.15f, 1.0f})->setRaycastTarget(false);
+    // Left-pivoted, so the bar shrinks toward the left end as the tank empties.
+    UIImage* bar = uibuild::panel(f, "FuelBar", {0.0f, 0.5f}, {76, 0}, {210, 18}, kGreen);
     bar->setRaycastTarget(false);
-    // Pivot on the left edge so the width shrinks toward the pump end.
-    auto* r = bar->gameObject().getComponent<RectTransform>();
-    r->setPivot({0.0f, 0.5f});
-    r->setAnchoredPosition({45, 0});
     bar->gameObject().addComponent<DieselControl>();
 }
 
@@ -147,21 +147,21 @@ void buildPedals(GameObject* hud, AxisButtonsControler* pedals) {
     GameObject* o = &pedals->gameObject();
     Ref<AxisButtonsControler> ref = pedals;
     auto up = [ref] { if (AxisButtonsControler* p = ref.get()) p->ButtonUp(); };
-    holdButton(o, "Accelerator", "GAS", {1.0f, 0.0f}, {-70, 110}, {100, 170}, kGreen,
+    holdButton(o, "Accelerator", "GAS", {1.0f, 0.0f}, {0, 0}, {110, 200}, kGreen,
                [ref] { if (AxisButtonsControler* p = ref.get()) p->ButtonDownAccelerator(); }, up);
-    holdButton(o, "Brake", "BRAKE", {1.0f, 0.0f}, {-190, 90}, {110, 130}, kRed,
+    holdButton(o, "Brake", "BRAKE", {1.0f, 0.0f}, {-130, 0}, {130, 130}, kRed,
                [ref] { if (AxisButtonsControler* p = ref.get()) p->ButtonDownBrake(); }, up);
     (void)hud;
 }
 
 void buildSteering(GameObject* hud) {
-    GameObject* controls = &uibuild::rect(hud, "SteeringControls", {0.0f, 0.0f}, {390, 110}, {360, 180})->gameObject();
+    GameObject* controls = &uibuild::rect(hud, "SteeringControls", {0.0f, 0.0f}, {370, 20}, {420, 130})->gameObject();
     auto* arrows = controls->addComponent<ArrowMovement>();
     Ref<ArrowMovement> ref = arrows;
     auto up = [ref] { if (ArrowMovement* a = ref.get()) a->ButtonUp(); };
-    holdButton(controls, "SteerLeft", "<", {0.0f, 0.5f}, {60, 0}, {110, 110}, kAccent,
+    holdButton(controls, "SteerLeft", "<", {0.0f, 0.5f}, {0, 0}, {120, 120}, kAccent,
                [ref] { if (ArrowMovement* a = ref.get()) a->ButtonLeft(); }, up);
-    holdButton(controls, "SteerRight", ">", {1.0f, 0.5f}, {-60, 0}, {110, 110}, kAccent,
+    holdButton(controls, "SteerRight", ">", {1.0f, 0.5f}, {0, 0}, {120, 120}, kAccent,
                [ref] { if (ArrowMovement* a = ref.get()) a->ButtonRight(); }, up);
     // The wheel: the knob is dragged, the picture turns with it.
     UIImage* wheel = uibuild::panel(controls, "SteeringWheel", {0.5f, 0.5f}, {0, 0}, {110, 110}, {0.2f, 0.2f, 0.22f, 0.9f});
@@ -214,12 +214,12 @@ void buildDrivingHUD(GameObject& hud) {
     GameObject* root = &hud;
     const bool mobile = VXTools::isMobilePlatform();
     buildFuelGauge(root);
-    GameObject* pedalsObject = &uibuild::rect(root, "Pedals", {1.0f, 0.0f}, {-150, 130}, {300, 260})->gameObject();
+    GameObject* pedalsObject = &uibuild::rect(root, "Pedals", {1.0f, 0.0f}, {-20, 20}, {280, 200})->gameObject();
     auto* pedals = pedalsObject->addComponent<AxisButtonsControler>();
     buildHandbrake(root, pedals);
     buildSideButtons(root);
     if (mobile) {
-        buildGear(root, {1.0f, 0.0f}, {-320, 60});
+        buildGear(root, {1.0f, 0.0f}, {-320, 20});
         buildPedals(root, pedals);
         buildSteering(root);
     } else {
