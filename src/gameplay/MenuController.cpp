@@ -56,15 +56,13 @@ void MenuController::awake() {
     isOnMenu = true;
     SkyTimeKeeper::setTimeProgression(false);
     Notifications& n = Engine::current().notifications();
-    selectedToken_ = n.subscribe<MenuItemSelectedEvent>([this](const MenuItemSelectedEvent& e) { onMenuItemSelected(e.bundle); }, this);
-    playToken_ = n.subscribe<PlayPressedEvent>([this](const PlayPressedEvent& e) { onPlayPressed(e.bundle); }, this);
+    n.subscribe<MenuItemSelectedEvent>([this](const MenuItemSelectedEvent& e) { onMenuItemSelected(e.bundle); }, this);
+    n.subscribe<PlayPressedEvent>([this](const PlayPressedEvent& e) { onPlayPressed(e.bundle); }, this);
     MenuSFX::PlaySFX();
 }
 
 void MenuController::onDestroy() {
-    Notifications& n = Engine::current().notifications();
-    if (selectedToken_) n.unsubscribe(selectedToken_);
-    if (playToken_) n.unsubscribe(playToken_);
+    // Both subscriptions are held by this component and end with it.
     if (instance.get() == this) instance = nullptr;
 }
 
