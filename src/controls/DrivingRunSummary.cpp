@@ -19,8 +19,9 @@ namespace driving {
 
 namespace {
 
-// Rounded so that the line is the same on every machine.
-double rounded(double v, double step) { return std::round(v / step) * step; }
+// Rounded so that the line is the same on every machine; dividing the whole number keeps the
+// printed value short (0.945, not 0.9450000000000001).
+double rounded(double v, double scale) { return std::round(v * scale) / scale; }
 
 void fill(Engine& engine, nlohmann::json& j) {
     World& w = engine.world();
@@ -37,15 +38,15 @@ void fill(Engine& engine, nlohmann::json& j) {
     else
         j["mission"] = nullptr;
     if (vehicle) {
-        j["speed_kmh"] = rounded(std::abs(vehicle->speed()) * 3.6, 0.1);
+        j["speed_kmh"] = rounded(std::abs(vehicle->speed()) * 3.6, 10.0);
         const vec3 p = VXGameManager::toStored(vehicle->transform().position());
-        j["position"] = {rounded(p.x, 0.01), rounded(p.y, 0.01), rounded(p.z, 0.01)};
+        j["position"] = {rounded(p.x, 100.0), rounded(p.y, 100.0), rounded(p.z, 100.0)};
     } else {
         j["speed_kmh"] = nullptr;
         j["position"] = nullptr;
     }
     auto* gauge = w.findObjectOfType<DieselControl>(true);
-    j["fuel"] = gauge ? nlohmann::json(rounded(gauge->fuel(), 0.001)) : nlohmann::json();
+    j["fuel"] = gauge ? nlohmann::json(rounded(gauge->fuel(), 1000.0)) : nlohmann::json();
 }
 
 }  // namespace
