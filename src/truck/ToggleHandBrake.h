@@ -2,9 +2,26 @@
 
 #include "platform/core/Component.h"
 
-// The handbrake on-screen toggle and its hint.
+class HUDHandbrakeBlink;
+class VehicleStandardInput;
+namespace engine {
+class Toggle;
+}
+
+// The HUD's handbrake toggle: every press flips the handbrake; while the pedals are blocked (empty
+// tank, refuelling) an applied handbrake cannot be released from here.
 class ToggleHandBrake : public engine::Component {
 public:
-    bool handBrakeOn = false;
+    static bool isOnHandBrake;
+
+    engine::Ref<engine::Toggle> toggleHandBrake;
+    engine::Ref<engine::GameObject> imageToggle;  // shown while the handbrake is released
+    engine::Ref<VehicleStandardInput> vehicleStandardInput;
+    engine::Ref<HUDHandbrakeBlink> tipHandBrake;
+
     void ButtonHandBrakeDown();
+    void start() override;
+
+private:
+    VehicleStandardInput* reader();
 };

@@ -1,0 +1,61 @@
+#include "controls/DrivingRunSummary.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "controls/VehicleStandardInput.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MenuController.h"
+#include "gameplay/VXGameManager.h"
+#include "launcher/RunSummary.h"
+#include "platform/core/Engine.h"
+#include "platform/vehicle/VehicleController.h"
+#include "truck/DieselControl.h"
+
+using namespace engine;
+
+namespace driving {
+
+namespace {
+
+// Rounded so that the line is the same on every machine; dividing the whole number keeps the
+// printed value short (0.945, not 0.9450000000000001).
+double rounded(double v, double scale) { return std::round(v * scale) / scale; }
+
+void fill(Engine& engine, nlohmann::json& j) {
+    World& w = engine.world();
+    MenuController* menu = w.findObjectOfType<MenuController>(true);
+    auto* reader = w.findObjectOfType<VehicleStandardInput>(true);
+    VehicleController* vehicle = reader ? reader->target.get() : nullptr;
+    if (!vehicle && reader) vehicle = reader->getComponent<VehicleController>();
+
+    std::string truck = menu ? menu->currentTruckName : std::string();
+    if (truck.empty() && vehicle) truck = vehicle->tuningId;
+    j["truck"] = truck.empty() ? nlohmann::json() : nlohmann::json(truck);
+    if (GameController::inGame && menu && !truck.empty())
+        j["mission"] = truck + "/" + std::to_string(menu->currentMission);
+    else
+        j["mission"] = nullptr;
+    if (vehicle) {
+        j["speed_kmh"] = rounded(std::abs(vehicle->speed()) * 3.6, 10.0);
+        const vec3 p = VXGameManager::toStored(vehicle->transform().position());
+        j["position"] = {rounded(p.x, 100.0), rounded(p.y, 100.0), rounded(p.z, 100.0)};
+    } else {
+        j["speed_kmh"] = nullptr;
+        j["position"] = nullptr;
+    }
+    auto* gauge = w.findObjectOfType<DieselControl>(true);
+    j["fuel"] = gauge ? nlohmann::json(rounded(gauge->fuel(), 1000.0)) : nlohmann::json();
+}
+
+}  // namespace
+
+void addRunSummaryFields() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    launcher::RunSummary::addField([](nlohmann::json& j) { fill(Engine::current(), j); });
+}
+
+}  // namespace driving
