@@ -1,5 +1,7 @@
 #include "content/scenes/GameSceneBuilder.h"
 
+#include "controls/camera/DrivingCamera.h"
+
 #include <nlohmann/json.hpp>
 
 #include "content/Layers.h"
@@ -268,6 +270,7 @@ void buildGameScene(Scene& scene) {
     cam->farClipPlane = 2500.0f;
     camera->transform().setPosition(selectionPoint->transform().position() + vec3(10, 5, 10));
     auto* vehicleCamera = camera->addComponent<VehicleCameraController>();
+    applyTruckCameraDistances(*vehicleCamera);
     GameObject* selectionCamera = w.createObject("SelectionCamera");
     auto* turning = selectionCamera->addComponent<RotateObject>();
     turning->rotationAxes = {0.0f, 1.0f, 0.0f};
@@ -339,7 +342,9 @@ void buildGameScene(Scene& scene) {
     GameObject* timeWeather = hiddenPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
     GameObject* controls = hiddenPanel(hudsRoot, "MenuControllers", "CONTROLS");
     auto* modes = controls->addComponent<ControlModeController>();
-    modes->Joystick = joystick;
+    Transform* steering = hud->transform().find("SteeringControls");
+    modes->Joystick = steering ? &steering->gameObject() : joystick;
+    driving::buildSensitivitySettings(*controls);
     GameObject* quality = hiddenPanel(hudsRoot, "MenuQuality", "QUALITY");
     GameObject* refuel = hiddenPanel(hudsRoot, "MenuReFuel", "REFUEL");
     driving::buildRefuelPanel(*refuel);
@@ -382,7 +387,9 @@ void buildGameScene(Scene& scene) {
     gameController->menuEndMission = endMission;
     gameController->fade = fade;
     gameController->buttonsGPS = gps;
-    gameController->mobileAccelerators = accelerators;
+    Transform* pedals = hud->transform().find("Pedals");
+    gameController->mobileAccelerators = pedals ? &pedals->gameObject() : accelerators;
+
     gameController->Joystick = joystick;
     if (pathFinder) gameController->lineRenderer = pathFinder->lineRenderer;
     gameController->GameCamera = camera;
