@@ -1,0 +1,10 @@
+#pragma once
+
+#include "toolkit/VXSocial.h"
+
+namespace engine {
+class RawImage;
+}
+
+// Puts a profile picture on a raw image (through the UI's texture table when a renderer runs).
+void showSocialPicture(engine::RawImage* target, const VXSocial::Picture& picture);
