@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/ToolsTestScene.h"
+#include "content/scenes/GameSceneBuilder.h"
 #include "content/vehicles/VehicleContent.h"
 #include "platform/core/Engine.h"
 #include "toolkit/VXAndroidPermissions.h"
@@ -30,12 +31,6 @@ void buildStartupScene(Scene&) {
 void buildLoadingScene(Scene&) {
     GameObject* loading = world().createObject("Loading");
     loading->addComponent<VXLoadingScene>();
-}
-
-void buildGameScene(Scene&) {
-    // The hub is reached on the scene's first use of it.
-    VXTools::Instance();
-    world().createObject("GameRoot");
 }
 
 }  // namespace

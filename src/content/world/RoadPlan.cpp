@@ -1,0 +1,218 @@
+#include "content/world/RoadPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/world/MeshKit.h"
+#include "content/world/WorldData.h"
+
+namespace worldcontent {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kHalfCell = 150.0f;
+
+glm::vec3 sideDir(int s) {
+    static const glm::vec3 d[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+    return d[s & 3];
+}
+
+bool hasSide(const TileLayout& l, int s) { return std::find(l.sides.begin(), l.sides.end(), s) != l.sides.end(); }
+
+RoadColumn columnOf(RoadClassKind c) {
+    switch (c) {
+        case RoadClassKind::Motorway: return RoadColumn::Motorway;
+        case RoadClassKind::City: return RoadColumn::City;
+        default: return RoadColumn::Country;
+    }
+}
+
+// Straight strip from the tile edge on side a to the edge on the opposite side.
+RoadStrip through(int a, float width, RoadColumn col, int samples = 1, float (*height)(float) = nullptr) {
+    RoadStrip s;
+    s.width = width;
+    s.column = col;
+    const glm::vec3 from = sideDir(a) * kHalfCell, to = -from;
+    for (int k = 0; k <= samples; ++k) {
+        glm::vec3 p = from + (to - from) * (static_cast<float>(k) / samples);
+        if (height) p.y = height(p.z);
+        s.path.push_back(p);
+    }
+    return s;
+}
+
+// The bend of the generated layout: south edge to east edge, a quarter circle of radius 100
+// about (100, -100) between two 50 m straights, so the carriageways (3.5 m either side) are the
+// generator's arcs.
+RoadStrip bend(float width, RoadColumn col) {
+    RoadStrip s;
+    s.width = width;
+    s.column = col;
+    s.path.push_back({0, 0, -kHalfCell});
+    constexpr int kSegments = 18;
+    for (int k = 0; k <= kSegments; ++k) {
+        const float theta = kPi - (kPi / 2) * static_cast<float>(k) / kSegments;
+        s.path.push_back({100.0f + 100.0f * std::cos(theta), 0, -100.0f + 100.0f * std::sin(theta)});
+    }
+    s.path.push_back({kHalfCell, 0, 0});
+    return s;
+}
+
+void closePad(RoadPad& pad) {
+    // Keep the outline counter-clockwise seen from above (positive area in x, z) so the right of
+    // travel is outside.
+    float area = 0;
+    const auto& o = pad.outline;
+    for (std::size_t i = 0; i < o.size(); ++i) {
+        const glm::vec3& a = o[i];
+        const glm::vec3& b = o[(i + 1) % o.size()];
+        area += a.x * b.z - b.x * a.z;
+    }
+    if (area < 0) {
+        std::reverse(pad.outline.begin(), pad.outline.end());
+        std::vector<bool> open(pad.openEdge.size());
+        const std::size_t n = open.size();
+        for (std::size_t k = 0; k < n; ++k) open[k] = pad.openEdge[(2 * n - 2 - k) % n];
+        pad.openEdge = open;
+    }
+}
+
+// Junction: arms on the layout's sides from the tile edge to L, and a pad with rounded corners
+// between arms, wide enough for the turning lanes.
+void junction(const TileLayout& l, RoadPlan& plan) {
+    const float hw = plan.width * 0.5f;
+    const float fillet = plan.roadClass == RoadClassKind::Motorway ? 22.0f : 24.0f;
+    const float L = hw + fillet;
+    const RoadColumn col = columnOf(plan.roadClass);
+    RoadPad pad;
+    auto push = [&](glm::vec3 p, bool openAfter) {
+        pad.outline.push_back(p);
+        pad.openEdge.push_back(openAfter);
+    };
+    for (int s = 0; s < 4; ++s) {
+        const int n = (s + 1) & 3, prev = (s + 3) & 3;
+        const glm::vec3 ds = sideDir(s), dn = sideDir(n), dp = sideDir(prev);
+        const bool arm = hasSide(l, s);
+        if (arm) {
+            RoadStrip strip;
+            strip.width = plan.width;
+            strip.column = col;
+            strip.path = {ds * kHalfCell, ds * L};
+            plan.strips.push_back(strip);
+            push(ds * L + dp * hw, true);  // arm end: joins the strip
+            push(ds * L + dn * hw, false);
+        }
+        if (arm && hasSide(l, n)) {
+            const glm::vec3 c = (ds + dn) * (hw + fillet);
+            constexpr int kArc = 8;
+            for (int k = 1; k < kArc; ++k) {
+                const float t = (kPi / 2) * static_cast<float>(k) / kArc;
+                push(c - dn * (fillet * std::cos(t)) - ds * (fillet * std::sin(t)), false);
+            }
+        } else {
+            push((ds + dn) * hw, false);
+        }
+    }
+    closePad(pad);
+    plan.pads.push_back(pad);
+}
+
+RoadPad rectPad(float x0, float x1, float z0, float z1, std::vector<bool> open) {
+    RoadPad p;
+    p.outline = {{x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, {x0, 0, z0}};
+    p.openEdge = std::move(open);
+    p.centre = {(x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f};
+    closePad(p);
+    return p;
+}
+
+}  // namespace
+
+float passHeight(float z) {
+    if (std::fabs(z) >= 100.0f) return 0.0f;
+    const float c = std::cos(kPi * z / 200.0f);
+    return 12.0f * c * c;
+}
+
+float RoadPlan::distanceToRoad(glm::vec2 p) const {
+    float best = 1e9f;
+    for (const RoadStrip& s : strips) best = std::min(best, kit::distanceToPath(s.path, p) - s.width * 0.5f);
+    for (const RoadPad& pad : pads) {
+        // Inside: the point is left of every edge (convex pieces) or, for star-shaped pads, inside
+        // the fan triangle it falls in.
+        bool inside = false;
+        const auto& o = pad.outline;
+        for (std::size_t i = 0, n = o.size(); i < n && !inside; ++i) {
+            const glm::vec2 a(o[i].x, o[i].z), b(o[(i + 1) % n].x, o[(i + 1) % n].z), c(pad.centre.x, pad.centre.z);
+            auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 q) { return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x); };
+            const float d1 = side(c, a, p), d2 = side(a, b, p), d3 = side(b, c, p);
+            inside = (d1 <= 0 && d2 <= 0 && d3 <= 0) || (d1 >= 0 && d2 >= 0 && d3 >= 0);
+        }
+        float d = 1e9f;
+        for (std::size_t i = 0, n = o.size(); i < n; ++i) {
+            const glm::vec2 a(o[i].x, o[i].z), b(o[(i + 1) % n].x, o[(i + 1) % n].z), ab = b - a;
+            const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            d = std::min(d, glm::length(p - (a + ab * t)));
+        }
+        best = std::min(best, inside ? -d : d);
+    }
+    return best;
+}
+
+RoadPlan planFor(const TileLayout& l) {
+    RoadPlan plan;
+    plan.width = l.roadWidth;
+    plan.roadClass = l.roadClass == "motorway" ? RoadClassKind::Motorway
+                     : l.roadClass == "city"   ? RoadClassKind::City
+                                               : RoadClassKind::Country;
+    const RoadColumn col = columnOf(plan.roadClass);
+    const bool straight = l.sides.size() == 2 && hasSide(l, 0) && hasSide(l, 2);
+    if (l.hasLot) {
+        plan.kind = TileKind::Lot;
+        RoadStrip s;
+        s.width = plan.width;
+        s.column = col;
+        s.path = {{0, 0, -kHalfCell}, {0, 0, -25.0f}};
+        plan.strips.push_back(s);
+        const float hx = l.lotVolume.size.x * 0.5f + 1.0f;
+        const float z1 = l.lotVolume.position.z + l.lotVolume.size.z * 0.5f + 8.0f;
+        plan.pads.push_back(rectPad(-hx, hx, -25.0f, z1, {false, false, false, false}));
+    } else if (l.sides.size() >= 3) {
+        plan.kind = TileKind::Junction;
+        junction(l, plan);
+    } else if (!straight) {
+        plan.kind = TileKind::Bend;
+        plan.strips.push_back(bend(plan.width, col));
+    } else if (l.hasTunnel) {
+        plan.kind = TileKind::Tunnel;
+        plan.strips.push_back(through(2, plan.width, col));
+    } else if (!l.fuelVolumes.empty()) {
+        plan.kind = TileKind::Fuel;
+        plan.strips.push_back(through(2, plan.width, col));
+        for (const BoxVolume& v : l.fuelVolumes) {
+            // A forecourt beside the carriageway holding the fuel volume, joined by slip tapers.
+            const float side = v.position.x > 0 ? 1.0f : -1.0f;
+            const float edge = plan.width * 0.5f;
+            const float outer = std::fabs(v.position.x) + v.size.x * 0.5f + 2.0f;
+            const float hz = v.size.z * 0.5f + 6.0f;
+            RoadPad p;
+            p.outline = {{side * edge, 0, -hz - 45.0f}, {side * outer, 0, -hz}, {side * outer, 0, hz},
+                         {side * edge, 0, hz + 45.0f}};
+            p.openEdge = {false, false, false, true};
+            p.centre = {side * (edge + outer) * 0.5f, 0, 0};
+            closePad(p);
+            plan.pads.push_back(p);
+        }
+    } else {
+        const bool pass = !l.centreLines.empty() &&
+                          std::any_of(l.centreLines.begin(), l.centreLines.end(), [](const CentreLine& c) {
+                              return std::any_of(c.points.begin(), c.points.end(), [](glm::vec3 p) { return p.y > 1.0f; });
+                          });
+        plan.kind = pass ? TileKind::Pass : TileKind::Straight;
+        plan.strips.push_back(pass ? through(2, plan.width, col, 40, passHeight) : through(2, plan.width, col));
+    }
+    return plan;
+}
+
+}  // namespace worldcontent

@@ -1,0 +1,87 @@
+#include "content/world/SceneryParts.h"
+
+#include "content/world/WorldPalette.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+
+using namespace engine;
+
+namespace worldcontent {
+
+namespace {
+
+MaterialHandle materialOf(const WorldPalette& p, PartMaterial m) {
+    switch (m) {
+        case PartMaterial::Road: return p.road;
+        case PartMaterial::Ground: return p.ground;
+        case PartMaterial::Facade: return p.facade;
+        case PartMaterial::Lamps: return p.lamps;
+        case PartMaterial::Water: return p.water;
+        default: return p.props;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const MeshShape> shapeOf(const MeshData& mesh) {
+    auto s = std::make_shared<MeshShape>();
+    s->vertices = mesh.positions;
+    s->indices = mesh.indices;
+    return s;
+}
+
+void SceneryCache::stamp(GameObject& root, const std::string& name, Builder build) {
+    Entry& e = entries_[name];
+    if (e.parts.empty() && e.triggers.empty()) {
+        SceneryGeometry g = build(name);
+        for (PartMesh& p : g.parts) {
+            Uploaded u{p.name, p.layer, p.tag, p.material, {}, p.collider ? shapeOf(p.mesh) : nullptr};
+            e.parts.push_back(std::move(u));
+            e.pending.push_back(std::move(p.mesh));
+        }
+        e.triggers = std::move(g.triggers);
+    }
+    const WorldPalette* pal = palette();
+    RenderSystem* rs = RenderSystem::current();
+    if (pal && rs && (!e.uploaded || e.generation != paletteGeneration())) {
+        for (std::size_t k = 0; k < e.parts.size(); ++k)
+            e.parts[k].mesh = rs->world().createMesh(e.pending[k], name + "/" + e.parts[k].name);
+        e.uploaded = true;
+        e.generation = paletteGeneration();
+    }
+    World& world = root.world();
+    for (const Uploaded& u : e.parts) {
+        GameObject* o = world.createObject(u.name, &root.transform());
+        o->setLayer(u.layer);
+        if (!u.tag.empty()) o->setTag(u.tag);
+        if (pal) {
+            auto* r = o->addComponent<MeshRenderer>();
+            r->mesh = u.mesh;
+            r->sharedMaterial = materialOf(*pal, u.material);
+            r->isStatic = true;
+        }
+        if (u.shape) o->addComponent<MeshCollider>()->mesh = u.shape;
+    }
+    std::map<std::string, GameObject*> groups;
+    for (const TriggerBox& t : e.triggers) {
+        Transform* parent = &root.transform();
+        if (!t.parent.empty()) {
+            GameObject*& g = groups[t.parent];
+            if (!g) g = world.createObject(t.parent, &root.transform());
+            parent = &g->transform();
+        }
+        GameObject* o = world.createObject(t.name, parent);
+        o->setLayer(t.layer);
+        if (!t.tag.empty()) o->setTag(t.tag);
+        o->transform().setLocalPosition(t.position);
+        o->transform().setLocalRotation(t.rotation);
+        auto* box = o->addComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = t.size;
+    }
+}
+
+}  // namespace worldcontent

@@ -1,0 +1,25 @@
+#include "gameplay/HUDTruckReload.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+void HUDTruckReload::startBlink() {
+    blink = true;
+    if (engine::GameObject* t = texto.get()) t->setActive(true);
+}
+
+void HUDTruckReload::update() {
+    if (!blink) return;
+    engine::GameObject* label = texto.get();
+    time += Component::time().deltaTime;
+    if (time > 0.5f) {
+        if (label) label->setActive(!label->activeSelf());
+        time = 0.0f;
+        ++ctd;
+    }
+    // The count is never reset, so a later reset ends at its first flip.
+    if (ctd >= 5) {
+        if (label) label->setActive(false);
+        blink = false;
+    }
+}

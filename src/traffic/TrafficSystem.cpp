@@ -1,0 +1,7 @@
+#include "traffic/TrafficSystem.h"
+
+void TrafficSystem::Pause() { paused = true; }
+void TrafficSystem::Restart() {
+    paused = false;
+    ++restarts;
+}
