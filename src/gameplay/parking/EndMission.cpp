@@ -8,5 +8,5 @@
 
 void EndMission::onTriggerEnter(engine::Collider& other) {
     if (other.gameObject().name() != "Parking Lot Collider" || !GameController::inGame) return;
-    if (auto* controller = world().findObjectOfType<GameController>()) controller->ShowMenuAutoParking();
+    if (auto* controller = engine::world().findObjectOfType<GameController>()) controller->ShowMenuAutoParking();
 }
