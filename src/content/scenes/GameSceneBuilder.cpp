@@ -34,7 +34,6 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneCamera.h"
-#include "platform/render/SceneLight.h"
 #include "platform/sky/SkyTimeKeeper.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

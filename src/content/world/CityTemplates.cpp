@@ -239,6 +239,10 @@ GameObject* buildCity(World& world, const std::string& prefabName) {
     return root;
 }
 
+void prepareCities() {
+    for (const CityPlace& c : worldData().cities) cache().prepare("Cidades/" + c.prefabName, &cityGeometry);
+}
+
 void registerCityTemplates() {
     for (const CityPlace& c : worldData().cities) {
         const std::string name = c.prefabName;

@@ -13,6 +13,7 @@ namespace worldcontent {
 // the city's street tiles (read from the cell table, so nothing stands on a road), in the city's
 // own style, and its landmark.
 void registerCityTemplates();
+void prepareCities();
 engine::GameObject* buildCity(engine::World& world, const std::string& prefabName);
 
 }  // namespace worldcontent

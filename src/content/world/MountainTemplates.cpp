@@ -52,7 +52,7 @@ float heightAt(Shape shape, float x, float z, std::uint32_t seed) {
     const float rim = 1.0f - r;
     const float n = ridgeNoise(x, z, seed);
     switch (shape) {
-        case Shape::Peak: return std::pow(rim, 1.4f) * (0.8f + 0.2f * n);
+        case Shape::Peak: return std::pow(rim, 1.05f) * (0.8f + 0.2f * n);
         case Shape::Ridge: {
             const float across = std::fabs(z) * 2.0f;
             return std::pow(rim, 0.7f) * std::pow(std::max(0.0f, 1.0f - across), 1.2f) * (0.75f + 0.25f * n) *
@@ -142,7 +142,7 @@ MeshData tunnelMountain(std::uint32_t seed) {
     constexpr int kAlong = 12;
     MeshData m;
     auto top = [&](float x, float z) {
-        const float s = 0.18f + 0.82f * std::pow(std::cos(kPi * z), 0.6f);
+        const float s = 0.18f + 0.82f * std::pow(std::max(std::cos(kPi * z), 0.0f), 0.6f);
         const float f = std::max(0.0f, 1.0f - std::pow(std::fabs(2.0f * x), 1.6f));
         const float n = ridgeNoise(x, z, seed);
         return std::max(s * f * (0.85f + 0.15f * n), std::fabs(x) < holeW * 1.6f ? holeH * 2.2f : 0.0f);

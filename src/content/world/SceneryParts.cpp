@@ -33,7 +33,9 @@ std::shared_ptr<const MeshShape> shapeOf(const MeshData& mesh) {
     return s;
 }
 
-void SceneryCache::stamp(GameObject& root, const std::string& name, Builder build) {
+void SceneryCache::prepare(const std::string& name, Builder build) { ready(name, build); }
+
+SceneryCache::Entry& SceneryCache::ready(const std::string& name, Builder build) {
     Entry& e = entries_[name];
     if (e.parts.empty() && e.triggers.empty()) {
         SceneryGeometry g = build(name);
@@ -52,6 +54,12 @@ void SceneryCache::stamp(GameObject& root, const std::string& name, Builder buil
         e.uploaded = true;
         e.generation = paletteGeneration();
     }
+    return e;
+}
+
+void SceneryCache::stamp(GameObject& root, const std::string& name, Builder build) {
+    const Entry& e = ready(name, build);
+    const WorldPalette* pal = palette();
     World& world = root.world();
     for (const Uploaded& u : e.parts) {
         GameObject* o = world.createObject(u.name, &root.transform());

@@ -54,6 +54,8 @@ public:
     using Builder = SceneryGeometry (*)(const std::string& name);
     // Builds (once) and stamps the scenery under `root`.
     void stamp(engine::GameObject& root, const std::string& name, Builder build);
+    // Builds and uploads ahead of the first stamp (loading time).
+    void prepare(const std::string& name, Builder build);
 
 private:
     struct Uploaded {
@@ -71,6 +73,7 @@ private:
         std::vector<TriggerBox> triggers;
         std::vector<engine::MeshData> pending;  // CPU meshes kept for uploading into a new render world
     };
+    Entry& ready(const std::string& name, Builder build);
     std::map<std::string, Entry> entries_;
 };
 

@@ -204,6 +204,7 @@ void trees(const RoadPlan& plan, MeshData& out, std::uint32_t seed, int count, f
         glm::vec2 p((kit::unit(h) - 0.5f) * 290.0f, (kit::unit(h >> 3 ^ 0x5bd1e995u) - 0.5f) * 290.0f);
         const float d = plan.distanceToRoad(p);
         if (d < clearance) continue;
+        if (plan.kind == TileKind::Lot && std::fabs(p.x) < 32.0f && p.y > 80.0f) continue;  // the depot
         if (roadside && d > clearance + 25.0f) continue;
         if (!roadside && kit::unit(kit::hash(static_cast<std::uint32_t>(p.x / 40 + 100), static_cast<std::uint32_t>(p.y / 40 + 100), seed)) < 0.45f)
             continue;
@@ -217,20 +218,21 @@ void trees(const RoadPlan& plan, MeshData& out, std::uint32_t seed, int count, f
 // --- ground ----------------------------------------------------------------------------------
 
 float passGround(float x, float z) {
-    const float road = passHeight(z) - 0.12f;
+    // A flat shoulder wider than a ground cell keeps the slopes' triangles off the asphalt.
+    const float road = passHeight(z) - 0.3f;
     const float ax = std::fabs(x);
-    if (ax < 8.0f) return road;
-    const float t = std::min((ax - 8.0f) / 142.0f, 1.0f);
+    if (ax < 13.0f) return road;
+    const float t = std::min((ax - 13.0f) / 137.0f, 1.0f);
     const float zf = std::cos(kPi * z / 300.0f);  // the hills die out toward the tile's ends
     const float ridge = 55.0f * std::sin(kPi * t) * std::pow(std::max(zf, 0.0f), 0.7f);
     const float rough = 3.0f * std::sin(x * 0.11f + z * 0.07f) * std::sin(z * 0.13f) * t;
-    const float blend = std::min((ax - 8.0f) / 6.0f, 1.0f);
+    const float blend = std::min((ax - 13.0f) / 8.0f, 1.0f);
     return road * (1.0f - t) + (ridge + rough) * blend;
 }
 
 MeshData groundMesh(const RoadPlan& plan, std::uint32_t seed) {
     const bool pass = plan.kind == TileKind::Pass;
-    const bool city = plan.roadClass == RoadClassKind::City;
+    const bool city = plan.roadClass == RoadClassKind::City && plan.kind != TileKind::Lot;
     auto height = [pass](float x, float z) { return pass ? passGround(x - 150.0f, z - 150.0f) : kGroundY; };
     MeshData g = meshes::terrainPatch({300.0f, 300.0f}, pass ? 28 : 6, height, 60.0f);
     for (std::size_t i = 0; i < g.positions.size(); ++i) {
@@ -437,7 +439,8 @@ SceneryGeometry tileGeometry(const std::string& name) {
     MeshData props, treeMesh, lamps, facade;
 
     const bool city = plan.roadClass == RoadClassKind::City;
-    if (city || plan.kind == TileKind::Lot || plan.kind == TileKind::Junction) {
+    const bool urban = city && plan.kind != TileKind::Lot;  // the lot stands in the country
+    if (city || plan.kind == TileKind::Junction) {
         sidewalks(plan, props);
         if (city)
             for (const auto& edge : roadEdges(plan))
@@ -459,8 +462,8 @@ SceneryGeometry tileGeometry(const std::string& name) {
         case TileKind::Lot: parkingLot(*l, props, facade); break;
         default: break;
     }
-    if (!city && plan.kind != TileKind::Lot && plan.kind != TileKind::Tunnel) {
-        const float clear = plan.kind == TileKind::Fuel ? 40.0f : plan.width * 0.5f + 4.0f;
+    if (!urban && plan.kind != TileKind::Tunnel) {
+        const float clear = plan.kind == TileKind::Fuel ? 40.0f : plan.kind == TileKind::Lot ? 14.0f : plan.width * 0.5f + 4.0f;
         trees(plan, treeMesh, seed, plan.kind == TileKind::Pass ? 18 : 26, clear,
               plan.kind == TileKind::Pass ? passGround : nullptr);
     }
@@ -506,6 +509,10 @@ GameObject* buildTile(World& world, const std::string& name) {
     }
     attachTileComponents(*root, signs, lines);
     return root;
+}
+
+void prepareTiles() {
+    for (const TileLayout& t : worldData().tiles) cache().prepare(t.name, &tileGeometry);
 }
 
 void registerTileTemplates() {

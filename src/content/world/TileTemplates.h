@@ -15,5 +15,7 @@ engine::GameObject* buildTile(engine::World& world, const std::string& name);
 
 // Registers "Pistas/<name>" for every layout of templates.json.
 void registerTileTemplates();
+// Builds every tile's geometry ahead of its first use.
+void prepareTiles();
 
 }  // namespace worldcontent

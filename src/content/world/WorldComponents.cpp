@@ -1,9 +1,44 @@
 #include "content/world/WorldComponents.h"
 
+#include <vector>
+
+#include "navigation/Placa.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "world/VXMontanha.h"
+#include "world/VXPista.h"
+
 namespace worldcontent {
 
-void attachTileComponents(engine::GameObject&, const std::vector<engine::GameObject*>&, const std::vector<int>&) {}
-void attachMountainComponents(engine::GameObject&) {}
-void attachCityComponents(engine::GameObject&, engine::GameObject&, const std::string&) {}
+namespace {
+
+void switchRenderers(engine::GameObject& mountain, bool enabled) {
+    std::vector<engine::MeshRenderer*> renderers;
+    mountain.getComponentsInChildren<engine::MeshRenderer>(renderers, true);
+    for (engine::MeshRenderer* r : renderers) r->setEnabled(enabled);
+}
+
+}  // namespace
+
+void attachTileComponents(engine::GameObject& root, const std::vector<engine::GameObject*>& signs,
+                          const std::vector<int>& linesPerSign) {
+    auto* pista = root.addComponent<VXPista>();
+    for (std::size_t k = 0; k < signs.size(); ++k) {
+        auto* placa = signs[k]->addComponent<Placa>();
+        // Blank lines, one per text line of the slot: the grid writes the cell's texts into them.
+        placa->textos.resize(static_cast<std::size_t>(linesPerSign[k]));
+        placa->countAnterior = linesPerSign[k];
+        pista->placas.emplace_back(placa);
+    }
+}
+
+void attachMountainComponents(engine::GameObject& root) {
+    if (!VXMontanha::setRenderersEnabled) VXMontanha::setRenderersEnabled = &switchRenderers;
+    root.addComponent<VXMontanha>();
+}
+
+void attachCityComponents(engine::GameObject&, engine::GameObject&, const std::string&) {
+    // The city welcome component (it greets the player near the centre) goes on `welcome`.
+}
 
 }  // namespace worldcontent

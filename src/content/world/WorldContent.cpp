@@ -69,7 +69,8 @@ MeshData terrainMesh() {
 }
 
 MeshData domeMesh() {
-    const float r = std::min(worldData().skyDomeRadius * 0.45f, 1800.0f);
+    // Well inside the fog's end, so the clouds overhead stay visible and fade into the haze.
+    const float r = std::min(worldData().skyDomeRadius, 950.0f);
     constexpr int kRings = 8, kSectors = 24;
     MeshData m;
     for (int ring = 0; ring <= kRings; ++ring) {
@@ -77,7 +78,7 @@ MeshData domeMesh() {
         for (int s = 0; s <= kSectors; ++s) {
             const float a = 2.0f * kPi * static_cast<float>(s) / kSectors;
             const glm::vec3 d(std::cos(elev) * std::sin(a), std::sin(elev), std::cos(elev) * std::cos(a));
-            m.positions.push_back(glm::vec3(d.x * r, d.y * r * 0.35f - 40.0f, d.z * r));
+            m.positions.push_back(glm::vec3(d.x * r, d.y * r * 0.3f - 20.0f, d.z * r));
             m.normals.push_back(-d);
             m.uvs.push_back({static_cast<float>(s) / kSectors * 3.0f, static_cast<float>(ring) / kRings * 1.5f});
             // Thinner towards the horizon, where the fog takes over.
@@ -88,7 +89,7 @@ MeshData domeMesh() {
     for (int ring = 0; ring < kRings; ++ring)
         for (int s = 0; s < kSectors; ++s) {
             const auto a = static_cast<std::uint32_t>(ring * (kSectors + 1) + s), b = a + 1, c = a + kSectors + 1, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, b, c, b, d, c});  // facing inward
+            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});  // facing inward
         }
     return m;
 }
@@ -150,11 +151,22 @@ void registerWorldTemplates() {
     Templates::add("TrafficLight", &buildTrafficLight);
 }
 
+void prepareWorldContent() {
+    prepareTiles();
+    prepareCities();
+}
+
 GameObject* buildTerrain(World& world) {
     GameObject* root = world.createObject("TerrainOBJ");
-    root->setLayer(layers::Terrain);
     root->transform().setPosition(worldData().terrainPosition);
-    GameObject* ground = world.createObject("Ground", &root->transform());
+    dressTerrain(*root);
+    return root;
+}
+
+void dressTerrain(GameObject& root) {
+    World& world = root.world();
+    root.setLayer(layers::Terrain);
+    GameObject* ground = world.createObject("Ground", &root.transform());
     ground->setLayer(layers::Terrain);
     static std::shared_ptr<const MeshShape> shape;
     if (!shape) shape = shapeOf(terrainMesh());
@@ -165,18 +177,22 @@ GameObject* buildTerrain(World& world) {
         r->isStatic = false;  // moved at every world shift
     }
     ground->addComponent<MeshCollider>()->mesh = shape;
-    return root;
 }
 
 GameObject* buildSkyDome(World& world) {
     GameObject* dome = world.createObject("SkyDome");
     dome->transform().setPosition(worldData().skyDomePosition);
+    dressSkyDome(*dome);
+    return dome;
+}
+
+void dressSkyDome(GameObject& dome) {
+    GameObject* clouds = dome.world().createObject("Clouds", &dome.transform());
     if (const WorldPalette* pal = palette()) {
-        auto* r = dome->addComponent<MeshRenderer>();
+        auto* r = clouds->addComponent<MeshRenderer>();
         r->mesh = upload(oneOffs().dome, &domeMesh, "SkyDome");
         r->sharedMaterial = pal->clouds;
     }
-    return dome;
 }
 
 }  // namespace worldcontent

@@ -16,14 +16,22 @@ class World;
 namespace worldcontent {
 
 void registerWorldTemplates();
+// Builds the geometry of every tile and city now (a second or so), so that no first
+// instantiation while driving has to; call it while a loading screen shows. Optional.
+void prepareWorldContent();
 
 // The map's ground, named "TerrainOBJ", standing at the stored terrain corner of
 // world/places.json (the streamer moves it against the world offset). Placeholders and built
 // mountains hang under it.
 engine::GameObject* buildTerrain(engine::World& world);
+// The same ground added under an existing "TerrainOBJ" (the streamer's, which holds the
+// placeholders): a child "Ground" with the mesh and its collider.
+void dressTerrain(engine::GameObject& terrain);
 
 // The cloud dome "SkyDome" around the scene's fixed point; the streamer moves it with the truck.
 engine::GameObject* buildSkyDome(engine::World& world);
+// The clouds added as a child of an existing sky dome object (the streamer's "SkyDome").
+void dressSkyDome(engine::GameObject& dome);
 
 }  // namespace worldcontent
 

@@ -121,7 +121,7 @@ Image cloudTexture() {
                 v += amp * (top + (bot - top) * sy);
                 amp *= 0.5f;
             }
-            const float cover = std::fmax(0.0f, (v - 0.5f) * 3.2f);
+            const float cover = std::fmax(0.0f, (v - 0.4f) * 3.0f);
             const float alpha = std::fmin(cover, 1.0f);
             const float shade = 255.0f - 50.0f * std::fmin(1.0f, cover * 0.7f);
             img.setPixel(x, y, {byte(shade), byte(shade), byte(shade + 4), byte(alpha * 230.0f)});

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -20,7 +21,12 @@ int triangles(GameObject* root, std::set<std::uint32_t>* materials = nullptr) {
     root->getComponentsInChildren<MeshRenderer>(rs, true);
     int n = 0;
     for (MeshRenderer* r : rs) {
-        if (const MeshEntry* e = RenderSystem::current()->world().mesh(r->mesh)) n += static_cast<int>(e->data.triangleCount());
+        const MeshEntry* e = RenderSystem::current()->world().mesh(r->mesh);
+        EXPECT_NE(e, nullptr) << root->name() << "/" << r->gameObject().name() << " draws no mesh";
+        if (!e) continue;
+        n += static_cast<int>(e->data.triangleCount());
+        EXPECT_TRUE(std::isfinite(e->bounds.radius) && std::isfinite(e->bounds.centre.x) && std::isfinite(e->bounds.centre.y))
+            << root->name() << "/" << r->gameObject().name() << " has vertices that are not numbers";
         if (materials) materials->insert(r->sharedMaterial.index);
     }
     return n;
@@ -195,4 +201,14 @@ TEST_F(WorldContentFixture, SevenBySevenBlockAndCityStayLight) {
     EXPECT_LT(tileTriangles, 1400 * tiles) << "about 1000 triangles a tile";
     EXPECT_LT(cityTriangles, 40000);
     EXPECT_LE(materials.size(), 8u);
+}
+
+// Built ahead, the first instantiation of a city costs no more than stamping a copy.
+TEST_F(WorldContentFixture, PreparedContentInstantiatesWithoutBuilding) {
+    const auto t0 = std::chrono::steady_clock::now();
+    worldcontent::prepareWorldContent();
+    std::printf("[ prepare ] every tile and city built in %.1f ms\n", millisecondsSince(t0));
+    const auto t1 = std::chrono::steady_clock::now();
+    ASSERT_NE(Templates::instantiate(engine.world(), "Cidades/NUREMBERG"), nullptr);
+    std::printf("[ prepare ] first Cidades/NUREMBERG after it: %.2f ms\n", millisecondsSince(t1));
 }
