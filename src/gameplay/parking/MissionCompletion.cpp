@@ -41,3 +41,23 @@ Credit creditCompletedMission(engine::Prefs& prefs, const std::string& truckName
 }
 
 }  // namespace parking
+
+#include "gameplay/GameController.h"
+#include "gameplay/MenuController.h"
+#include "platform/core/Engine.h"
+#include "toolkit/VXTools.h"
+#include "truck/ToggleHandBrake.h"
+
+namespace parking {
+
+Credit completeMission(GameController& controller) {
+    MenuController* menu = controller.menuController.get();
+    if (!menu) menu = MenuController::instance.get();
+    const std::string truck = menu ? menu->currentTruckName : std::string();
+    Credit c = creditCompletedMission(engine::Engine::current().prefs(), truck, GameController::currentDistanceMission,
+                                      VXTools::Social());
+    if (ToggleHandBrake* h = controller.toggleHandBrake.get()) h->ButtonHandBrakeDown();
+    return c;
+}
+
+}  // namespace parking

@@ -27,3 +27,13 @@ struct Credit {
 Credit creditCompletedMission(engine::Prefs& prefs, const std::string& truckName, float distanceKm, VXSocial* social);
 
 }  // namespace parking
+
+class GameController;
+
+namespace parking {
+
+// Steps 2 and 3 of the end of a mission, after the end panel is shown: credits the garage's current
+// truck with currentDistanceMission and toggles the handbrake.
+Credit completeMission(GameController& controller);
+
+}  // namespace parking
