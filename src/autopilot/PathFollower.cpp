@@ -98,7 +98,8 @@ DriveInputs PathFollower::step(const TruckState& truck, float dt) {
     const glm::vec2 lastDir = course_.size() > 1
                                   ? course_.back().position - course_[course_.size() - 2].position
                                   : fwd;
-    const bool beyond = glm::dot(truck.front - course_.back().position, lastDir) > 0.0f;
+    const bool beyond = glm::length(truck.front - course_.back().position) < 15.0f &&
+                        glm::dot(truck.front - course_.back().position, lastDir) > 0.0f;
     if (beyond) remaining_ = 0.0f;
     // Creep the last metres so the stop lands on the point.
     if (remaining_ > kStopTolerance) target = std::max(target, std::min(1.2f, 0.6f * remaining_));

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "autopilot/Autopilot.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MenuController.h"
+#include "gameplay/parking/MissionStatus.h"
+#include "gameplay/parking/ParkingWiring.h"
+#include "launcher/Game.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "platform/ui/Press.h"
+
+// The real game, headless, on the game scene with its own preference folder (kept between runs of
+// one test so a restart finds the stored progress).
+struct ParkingGame {
+    std::filesystem::path prefsDir;
+    std::unique_ptr<launcher::Game> game;
+
+    explicit ParkingGame(const std::string& name) {
+        prefsDir = std::filesystem::temp_directory_path() / ("haulier-parking-" + name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(prefsDir);
+        std::filesystem::create_directories(prefsDir);
+        engine::Resources::setRoots({std::string(HAULIER_BIN_DIR) + "/assets", std::string(HAULIER_SOURCE_DIR) + "/assets"});
+    }
+    ~ParkingGame() {
+        game.reset();
+        std::filesystem::remove_all(prefsDir);
+    }
+
+    bool start() {
+        game.reset();
+        launcher::LaunchOptions o;
+        o.headless = true;
+        o.scene = "GameScene";
+        o.prefsDir = prefsDir;
+        game = std::make_unique<launcher::Game>(o);
+        engine::Log::clear();
+        parking::resetRunStatus();
+        return game->start();
+    }
+    // Ends the run the way the launcher does: the store is saved when the game goes.
+    void stop() { game.reset(); }
+
+    engine::Engine& engine() { return game->engine(); }
+    void seconds(float s) {
+        const long frames = static_cast<long>(s * 60.0f + 0.5f);
+        for (long i = 0; i < frames; ++i) game->stepFrame();
+    }
+    MenuController* menu() { return engine().world().findObjectOfType<MenuController>(); }
+    GameController* controller() { return engine().world().findObjectOfType<GameController>(); }
+    bool press(const std::string& path) { return engine::press(path); }
+    static std::string truckPath(const std::string& id) { return "/HUDS/Huds/MenuDefault/Trucks/" + id; }
+    static std::string missionPath(const std::string& station) {
+        return "/HUDS/Huds/MenuDefault/Missions/Viewport/Content/" + station + "/" + station;
+    }
+    static constexpr const char* kPlay = "/HUDS/Huds/MenuDefault/Play";
+
+    bool endPanelShown() {
+        GameController* c = controller();
+        return c && c->menuEndMission.get() && c->menuEndMission.get()->activeSelf();
+    }
+
+    // Picks the truck (its default mission), presses play and waits for the drive to start; then
+    // the parking components the content does not attach yet go on the truck and trailer.
+    // With a start station, that station's mission is picked in the list first.
+    bool playDefaultMission(const std::string& truck, const std::string& station = {}) {
+        seconds(2.0f);
+        if (!press(truckPath(truck))) return false;
+        seconds(2.5f);
+        if (!station.empty()) {
+            if (!press(missionPath(station))) return false;
+            seconds(2.5f);
+        }
+        if (!press(kPlay)) return false;
+        for (int i = 0; i < 300 && !GameController::inGame; ++i) game->stepFrame();
+        if (!GameController::inGame) return false;
+        MenuController* m = menu();
+        if (!m || !m->currentTruck.get()) return false;
+        parking::attachParkingSensors(*m->currentTruck.get());
+        if (engine::GameObject* trailer = m->currentTrailer.get()) parking::attachParkingSensors(*trailer);
+        parking::ensureParkingManager(engine().world());
+        return true;
+    }
+
+    // Steps until the end panel shows; false after `limit` simulated seconds.
+    bool driveUntilEndPanel(float limit) {
+        const long frames = static_cast<long>(limit * 60.0f);
+        for (long i = 0; i < frames; ++i) {
+            game->stepFrame();
+            if (i % 30 == 0 && endPanelShown()) return true;
+        }
+        return endPanelShown();
+    }
+};
