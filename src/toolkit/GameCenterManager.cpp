@@ -27,7 +27,7 @@ void GameCenterManager::start() {
 
 void GameCenterManager::onDestroy() {
     if (started)
-        if (VXSocial* social = VXTools::Social(); social && subscription_)
+        if (VXSocial* social = existingSocial(); social && subscription_)
             social->onUpdatedSocialInformation.removeListener(subscription_);
     subscription_ = 0;
     destroyed = true;

@@ -8,3 +8,10 @@ void showSocialPicture(engine::RawImage* target, const VXSocial::Picture& pictur
     engine::RenderSystem* render = engine::RenderSystem::current();
     if (render && picture.texture) target->setTexture(render->uiTextureId(picture.texture));
 }
+
+#include "toolkit/VXTools.h"
+
+VXSocial* existingSocial() {
+    VXTools* hub = VXTools::_Instance.get();
+    return hub ? hub->_Social.get() : nullptr;
+}

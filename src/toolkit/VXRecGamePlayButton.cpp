@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "toolkit/SocialPictureView.h"
 #include "toolkit/VXSocial.h"
 #include "toolkit/VXTools.h"
 
@@ -34,7 +35,7 @@ void VXRecGamePlayButton::UpdateButtonState(bool recordingAvailable) {
 }
 
 void VXRecGamePlayButton::onDisable() {
-    if (VXSocial* social = VXTools::Social(); social && subscription_)
+    if (VXSocial* social = existingSocial(); social && subscription_)
         social->onUpdatedSocialInformation.removeListener(subscription_);
     subscription_ = 0;
     if (engine::Button* button = gameObject().getComponent<engine::Button>()) button->onClick().removeAllListeners();

@@ -32,7 +32,7 @@ void VXSocialButton::start() {
 }
 
 void VXSocialButton::onDestroy() {
-    if (VXSocial* social = VXTools::Social(); social && subscription_)
+    if (VXSocial* social = existingSocial(); social && subscription_)
         social->onUpdatedSocialInformation.removeListener(subscription_);
     subscription_ = 0;
 }
