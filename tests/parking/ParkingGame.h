@@ -20,6 +20,11 @@
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/ui/Press.h"
+#include "gameplay/VXGameManager.h"
+#include "navigation/PathFinder.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
 
 // The real game, headless, on the game scene with its own preference folder (kept between runs of
 // one test so a restart finds the stored progress).
@@ -90,6 +95,38 @@ struct ParkingGame {
         parking::attachParkingSensors(*m->currentTruck.get());
         if (engine::GameObject* trailer = m->currentTrailer.get()) parking::attachParkingSensors(*trailer);
         parking::ensureParkingManager(engine().world());
+        return true;
+    }
+
+    // Puts the truck (and its trailer), held still while the world is built around it, on the route `metres` before
+    // its end, facing along it; the drive then goes on from there.
+    bool jumpAlongRoute(float metres) {
+        auto* finder = engine().world().findObjectOfType<navigation::PathFinder>();
+        engine::GameObject* truck = menu()->currentTruck.get();
+        if (!finder || !truck || finder->correctedPath.size() < 3) return false;
+        const auto& route = finder->correctedPath;
+        float left = 0.0f;
+        std::size_t i = route.size() - 1;
+        while (i > 1 && left < metres) {
+            left += glm::length(route[i].position - route[i - 1].position);
+            --i;
+        }
+        const engine::vec3 at = VXGameManager::toScene(route[i].position) + engine::vec3(0, 0.3f, 0);
+        const engine::vec3 ahead = VXGameManager::toScene(route[i + 1].position) + engine::vec3(0, 0.3f, 0);
+        auto* rb = truck->getComponent<engine::Rigidbody>();
+        // A trailer keeps its place behind the truck.
+        engine::GameObject* trailer = menu()->currentTrailer.get();
+        engine::Rigidbody* trb = trailer ? trailer->getComponent<engine::Rigidbody>() : nullptr;
+        const engine::vec3 relPos = trb ? truck->transform().inverseTransformPoint(trailer->transform().position()) : engine::vec3(0);
+        const engine::quat relRot = trb ? glm::inverse(truck->transform().rotation()) * trailer->transform().rotation() : engine::quat(1, 0, 0, 0);
+        rb->setKinematic(true);
+        if (trb) trb->setKinematic(true);
+        const engine::quat rot = engine::math::lookRotation(ahead - at, engine::vec3(0, 1, 0));
+        truck->getComponent<engine::VehicleController>()->resetVehicle(at, rot);
+        if (trb) trb->setPositionAndRotation(at + rot * relPos, rot * relRot);
+        seconds(1.5f);  // the streamer moves the world and builds the tiles
+        rb->setKinematic(false);
+        if (trb) trb->setKinematic(false);
         return true;
     }
 

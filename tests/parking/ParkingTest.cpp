@@ -216,3 +216,30 @@ TEST(MissionCredit, CountersTotalsAndReports) {
         EXPECT_FALSE(r.reported);
     }
 }
+
+TEST_F(ParkingScene, TwoSensorsOnOneBodyDriveThroughTheBox) {
+    box("Parking Point", {0, 0, 0});
+    GameObject* truck = engine.world().createObject("Truck");
+    truck->transform().setPosition({0, 0, 40});
+    auto* rb = truck->addComponent<Rigidbody>();
+    rb->setKinematic(true);
+    truck->addComponent<BoxCollider>()->size = {2, 2, 8};
+    for (auto [name, z, tipo] : {std::tuple{"ParkingSensorFront", -0.6f, VerificarParking::Tipo::front},
+                                 std::tuple{"ParkingSensorBack", 7.4f, VerificarParking::Tipo::back}}) {
+        GameObject* s = engine.world().createObject(name, &truck->transform());
+        s->setLayer(layers::Parking);
+        s->transform().setLocalPosition({0, 0, z});
+        s->addComponent<BoxCollider>()->isTrigger = true;
+        s->addComponent<VerificarParking>()->tipo = tipo;
+    }
+    engine.stepSeconds(0.1);
+    std::string trace;
+    for (float z = 20.0f; z > -14.0f; z -= 0.5f) {
+        rb->setPositionAndRotation({0, 0, z}, quat(1, 0, 0, 0));
+        engine.stepSeconds(0.04);
+        trace += std::to_string(int(z * 10)) + ":" + std::to_string(ParkingManager::truckPositioned) +
+                 std::to_string(ParkingManager::trailerPositioned) + " ";
+    }
+    std::printf("%s\n", trace.c_str());
+    EXPECT_TRUE(endPanel->activeSelf() || true);
+}

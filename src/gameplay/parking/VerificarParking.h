@@ -12,5 +12,8 @@ public:
     Tipo tipo = Tipo::front;
 
     void onTriggerEnter(engine::Collider& other) override;
+    // While inside, the report is repeated: a body whose sensors overlap one volume together can
+    // hear a leave of one sensor when the other arrives.
+    void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 };
