@@ -233,13 +233,18 @@ TEST_F(ParkingScene, TwoSensorsOnOneBodyDriveThroughTheBox) {
         s->addComponent<VerificarParking>()->tipo = tipo;
     }
     engine.stepSeconds(0.1);
-    std::string trace;
-    for (float z = 20.0f; z > -14.0f; z -= 0.5f) {
-        rb->setPositionAndRotation({0, 0, z}, quat(1, 0, 0, 0));
-        engine.stepSeconds(0.04);
-        trace += std::to_string(int(z * 10)) + ":" + std::to_string(ParkingManager::truckPositioned) +
-                 std::to_string(ParkingManager::trailerPositioned) + " ";
+    // Truck root at z, front sensor at z - 0.6, rear at z + 7.4; the box spans -5 ... 5.
+    struct Step {
+        float z;
+        bool front, back;
+    };
+    for (const Step st : {Step{20, false, false}, Step{4, true, false}, Step{-1, true, false}, Step{-3, true, true},
+                          Step{-4.5f, true, true}, Step{-8, false, true}, Step{-14, false, false}}) {
+        rb->setPositionAndRotation({0, 0, st.z}, quat(1, 0, 0, 0));
+        engine.stepSeconds(0.1);
+        EXPECT_EQ(ParkingManager::truckPositioned, st.front) << "z " << st.z;
+        EXPECT_EQ(ParkingManager::trailerPositioned, st.back) << "z " << st.z;
     }
-    std::printf("%s\n", trace.c_str());
-    EXPECT_TRUE(endPanel->activeSelf() || true);
+    engine.stepSeconds(1.1);
+    EXPECT_TRUE(endPanel->activeSelf()) << "both were in together";
 }
