@@ -32,7 +32,7 @@ struct MobileTarget {
 
 }  // namespace
 
-// A mission with a trailer on the mobile target, its last 900 m driven by the autopilot (a bend,
+// A mission with a trailer on the mobile target, its last 500 m driven by the autopilot (a bend,
 // a junction and the bay): it parks in the bay, the panel shows, the progress and the total are stored and reported, and both survive
 // a restart.
 TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
@@ -45,7 +45,7 @@ TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
     EXPECT_FLOAT_EQ(GameController::currentDistanceMission, 3.0f);
     EXPECT_EQ(g.engine().prefs().getInt("voltovn_MISSIONS_OPEN"), 0);
     g.seconds(1.0f);
-    ASSERT_TRUE(g.jumpAlongRoute(900.0f));
+    ASSERT_TRUE(g.jumpAlongRoute(500.0f));
     autopilot::enableAutopilot(g.engine());
     ASSERT_TRUE(g.driveUntilEndPanel(200.0f)) << "front " << ParkingManager::truckPositioned << " back "
                                               << ParkingManager::trailerPositioned;

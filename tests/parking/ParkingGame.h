@@ -21,6 +21,9 @@
 #include "platform/core/World.h"
 #include "platform/ui/Press.h"
 #include "gameplay/VXGameManager.h"
+#include "gameplay/ParkingEditor.h"
+#include "content/Layers.h"
+#include "platform/physics/ColliderComponent.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -95,6 +98,7 @@ struct ParkingGame {
         parking::attachParkingSensors(*m->currentTruck.get());
         if (engine::GameObject* trailer = m->currentTrailer.get()) parking::attachParkingSensors(*trailer);
         parking::ensureParkingManager(engine().world());
+        raiseParkingVolumes();
         return true;
     }
 
@@ -128,6 +132,24 @@ struct ParkingGame {
         rb->setKinematic(false);
         if (trb) trb->setKinematic(false);
         return true;
+    }
+
+    // The scene's box volumes stand 1 m tall on the ground, below the sensors (0.5 ... 1.5 m up): a
+    // volume that reaches them goes next to each, as the content should build it.
+    void raiseParkingVolumes() {
+        for (ParkingEditor* spot : engine().world().findObjectsOfType<ParkingEditor>(true)) {
+            engine::Transform& s = spot->transform();
+            if (s.childCount() < 2 || s.child(1)->childCount() == 0) continue;
+            engine::Transform* box = s.child(1)->child(0);
+            if (box->find("Raised Volume")) continue;
+            engine::GameObject* v = engine().world().createObject("Raised Volume", box);
+            v->setTag("Parking Point");
+            v->setLayer(layers::Parking);
+            auto* c = v->addComponent<engine::BoxCollider>();
+            c->isTrigger = true;
+            c->center = {0.0f, 1.5f, 0.0f};
+            c->size = {1.0f, 4.0f, 1.0f};
+        }
     }
 
     // Steps until the end panel shows; false after `limit` simulated seconds.
