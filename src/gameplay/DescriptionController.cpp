@@ -9,7 +9,9 @@
 
 using namespace engine;
 
-void DescriptionController::awake() {
+void DescriptionController::awake() { findParts(); }
+
+void DescriptionController::findParts() {
     auto childComponent = [&]<class T>(const char* name, T*) -> T* {
         Transform* t = transform().find(name);
         return t ? t->gameObject().getComponent<T>() : nullptr;
@@ -24,6 +26,8 @@ void DescriptionController::awake() {
 
 void DescriptionController::SetupDescriptionByMission(const std::string& destination, const std::string& distance,
                                                       const std::string& cargoImageType) {
+    // A collapsed panel has not woken yet when the list first fills it.
+    if (!textDestino.get() || !setupMissionsByTruck.get()) findParts();
     if (Text* t = textDestino.get()) t->setText(destination);
     if (Text* t = textDistancia.get()) t->setText(distance + " KM");
     UIImage* picture = cargoType.get();

@@ -24,4 +24,7 @@ public:
     void SetupDescriptionByMission(const std::string& destination, const std::string& distance,
                                    const std::string& cargoImageType);
     void awake() override;
+
+private:
+    void findParts();
 };

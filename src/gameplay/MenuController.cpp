@@ -56,15 +56,13 @@ void MenuController::awake() {
     isOnMenu = true;
     SkyTimeKeeper::setTimeProgression(false);
     Notifications& n = Engine::current().notifications();
-    selectedToken_ = n.subscribe<MenuItemSelectedEvent>([this](const MenuItemSelectedEvent& e) { onMenuItemSelected(e.bundle); }, this);
-    playToken_ = n.subscribe<PlayPressedEvent>([this](const PlayPressedEvent& e) { onPlayPressed(e.bundle); }, this);
+    n.subscribe<MenuItemSelectedEvent>([this](const MenuItemSelectedEvent& e) { onMenuItemSelected(e.bundle); }, this);
+    n.subscribe<PlayPressedEvent>([this](const PlayPressedEvent& e) { onPlayPressed(e.bundle); }, this);
     MenuSFX::PlaySFX();
 }
 
 void MenuController::onDestroy() {
-    Notifications& n = Engine::current().notifications();
-    if (selectedToken_) n.unsubscribe(selectedToken_);
-    if (playToken_) n.unsubscribe(playToken_);
+    // Both subscriptions are held by this component and end with it.
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -81,8 +79,18 @@ void MenuController::update() {
         // Quaternion components taken as degrees: upright and facing +z to within a degree.
         const quat squared = math::fromEuler({own.x, spot.y, own.z});
         const vec3 to{at.x, truck->transform().position().y, at.z};
+        // The hitched trailer jumps with the truck, or the joint would drag it across the gap.
+        GameObject* trailer = currentTrailer.get();
+        const vec3 trailerLocal = trailer ? glm::inverse(own) * (trailer->transform().position() - truck->transform().position()) : vec3(0.0f);
+        const quat trailerTurn = trailer ? glm::inverse(own) * trailer->transform().rotation() : quat(1, 0, 0, 0);
         if (auto* rb = truck->getComponent<Rigidbody>()) rb->setPositionAndRotation(to, squared);
         truck->transform().setPositionAndRotation(to, squared);
+        if (trailer) {
+            const vec3 p = to + squared * trailerLocal;
+            const quat r = squared * trailerTurn;
+            if (auto* trb = trailer->getComponent<Rigidbody>()) trb->setPositionAndRotation(p, r);
+            trailer->transform().setPositionAndRotation(p, r);
+        }
     }
     if (!truckRigidyBody.get() || &truckRigidyBody.get()->gameObject() != truck) {
         truckRigidyBody = truck->getComponent<Rigidbody>();

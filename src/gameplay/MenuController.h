@@ -78,8 +78,4 @@ public:
     void awake() override;
     void onDestroy() override;
     void update() override;
-
-private:
-    std::uint64_t selectedToken_ = 0;
-    std::uint64_t playToken_ = 0;
 };

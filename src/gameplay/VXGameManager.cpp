@@ -32,6 +32,13 @@ void VXGameManager::Setup() {
         truck->transform().setPosition(point->transform().position());
         truck->transform().setRotation(facing);
     }
+    // The trailer rides along as the truck's child; whatever it carried from the garage goes too.
+    if (GameObject* t = trailer.get())
+        if (auto* rb = t->getComponent<Rigidbody>()) {
+            rb->setVelocity(vec3(0.0f));
+            rb->setAngularVelocity(vec3(0.0f));
+        }
+    if (auto* rb = truck->getComponent<Rigidbody>()) rb->setAngularVelocity(vec3(0.0f));
     invoke(&VXGameManager::Contador, 0.1f);
 }
 

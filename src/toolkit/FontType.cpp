@@ -33,7 +33,12 @@ FontType makeBitmapFontFromTTF(const std::string& name, int pixelSize) {
     using namespace engine;
     FontType font;
     font.fontName = name;
-    static const FontSet fonts = FontSet::loadDefault();
+    // The Latin face is enough for these texts; the fallback faces are large to load.
+    static const FontSet fonts = [] {
+        auto sources = FontSet::defaultSources();
+        if (sources.size() > 1) sources.resize(1);
+        return FontSet::load(sources);
+    }();
     if (fonts.empty()) {
         Log::error("bitmap font " + name + ": no TrueType font to draw it from");
         return font;

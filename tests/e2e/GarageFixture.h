@@ -14,6 +14,7 @@
 #include "platform/core/Resources.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/ui/Press.h"
+#include "content/Layers.h"
 
 // The real game, headless, opened on the game scene with a fresh preference store.
 struct GarageGame {
@@ -54,7 +55,8 @@ struct GarageGame {
 
     // The road under a point, within `depth` metres below it.
     std::optional<engine::SceneRaycastHit> roadBelow(engine::vec3 at, float depth = 4.0f) {
-        auto hit = engine::PhysicsSystem::current()->raycast(at + engine::vec3(0, 2, 0), {0, -1, 0}, depth + 2.0f);
+        auto hit = engine::PhysicsSystem::current()->raycast(at + engine::vec3(0, 2, 0), {0, -1, 0}, depth + 2.0f,
+                                                              1u << layers::Road);
         if (hit && hit->gameObject && hit->gameObject->tag() == "Road") return hit;
         return std::nullopt;
     }

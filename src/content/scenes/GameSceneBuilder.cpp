@@ -139,7 +139,8 @@ void buildParking(const json& places, GameObject& terrain, GameObject& parking) 
         boxVolume->addComponent<BoxCollider>()->isTrigger = true;
         spot->applyGeometry();
         // The start point stands where the world data measured it.
-        point->transform().setPosition(VXGameManager::toScene(readVec3(p.value("parkingPointWorld", json()), spotAt)));
+        // The terrain stands at its stored corner while the scene is built (offset zero).
+        point->transform().setPosition(readVec3(p.value("parkingPointWorld", json()), spotAt));
         lot->setActive(false);
         point->setActive(false);
     }
@@ -151,8 +152,10 @@ GameObject* truckEntry(GameObject* list, const trucks::Entry& e, int row, PlayCo
     b->getComponent<UIImage>()->setColour(kRow);
     entry->transform().find("Text")->gameObject().setActive(false);
     UIImage* marker = uibuild::panel(entry, "Selected", {0.0f, 0.5f}, {4, 0}, {8, 43}, kAccent);
-    Text* title = uibuild::label(entry, "Title", "", 17, {0.5f, 0.5f}, {8, 8}, {270, 22}, UIAnchor::MiddleLeft);
-    Text* desc = uibuild::label(entry, "Description", "", 12, {0.5f, 0.5f}, {8, -11}, {270, 18}, UIAnchor::MiddleLeft);
+    Text* title = uibuild::label(entry, "Title", "", 15, {0.5f, 0.5f}, {8, 8}, {276, 20}, UIAnchor::MiddleLeft);
+    Text* desc = uibuild::label(entry, "Description", "", 11, {0.5f, 0.5f}, {8, -11}, {276, 16}, UIAnchor::MiddleLeft);
+    title->setWrap(false);
+    desc->setWrap(false);
     desc->setColour({0.75f, 0.78f, 0.8f, 1.0f});
     auto* item = entry->addComponent<VXMenuItemButton>();
     item->_selected = isDefault;
@@ -226,6 +229,8 @@ void buildMissionList(GameObject* menu, SetupMissionsByTruck*& listOut, MenuCont
 }  // namespace
 
 void buildGameScene(Scene& scene) {
+    // A new game scene starts at the stored frame; the last drive's offset must not leak into it.
+    VXGameManager::offset = vec3(0.0f);
     VXTools::Instance();
     World& w = world();
     if (!Templates::has("TrafficLight")) worldcontent::registerWorldTemplates();
@@ -291,7 +296,7 @@ void buildGameScene(Scene& scene) {
     auto* menuController = managers->addComponent<MenuController>();
     UIImage* trucksFrame = uibuild::panel(menu, "Trucks", {0.0f, 0.5f}, {170, 10}, {320, 670}, kDark);
     uibuild::label(&trucksFrame->gameObject(), "Header", "TRUCKS", 22, {0.5f, 1.0f}, {0, -20}, {300, 30})->setColour(kAccent);
-    Button* play = uibuild::button(menu, "Play", "PLAY", {0.5f, 0.0f}, {0, 60}, {240, 64});
+    Button* play = uibuild::button(menu, "Play", "PLAY", {0.5f, 0.0f}, {-130, 60}, {240, 64});
     auto* playControl = play->gameObject().addComponent<PlayControl>();
     Ref<PlayControl> playRef = playControl;
     play->onClick().addListener([playRef] {
@@ -302,7 +307,7 @@ void buildGameScene(Scene& scene) {
         truckEntry(&trucksFrame->gameObject(), e, row++, playControl, e.id == "peperbelt386");
     SetupMissionsByTruck* list = nullptr;
     buildMissionList(menu, list, menuController);
-    uibuild::label(menu, "Brand", "HAULIER", 34, {0.5f, 1.0f}, {0, -36}, {400, 50})->setColour(kAccent);
+    uibuild::label(menu, "Brand", "HAULIER", 34, {0.5f, 1.0f}, {-130, -36}, {340, 50})->setColour(kAccent);
     UIImage* startFade = uibuild::panel(menu, "StartFade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 1});
     startFade->setRaycastTarget(false);
     auto* startGroup = startFade->gameObject().addComponent<CanvasGroup>();
