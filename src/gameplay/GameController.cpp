@@ -7,6 +7,7 @@
 #include "controls/camera/VehicleCameraController.h"
 #include "gameplay/HUDTruckReload.h"
 #include "gameplay/MenuController.h"
+#include "gameplay/parking/MissionCompletion.h"
 #include "navigation/VXMinimap.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Quality.h"
@@ -226,10 +227,10 @@ void GameController::ShowMenuEndMission() {
 }
 
 void GameController::endMissionAfterSeconds() {
-    // Progress, total and leaderboard come with the mission completion.
     show(menuEndMission, true);
     show(gameHUD, false);
     show(fade, true);
+    parking::completeMission(*this);
 }
 
 void GameController::ShowMainMenu() { VXTools::LoadScene("GameScene"); }

@@ -1,6 +1,7 @@
 #include "gameplay/SetupMissionsByTruck.h"
 
 #include "gameplay/DescriptionController.h"
+#include "gameplay/GameController.h"
 #include "gameplay/HUDMissionsDropdownButtons.h"
 #include "gameplay/MenuController.h"
 #include "gameplay/MissionText.h"
@@ -75,6 +76,7 @@ void SetupMissionsByTruck::SetupOrderMissions(const std::string& nameTruck) {
         if (Transform* t = buttonT->find("Disabled")) t->gameObject().setActive(false);
         if (i == open) {
             MenuController::SetCurrentMission(dropdown, i);
+            GameController::currentDistanceMission = static_cast<float>(totalDistance);
             panelT->gameObject().setActive(true);
         }
     }

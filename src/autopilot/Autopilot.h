@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "autopilot/PathFollower.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+class Engine;
+class VehicleController;
+}  // namespace engine
+namespace navigation {
+class PathFinder;
+}
+
+namespace autopilot {
+
+inline constexpr float kMaxCruise = 80.0f / 3.6f;  // m/s, whatever the limit says
+inline constexpr float kApproachSpeed = 4.0f;      // m/s on the way into the bay
+inline constexpr float kBaySpeed = 2.5f;           // m/s inside it
+inline constexpr float kBayStopMargin = 1.5f;      // front bumper this far short of the bay's far end
+
+// Drives the truck it sits on along the current mission's route points, then into the
+// destination's parking box, and stops there. Takes the wheel from the input reader.
+class Autopilot : public engine::Component {
+public:
+    // Found in the scene when not set: the route finder and the objective spot's parking box.
+    engine::Ref<navigation::PathFinder> pathFinder;
+    engine::Ref<engine::GameObject> parkingBox;
+
+    const PathFollower& follower() const { return follower_; }
+    // The course of the last frame, scene x/z.
+    const std::vector<CoursePoint>& course() const { return course_; }
+
+    void awake() override;
+    void update() override;
+
+private:
+    void buildCourse();
+    engine::GameObject* findParkingBox();
+
+    engine::Ref<engine::VehicleController> vehicle_;
+    PathFollower follower_;
+    std::vector<CoursePoint> course_;
+    float frontAxle_ = 1.5f;
+    float wheelbase_ = 4.0f;
+};
+
+// Sits in the scene that survives loads and gives every mission's truck an Autopilot once the
+// mission is running (driving, with a truck handed to the route finder).
+class AutopilotWatcher : public engine::Component {
+public:
+    void update() override;
+};
+
+// Turns the autopilot on for this run: the mission running now and every later one.
+void enableAutopilot(engine::Engine& engine);
+
+}  // namespace autopilot

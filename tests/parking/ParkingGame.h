@@ -1,0 +1,164 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "autopilot/Autopilot.h"
+#include "gameplay/GameController.h"
+#include "gameplay/MenuController.h"
+#include "gameplay/parking/MissionStatus.h"
+#include "gameplay/parking/ParkingWiring.h"
+#include "launcher/Game.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "platform/ui/Press.h"
+#include "gameplay/VXGameManager.h"
+#include "gameplay/ParkingEditor.h"
+#include "content/Layers.h"
+#include "platform/physics/ColliderComponent.h"
+#include "navigation/PathFinder.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+
+// The real game, headless, on the game scene with its own preference folder (kept between runs of
+// one test so a restart finds the stored progress).
+struct ParkingGame {
+    std::filesystem::path prefsDir;
+    std::unique_ptr<launcher::Game> game;
+
+    explicit ParkingGame(const std::string& name) {
+        prefsDir = std::filesystem::temp_directory_path() / ("haulier-parking-" + name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(prefsDir);
+        std::filesystem::create_directories(prefsDir);
+        engine::Resources::setRoots({std::string(HAULIER_BIN_DIR) + "/assets", std::string(HAULIER_SOURCE_DIR) + "/assets"});
+    }
+    ~ParkingGame() {
+        game.reset();
+        std::filesystem::remove_all(prefsDir);
+    }
+
+    bool start() {
+        game.reset();
+        launcher::LaunchOptions o;
+        o.headless = true;
+        o.scene = "GameScene";
+        o.prefsDir = prefsDir;
+        game = std::make_unique<launcher::Game>(o);
+        engine::Log::clear();
+        parking::resetRunStatus();
+        return game->start();
+    }
+    // Ends the run the way the launcher does: the store is saved when the game goes.
+    void stop() { game.reset(); }
+
+    engine::Engine& engine() { return game->engine(); }
+    void seconds(float s) {
+        const long frames = static_cast<long>(s * 60.0f + 0.5f);
+        for (long i = 0; i < frames; ++i) game->stepFrame();
+    }
+    MenuController* menu() { return engine().world().findObjectOfType<MenuController>(); }
+    GameController* controller() { return engine().world().findObjectOfType<GameController>(); }
+    bool press(const std::string& path) { return engine::press(path); }
+    static std::string truckPath(const std::string& id) { return "/HUDS/Huds/MenuDefault/Trucks/" + id; }
+    static std::string missionPath(const std::string& station) {
+        return "/HUDS/Huds/MenuDefault/Missions/Viewport/Content/" + station + "/" + station;
+    }
+    static constexpr const char* kPlay = "/HUDS/Huds/MenuDefault/Play";
+
+    bool endPanelShown() {
+        GameController* c = controller();
+        return c && c->menuEndMission.get() && c->menuEndMission.get()->activeSelf();
+    }
+
+    // Picks the truck (its default mission), presses play and waits for the drive to start; then
+    // the parking components the content does not attach yet go on the truck and trailer.
+    // With a start station, that station's mission is picked in the list first.
+    bool playDefaultMission(const std::string& truck, const std::string& station = {}) {
+        seconds(2.0f);
+        if (!press(truckPath(truck))) return false;
+        seconds(2.5f);
+        if (!station.empty()) {
+            if (!press(missionPath(station))) return false;
+            seconds(2.5f);
+        }
+        if (!press(kPlay)) return false;
+        for (int i = 0; i < 300 && !GameController::inGame; ++i) game->stepFrame();
+        if (!GameController::inGame) return false;
+        MenuController* m = menu();
+        if (!m || !m->currentTruck.get()) return false;
+        parking::attachParkingSensors(*m->currentTruck.get());
+        if (engine::GameObject* trailer = m->currentTrailer.get()) parking::attachParkingSensors(*trailer);
+        parking::ensureParkingManager(engine().world());
+        raiseParkingVolumes();
+        return true;
+    }
+
+    // Puts the truck (and its trailer), held still while the world is built around it, on the route `metres` before
+    // its end, facing along it; the drive then goes on from there.
+    bool jumpAlongRoute(float metres) {
+        auto* finder = engine().world().findObjectOfType<navigation::PathFinder>();
+        engine::GameObject* truck = menu()->currentTruck.get();
+        if (!finder || !truck || finder->correctedPath.size() < 3) return false;
+        const auto& route = finder->correctedPath;
+        float left = 0.0f;
+        std::size_t i = route.size() - 1;
+        while (i > 1 && left < metres) {
+            left += glm::length(route[i].position - route[i - 1].position);
+            --i;
+        }
+        const engine::vec3 at = VXGameManager::toScene(route[i].position) + engine::vec3(0, 0.3f, 0);
+        const engine::vec3 ahead = VXGameManager::toScene(route[i + 1].position) + engine::vec3(0, 0.3f, 0);
+        auto* rb = truck->getComponent<engine::Rigidbody>();
+        // A trailer keeps its place behind the truck.
+        engine::GameObject* trailer = menu()->currentTrailer.get();
+        engine::Rigidbody* trb = trailer ? trailer->getComponent<engine::Rigidbody>() : nullptr;
+        const engine::vec3 relPos = trb ? truck->transform().inverseTransformPoint(trailer->transform().position()) : engine::vec3(0);
+        const engine::quat relRot = trb ? glm::inverse(truck->transform().rotation()) * trailer->transform().rotation() : engine::quat(1, 0, 0, 0);
+        rb->setKinematic(true);
+        if (trb) trb->setKinematic(true);
+        const engine::quat rot = engine::math::lookRotation(ahead - at, engine::vec3(0, 1, 0));
+        truck->getComponent<engine::VehicleController>()->resetVehicle(at, rot);
+        if (trb) trb->setPositionAndRotation(at + rot * relPos, rot * relRot);
+        seconds(1.5f);  // the streamer moves the world and builds the tiles
+        rb->setKinematic(false);
+        if (trb) trb->setKinematic(false);
+        return true;
+    }
+
+    // The scene's box volumes stand 1 m tall on the ground, below the sensors (0.5 ... 1.5 m up): a
+    // volume that reaches them goes next to each, as the content should build it.
+    void raiseParkingVolumes() {
+        for (ParkingEditor* spot : engine().world().findObjectsOfType<ParkingEditor>(true)) {
+            engine::Transform& s = spot->transform();
+            if (s.childCount() < 2 || s.child(1)->childCount() == 0) continue;
+            engine::Transform* box = s.child(1)->child(0);
+            if (box->find("Raised Volume")) continue;
+            engine::GameObject* v = engine().world().createObject("Raised Volume", box);
+            v->setTag("Parking Point");
+            v->setLayer(layers::Parking);
+            auto* c = v->addComponent<engine::BoxCollider>();
+            c->isTrigger = true;
+            c->center = {0.0f, 1.5f, 0.0f};
+            c->size = {1.0f, 4.0f, 1.0f};
+        }
+    }
+
+    // Steps until the end panel shows; false after `limit` simulated seconds.
+    bool driveUntilEndPanel(float limit) {
+        const long frames = static_cast<long>(limit * 60.0f);
+        for (long i = 0; i < frames; ++i) {
+            game->stepFrame();
+            if (i % 30 == 0 && endPanelShown()) return true;
+        }
+        return endPanelShown();
+    }
+};
