@@ -5,7 +5,9 @@
 #include <iostream>
 #include <thread>
 
+#include "autopilot/Autopilot.h"
 #include "content/Content.h"
+#include "gameplay/parking/MissionStatus.h"
 #include "launcher/RunSummary.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/Log.h"
@@ -86,6 +88,8 @@ bool Game::start() {
     }
     startUI();
     content::registerAll(*engine_);
+    parking::registerRunSummaryFields();
+    if (options_.autopilot) autopilot::enableAutopilot(*engine_);
     const std::string first = options_.scene.empty() ? content::kStartupScene : options_.scene;
     if (!engine_->scenes().hasScene(first)) {
         engine::Log::error("unknown scene: " + first);

@@ -1,6 +1,7 @@
 #include "content/scenes/GameSceneBuilder.h"
 
 #include "controls/camera/DrivingCamera.h"
+#include "gameplay/parking/ParkingWiring.h"
 
 #include <nlohmann/json.hpp>
 
@@ -138,7 +139,11 @@ void buildParking(const json& places, GameObject& terrain, GameObject& parking) 
         GameObject* boxVolume = w.createObject("Volume", &box->transform());
         boxVolume->setTag("Parking Point");
         boxVolume->setLayer(layers::Parking);
-        boxVolume->addComponent<BoxCollider>()->isTrigger = true;
+        auto* boxCollider = boxVolume->addComponent<BoxCollider>();
+        boxCollider->isTrigger = true;
+        // Tall enough to take in the sensors, which ride up to 1.5 m above the road.
+        boxCollider->center = {0.0f, 1.5f, 0.0f};
+        boxCollider->size = {1.0f, 4.0f, 1.0f};
         spot->applyGeometry();
         // The start point stands where the world data measured it.
         // The terrain stands at its stored corner while the scene is built (offset zero).
@@ -237,6 +242,7 @@ void buildGameScene(Scene& scene) {
     World& w = world();
     if (!Templates::has("TrafficLight")) worldcontent::registerWorldTemplates();
     if (!Templates::has(std::string(vehicles::kTruckPrefix) + "peperbelt386")) registerVehicleTemplates();
+    parking::ensureParkingManager(w);
 
     GameObject* sun = w.createObject("Sun");
     sun->transform().setRotation(math::lookRotation(glm::normalize(vec3(0.4f, -0.75f, 0.5f))));

@@ -1,5 +1,7 @@
 #include "content/vehicles/TrailerTemplates.h"
 
+#include "gameplay/parking/ParkingWiring.h"
+
 #include <algorithm>
 #include <string>
 
@@ -279,7 +281,9 @@ void registerTrailerTemplates() {
         Templates::add(std::string(kTrailerPrefix) + look.name, [&look](World& w) -> GameObject* {
             const TrailerTuning* t = trailerTuning(look.name);
             if (!t) return nullptr;
-            return buildTrailer(w, look, *t);
+            GameObject* root = buildTrailer(w, look, *t);
+            if (root) parking::attachParkingSensors(*root);
+            return root;
         });
     }
 }

@@ -1,5 +1,7 @@
 #include "content/vehicles/TruckTemplates.h"
 
+#include "gameplay/parking/ParkingWiring.h"
+
 #include <algorithm>
 #include <string>
 
@@ -478,7 +480,9 @@ void registerTruckTemplates() {
     for (const TruckStyle& s : truckStyles()) {
         Templates::add(std::string(kTruckPath) + std::string(s.id), [&s](World& w) -> GameObject* {
             const TruckTuning* t = findTruckTuning(s.id);
-            return t ? buildTruck(w, *t, s) : nullptr;
+            GameObject* root = t ? buildTruck(w, *t, s) : nullptr;
+            if (root) parking::attachParkingSensors(*root);
+            return root;
         });
     }
 }
