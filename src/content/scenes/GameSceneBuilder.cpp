@@ -1,6 +1,7 @@
 #include "content/scenes/GameSceneBuilder.h"
 
 #include "controls/camera/DrivingCamera.h"
+#include "gameplay/parking/AnimHudEndMission.h"
 #include "gameplay/parking/ParkingWiring.h"
 
 #include <nlohmann/json.hpp>
@@ -357,7 +358,14 @@ void buildGameScene(Scene& scene) {
     GameObject* autoParking = hiddenPanel(hudsRoot, "MenuAutoParking", "PARK NOW?");
     GameObject* autoWindow = &uibuild::rect(autoParking, "Window", {0.5f, 0.5f}, {0, 0}, {560, 340})->gameObject();
     autoWindow->transform().setAsFirstSibling();
-    GameObject* endMission = hiddenPanel(hudsRoot, "MenuEndMission", "MISSION COMPLETE");
+    GameObject* endMission = hiddenPanel(hudsRoot, "MenuEndMission", "WELL DRIVEN");
+    {
+        // The two words slide in from the sides; the saved-progress line blinks.
+        auto* anim = endMission->addComponent<AnimHudEndMission>();
+        anim->imagesToAnim[0] = &uibuild::label(endMission, "ImageMission", "MISSION", 40, {0.5f, 0.5f}, {-1400, 30}, {240, 60})->gameObject();
+        anim->imagesToAnim[1] = &uibuild::label(endMission, "ImageComplete", "COMPLETE", 40, {0.5f, 0.5f}, {1400, 30}, {240, 60})->gameObject();
+        anim->imagesToAnim[2] = &uibuild::label(endMission, "ProgressSaved", "PROGRESS SAVED", 24, {0.5f, 0.5f}, {0, -40}, {400, 40})->gameObject();
+    }
     GameObject* map = &uibuild::rect(pause, "Map", {0.5f, 0.5f}, {0, 0}, {1416, 782})->gameObject();
     auto* hudPause = pause->addComponent<HUDPause>();
     hudPause->vxMinimap = minimap;
@@ -379,6 +387,9 @@ void buildGameScene(Scene& scene) {
                     [gcRef, r = Ref<GameObject>(autoParking)] {
                         if (GameController* g = gcRef.get()) g->ExitMenu(r.get());
                     });
+    uibuild::button(endMission, "ButtonGarage", "BACK TO THE GARAGE", {0.5f, 0.0f}, {0, 50}, {320, 56}, [gcRef] {
+        if (GameController* g = gcRef.get()) g->ShowMainMenu();
+    });
     hud->setActive(false);
 
     gameController->mainMenu = menu;
