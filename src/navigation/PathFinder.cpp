@@ -11,6 +11,7 @@ namespace navigation {
 
 bool PathFinder::fillPath(std::vector<WaypointListItem>& waypointList) {
     path.clear();
+    RouteSearch::networkReplaced();
     lastWaypoint = -1;
     std::string error;
     if (!checkNetwork(waypointList, error)) {

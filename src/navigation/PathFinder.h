@@ -62,6 +62,7 @@ public:
     std::vector<int> FindPath(int startPos, int endPos) { return search_.FindPath(startPos, endPos); }
     bool pathFound() const { return search_.pathFound(); }
     const RouteSearch& search() const { return search_; }
+    RouteSearch& search() { return search_; }
 
     // Rebuilds correctedPath from finalPath and clears calculatingRoute.
     void CalculateCorrectedPath();

@@ -51,13 +51,16 @@ void RouteGuidance::RecalculateRoute(const TruckPose& truck, glm::vec3 worldOffs
     }
 
     // Nearest waypoint the truck is not driving against; ties keep the lower index, 0 is the fallback.
+    const std::vector<RouteSearch::CompactWaypoint>& waypoints = finder.search().compactNetwork();
     int best = 0;
-    float bestDistance = squaredDistance(truck.position, path[0].position - worldOffset);
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const WaypointListItem& w = path[i];
-        if (w.next == -1) continue;
+    float bestDistance = squaredDistance(truck.position, waypoints[0].position - worldOffset);
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+        const RouteSearch::CompactWaypoint& w = waypoints[i];
+        const int next = w.links[0];
+        if (next == -1) continue;
         const float d = squaredDistance(truck.position, w.position - worldOffset);
-        if (d < bestDistance && angleDegrees(truck.forward, PathFinder::GetForward(w)) < 90.0f) {
+        if (d < bestDistance &&
+            angleDegrees(truck.forward, waypoints[static_cast<std::size_t>(next)].position - w.position) < 90.0f) {
             best = static_cast<int>(i);
             bestDistance = d;
         }

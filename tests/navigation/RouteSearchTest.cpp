@@ -128,6 +128,25 @@ TEST(RouteSearch, CostIsSquaredLengthAndKeyIgnoresHeuristic) {
     EXPECT_FLOAT_EQ(arrival.f, arrival.g);
 }
 
+// The heap search keeps its own copy of positions and links: a reused search must see a network that
+// was replaced in place (same storage, same size) once it is told, and a reallocated one by itself.
+TEST(RouteSearch, ReusedSearchFollowsAReplacedNetwork) {
+    const std::vector<glm::vec3> positions = {{0, 0, 0}, {0, 0, 5}, {5, 0, 0}, {5, 0, 5}};
+    std::vector<WaypointListItem> network = makeNetwork(positions, {{1}, {3}, {}, {}});
+    RouteSearch search(network);
+    ASSERT_EQ(search.FindPath(0, 3), (std::vector<int>{0, 1, 3}));
+
+    const std::vector<WaypointListItem> viaTwo = makeNetwork(positions, {{2}, {}, {3}, {}});
+    std::copy(viaTwo.begin(), viaTwo.end(), network.begin());
+    RouteSearch::networkReplaced();
+    EXPECT_EQ(search.FindPath(0, 3), (std::vector<int>{0, 2, 3})) << "in-place replacement";
+
+    std::vector<WaypointListItem> grown = makeNetwork({{0, 0, 0}, {0, 0, 5}, {5, 0, 0}, {5, 0, 5}, {9, 0, 9}},
+                                                      {{1}, {3}, {}, {4}, {}});
+    network.swap(grown);
+    EXPECT_EQ(search.FindPath(0, 4), (std::vector<int>{0, 1, 3, 4})) << "new storage";
+}
+
 TEST(RouteSearch, WaypointOutsideTheNetworkIsAnErrorNotACrash) {
     engine::Log::setPrintLevel(engine::LogLevel::Off);
     engine::Log::clear();
