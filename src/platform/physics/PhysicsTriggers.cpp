@@ -31,7 +31,7 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
             if (index == self) return false;
             const TriggerRecord* other = w.triggers.atIndex(index);
             if (!other || !other->enabled) return false;
-            if (!trigger.attachedTo.isNone() && other->attachedTo == trigger.attachedTo) return false;
+            if (trigger.attachedTo && other->attachedTo == trigger.attachedTo) return false;
             return w.layersCollide(trigger.layer, other->layer);
         }
         const BodyRecord* b = w.bodies.atIndex(index);
@@ -70,7 +70,7 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
 
 void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
     Pose p = t.pose;
-    if (!t.attachedTo.isNone()) {
+    if (t.attachedTo) {
         const BodyRecord* b = w.bodies.get(t.attachedTo);
         if (!b) return;
         p = PhysicsWorld::Impl::poseOf(*b) * t.pose;
@@ -114,7 +114,7 @@ TriggerHandle PhysicsWorld::createTrigger(const TriggerDesc& d, BodyHandle attac
         rec.shapes = ShapeStore{};
         buildShapes(rec.shapes, {CollisionShape::box(glm::vec3(0.5f))}, glm::vec3(0.0f), concave);
     }
-    if (!attachedTo.isNone() && !w.bodies.get(attachedTo)) {
+    if (attachedTo && !w.bodies.get(attachedTo)) {
         Log::error("physics: trigger '" + d.tag + "' attached to a body that does not exist; left in the world");
         attachedTo = {};
     }

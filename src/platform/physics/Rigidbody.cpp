@@ -100,7 +100,7 @@ void Rigidbody::release() {
     std::vector<Collider*> colliders;
     collectColliders(gameObject(), gameObject(), colliders);
     for (Collider* c : colliders) {
-        if (!c->trigger_.isNone()) {
+        if (c->trigger_) {
             w->destroyTrigger(c->trigger_);
             c->trigger_ = {};
         }
