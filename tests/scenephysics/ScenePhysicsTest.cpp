@@ -139,3 +139,34 @@ TEST_F(ScenePhysics, TruckAndTrailerDriveOnTheRoadHitched) {
     engine.stepSeconds(10.0);
     EXPECT_NEAR(vehicle->speed(), 0.0f, 0.2f);
 }
+
+TEST_F(ScenePhysics, TwoSensorsOnOneBodyAreToldApart) {
+    GameObject* bay = box("Bay", {0, 0, 0}, true, false);
+    bay->getComponent<BoxCollider>()->size = {10, 4, 10};
+    auto* bayLog = bay->addComponent<TriggerLog>();
+    GameObject* truck = engine.world().createObject("Truck");
+    truck->transform().setPosition({0, 0, -20});
+    truck->addComponent<Rigidbody>()->setKinematic(true);
+    auto sensor = [&](const char* name, float z) {
+        GameObject* s = engine.world().createObject(name, &truck->transform());
+        s->transform().setLocalPosition({0, 0, z});
+        s->addComponent<BoxCollider>()->isTrigger = true;
+        return s->addComponent<TriggerLog>();
+    };
+    TriggerLog* front = sensor("Front", 3.0f);
+    TriggerLog* back = sensor("Back", -3.0f);
+    struct Step { float truckZ; std::vector<std::string> bay, front, back; };
+    const Step steps[] = {
+        {-20, {}, {}, {}},
+        {-6, {"enter Front"}, {"enter Bay"}, {}},
+        {0, {"enter Front", "enter Back"}, {"enter Bay"}, {"enter Bay"}},
+        {4, {"enter Front", "enter Back", "exit Front"}, {"enter Bay", "exit Bay"}, {"enter Bay"}},
+    };
+    for (const Step& s : steps) {
+        truck->transform().setPosition({0, 0, s.truckZ});
+        engine.stepFrames(3);
+        EXPECT_EQ(bayLog->events, s.bay) << "truck at z " << s.truckZ;
+        EXPECT_EQ(front->events, s.front) << "truck at z " << s.truckZ;
+        EXPECT_EQ(back->events, s.back) << "truck at z " << s.truckZ;
+    }
+}

@@ -79,8 +79,10 @@ void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
     w.world->updateSingleAabb(t.object.get());
 }
 
+// With stayOnEnter a new pair also reports "stay" in the step it enters (a probe that waits one
+// step counts it).
 template <class Pair, class Emit>
-void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, Emit emit) {
+void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, bool stayOnEnter, Emit emit) {
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end(), [](const Pair& a, const Pair& b) { return a.key == b.key; }),
               now.end());
@@ -91,6 +93,7 @@ void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, Emit emit) {
             ++i;
         } else if (i == before.size() || now[j].key < before[i].key) {
             emit(now[j].info, OverlapPhase::Enter);
+            if (stayOnEnter) emit(now[j].info, OverlapPhase::Stay);
             ++j;
         } else {
             emit(now[j].info, OverlapPhase::Stay);
@@ -188,7 +191,7 @@ void PhysicsWorld::Impl::updateTriggers() {
         TriggerOverlapCallback cb(*this, i, *t);
         world->contactTest(t->object.get(), cb);
     }
-    diffPairs(triggerPairs, triggerPairsNow, [this](TriggerEvent e, OverlapPhase phase) {
+    diffPairs(triggerPairs, triggerPairsNow, true, [this](TriggerEvent e, OverlapPhase phase) {
         e.phase = phase;
         triggerEvents.push_back(e);
     });
@@ -241,7 +244,7 @@ void PhysicsWorld::Impl::updateContacts() {
         e.relativeVelocity = velocityAt(a) - velocityAt(b);
         contactPairsNow.push_back(pair);
     }
-    diffPairs(contactPairs, contactPairsNow, [this](ContactEvent e, OverlapPhase phase) {
+    diffPairs(contactPairs, contactPairsNow, false, [this](ContactEvent e, OverlapPhase phase) {
         e.phase = phase;
         contactEvents.push_back(e);
     });
