@@ -107,10 +107,12 @@ void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, bool stayOnEnt
 
 }  // namespace
 
-TriggerHandle PhysicsWorld::createTrigger(const TriggerDesc& d, BodyHandle attachedTo) {
-    Impl& w = *impl_;
-    TriggerRecord rec;
+namespace {
+
+// The Bullet shape and the settings of a trigger, from its description.
+void describeTrigger(PhysicsWorld::Impl& w, TriggerRecord& rec, const TriggerDesc& d, BodyHandle& attachedTo) {
     bool concave = false;
+    rec.shapes = ShapeStore{};
     buildShapes(rec.shapes, {d.collider}, glm::vec3(0.0f), concave);
     if (concave) {
         Log::error("physics: trigger '" + d.tag + "' uses a triangle mesh; triggers need a convex shape, using a box");
@@ -121,24 +123,44 @@ TriggerHandle PhysicsWorld::createTrigger(const TriggerDesc& d, BodyHandle attac
         Log::error("physics: trigger '" + d.tag + "' attached to a body that does not exist; left in the world");
         attachedTo = {};
     }
-    rec.object = std::make_unique<btCollisionObject>();
-    rec.object->setCollisionShape(rec.shapes.root.get());
-    rec.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    rec.object->setActivationState(DISABLE_DEACTIVATION);
     rec.attachedTo = attachedTo;
     rec.pose = d.pose;
     rec.tag = w.intern(d.tag);
     rec.layer = d.layer & 31u;
     rec.userId = d.userId;
     rec.detectsGroundPlane = d.detectsGroundPlane;
-    const TriggerHandle h = w.triggers.add(std::move(rec));
-    TriggerRecord& t = *w.triggers.get(h);
+}
+
+void addTriggerObject(PhysicsWorld::Impl& w, TriggerRecord& t, TriggerHandle h) {
+    t.object->setCollisionShape(t.shapes.root.get());
     t.object->setUserIndex(static_cast<int>(h.index));
     t.object->setUserIndex2(static_cast<int>(ObjectKind::Trigger));
     t.object->setUserIndex3(static_cast<int>(t.layer));
     w.world->addCollisionObject(t.object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
     placeTrigger(w, t);
+}
+
+}  // namespace
+
+TriggerHandle PhysicsWorld::createTrigger(const TriggerDesc& d, BodyHandle attachedTo) {
+    Impl& w = *impl_;
+    TriggerRecord rec;
+    describeTrigger(w, rec, d, attachedTo);
+    rec.object = std::make_unique<btCollisionObject>();
+    rec.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    rec.object->setActivationState(DISABLE_DEACTIVATION);
+    const TriggerHandle h = w.triggers.add(std::move(rec));
+    addTriggerObject(w, *w.triggers.get(h), h);
     return h;
+}
+
+void PhysicsWorld::updateTrigger(TriggerHandle h, const TriggerDesc& d, BodyHandle attachedTo) {
+    Impl& w = *impl_;
+    TriggerRecord* t = w.triggers.get(h);
+    if (!t) return;
+    w.world->removeCollisionObject(t->object.get());
+    describeTrigger(w, *t, d, attachedTo);
+    addTriggerObject(w, *t, h);
 }
 
 void PhysicsWorld::destroyTrigger(TriggerHandle h) {
