@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/Engine.h"
 
 using namespace engine;
@@ -48,4 +53,67 @@ TEST(Transform, WorldAndLocalFollowTheParent) {
     expectNear(child->transform().position(), {15, 0, 0}, "kept when detached");
     child->transform().setParent(&parent->transform(), true);
     expectNear(child->transform().localPosition(), {0, 0, 5}, "local again after re-attach");
+}
+
+namespace {
+// World values rebuilt from the local ones, as if nothing were cached.
+mat4 uncachedWorld(const Transform& t) {
+    const mat4 local = glm::translate(mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                       glm::scale(mat4(1.0f), t.localScale());
+    return t.parent() ? uncachedWorld(*t.parent()) * local : local;
+}
+quat uncachedRotation(const Transform& t) {
+    return t.parent() ? glm::normalize(uncachedRotation(*t.parent()) * t.localRotation()) : t.localRotation();
+}
+vec3 uncachedScale(const Transform& t) { return t.parent() ? uncachedScale(*t.parent()) * t.localScale() : t.localScale(); }
+}  // namespace
+
+TEST(Transform, CachedWorldValuesFollowEveryChange) {
+    // Root -> Middle -> Leaf, plus Other; every row changes something after all were read once.
+    struct Objects { Transform &root, &middle, &leaf, &other; };
+    struct Case { const char* what; std::function<void(Objects&)> change; };
+    const Case cases[] = {
+        {"root moved", [](Objects& o) { o.root.setLocalPosition({5, 1, 0}); }},
+        {"middle turned", [](Objects& o) { o.middle.setLocalEulerAngles({0, 45, 10}); }},
+        {"root scaled", [](Objects& o) { o.root.setLocalScale({2, 1, 3}); }},
+        {"leaf placed in the world", [](Objects& o) { o.leaf.setPosition({1, 2, 3}); }},
+        {"root rotated about its axes", [](Objects& o) { o.root.rotate({0, 30, 0}); }},
+        {"middle turned about a point", [](Objects& o) { o.middle.rotateAround({0, 0, 0}, {0, 1, 0}, 90); }},
+        {"leaf looks at a point", [](Objects& o) { o.leaf.lookAt({10, 0, 10}); }},
+        {"middle moved under another parent", [](Objects& o) { o.middle.setParent(&o.other, false); }},
+        {"leaf detached keeping its place", [](Objects& o) { o.leaf.setParent(nullptr, true); }},
+        {"middle read, then root moved", [](Objects& o) {
+             (void)o.middle.position();
+             o.root.setLocalPosition({0, 0, 9});
+         }},
+        {"leaf read after a middle change, then root turned", [](Objects& o) {
+             o.middle.setLocalPosition({1, 1, 1});
+             (void)o.leaf.position();
+             o.root.setLocalRotation(math::fromEuler({0, 0, 20}));
+         }},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        World& w = engine.world();
+        Transform& root = w.createObject("Root")->transform();
+        Transform& middle = w.createObject("Middle", &root)->transform();
+        Transform& leaf = w.createObject("Leaf", &middle)->transform();
+        Transform& other = w.createObject("Other")->transform();
+        root.setLocalPosition({1, 0, 2});
+        middle.setLocalPosition({0, 3, 0});
+        middle.setLocalScale({1, 2, 1});
+        leaf.setLocalPosition({0, 0, 4});
+        other.setLocalEulerAngles({0, 90, 0});
+        Objects objects{root, middle, leaf, other};
+        for (Transform* t : {&root, &middle, &leaf, &other}) (void)t->localToWorld();
+        c.change(objects);
+        for (Transform* t : {&root, &middle, &leaf, &other}) {
+            const mat4 expected = uncachedWorld(*t);
+            const std::string what = std::string(c.what) + ": " + t->gameObject().name();
+            expectNear(t->position(), vec3(expected[3]), what.c_str());
+            expectNear(t->forward(), uncachedRotation(*t) * math::kForward, (what + " forward").c_str());
+            expectNear(t->lossyScale(), uncachedScale(*t), (what + " scale").c_str());
+            expectNear(t->transformPoint({1, 1, 1}), vec3(expected * vec4(1, 1, 1, 1)), (what + " point").c_str());
+        }
+    }
 }

@@ -187,7 +187,8 @@ TEST(PhysicsWorld, TriggerReportsEnterStayExitForBodiesAndTriggers) {
     w.setPose(mover, {{0, 3, 0}, {1, 0, 0, 0}});
     w.setTriggerPose(probe, {{1.8f, 3, 0}, {1, 0, 0, 0}});
     stepAndDrain();
-    EXPECT_EQ(phasesFor(events, 1), std::vector<OverlapPhase>{OverlapPhase::Enter});
+    EXPECT_EQ(phasesFor(events, 1), (std::vector<OverlapPhase>{OverlapPhase::Enter, OverlapPhase::Stay}))
+        << "a new overlap also stays in its first step";
     auto pair = std::find_if(events.begin(), events.end(), [](const TriggerEvent& e) { return e.otherIsTrigger; });
     ASSERT_NE(pair, events.end()) << "trigger against trigger";
     EXPECT_EQ(pair->trigger, sensor);
@@ -201,6 +202,51 @@ TEST(PhysicsWorld, TriggerReportsEnterStayExitForBodiesAndTriggers) {
     EXPECT_EQ(phasesFor(events, 2), std::vector<OverlapPhase>{OverlapPhase::Stay});
 }
 
+TEST(PhysicsWorld, TwoSensorsOnOneBodyAreToldApart) {
+    PhysicsWorld w;
+    TriggerDesc bay;
+    bay.collider = CollisionShape::box({3, 1, 3});
+    bay.userId = 100;
+    const TriggerHandle bayHandle = w.createTrigger(bay);
+    const BodyHandle truck = addBox(w, {0, 0, -10}, 1.0f, true, 1);
+    auto sensor = [&](float z, std::uint64_t id) {
+        TriggerDesc t;
+        t.collider = CollisionShape::box(glm::vec3(0.5f));
+        t.pose.position = {0, 0, z};
+        t.userId = id;
+        return w.createTrigger(t, truck);
+    };
+    const TriggerHandle front = sensor(2.0f, 11);
+    const TriggerHandle back = sensor(-2.0f, 12);
+    using P = OverlapPhase;
+    struct Step { float truckZ; std::vector<P> front, back; };
+    const Step steps[] = {
+        {-10.0f, {}, {}},
+        {-4.5f, {P::Enter, P::Stay}, {}},
+        {0.0f, {P::Stay}, {P::Enter, P::Stay}},
+        {4.5f, {P::Exit}, {P::Stay}},
+        {10.0f, {}, {P::Exit}},
+    };
+    std::vector<TriggerEvent> events;
+    for (const Step& step : steps) {
+        w.setPose(truck, {{0, 0, step.truckZ}, {1, 0, 0, 0}});
+        w.step();
+        w.drainTriggerEvents(events);
+        std::vector<P> seenFront, seenBack;
+        for (const TriggerEvent& e : events) {
+            if (!e.otherIsTrigger) continue;  // the bay meeting the truck's own box
+            const bool bayFirst = e.trigger == bayHandle;
+            const TriggerHandle sensorHandle = bayFirst ? e.otherTrigger : e.trigger;
+            const std::uint64_t sensorId = bayFirst ? e.otherUserId : e.triggerUserId;
+            ASSERT_TRUE(sensorHandle == front || sensorHandle == back) << "at z " << step.truckZ;
+            EXPECT_EQ(sensorId, sensorHandle == front ? 11u : 12u) << "at z " << step.truckZ;
+            (sensorHandle == front ? seenFront : seenBack).push_back(e.phase);
+        }
+        EXPECT_EQ(seenFront, step.front) << "front sensor, truck at z " << step.truckZ;
+        EXPECT_EQ(seenBack, step.back) << "back sensor, truck at z " << step.truckZ;
+    }
+}
+
 TEST(PhysicsWorld, DisabledTriggerReportsExitThenNothing) {
     PhysicsWorld w;
     const TriggerHandle sensor = addSensor(w, {0, 0, 0}, 100);
@@ -208,7 +254,7 @@ TEST(PhysicsWorld, DisabledTriggerReportsExitThenNothing) {
     std::vector<TriggerEvent> events;
     w.step();
     w.drainTriggerEvents(events);
-    ASSERT_EQ(phasesFor(events, 1), std::vector<OverlapPhase>{OverlapPhase::Enter});
+    ASSERT_EQ(phasesFor(events, 1), (std::vector<OverlapPhase>{OverlapPhase::Enter, OverlapPhase::Stay}));
     w.setTriggerEnabled(sensor, false);
     w.step();
     w.drainTriggerEvents(events);
@@ -228,8 +274,8 @@ TEST(PhysicsWorld, TriggerSeesGroundPlaneOnlyWhenAsked) {
     std::vector<TriggerEvent> events;
     w.step();
     w.drainTriggerEvents(events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].triggerUserId, 2u);
+    ASSERT_EQ(phasesFor(events, 2), (std::vector<OverlapPhase>{OverlapPhase::Enter, OverlapPhase::Stay}));
+    EXPECT_EQ(events.size(), 2u) << "the sensor that ignores the ground plane reports nothing";
 }
 
 TEST(PhysicsWorld, DestroyedBodyLeavesTriggerWithExit) {

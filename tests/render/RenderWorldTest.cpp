@@ -45,19 +45,6 @@ struct HeadlessWorld : ::testing::Test {
 
 }  // namespace
 
-TEST(HandlePool, StaleHandleReadsAbsentAfterItsSlotIsReused) {
-    HandlePool<int, MeshTag> pool;
-    const auto a = pool.add(1);
-    ASSERT_TRUE(pool.remove(a));
-    const auto b = pool.add(2);
-    EXPECT_EQ(a.index, b.index);
-    EXPECT_EQ(pool.get(a), nullptr);
-    ASSERT_NE(pool.get(b), nullptr);
-    EXPECT_EQ(*pool.get(b), 2);
-    EXPECT_FALSE(pool.remove(a));
-    EXPECT_EQ(pool.get(MeshHandle{}), nullptr);
-}
-
 TEST_F(HeadlessWorld, RepeatsOfOneMeshAndMaterialShareOneInstancedDraw) {
     for (int i = 0; i < 200; ++i) place({float(i % 20) * 3 - 30, 0, 20 + float(i / 20) * 3});
     EXPECT_EQ(drawCalls(), 1);

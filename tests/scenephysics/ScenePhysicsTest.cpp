@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,4 +139,82 @@ TEST_F(ScenePhysics, TruckAndTrailerDriveOnTheRoadHitched) {
     vehicle->brakeInput = 1.0f;
     engine.stepSeconds(10.0);
     EXPECT_NEAR(vehicle->speed(), 0.0f, 0.2f);
+}
+
+TEST_F(ScenePhysics, TwoSensorsOnOneBodyAreToldApart) {
+    GameObject* bay = box("Bay", {0, 0, 0}, true, false);
+    bay->getComponent<BoxCollider>()->size = {10, 4, 10};
+    auto* bayLog = bay->addComponent<TriggerLog>();
+    GameObject* truck = engine.world().createObject("Truck");
+    truck->transform().setPosition({0, 0, -20});
+    truck->addComponent<Rigidbody>()->setKinematic(true);
+    auto sensor = [&](const char* name, float z) {
+        GameObject* s = engine.world().createObject(name, &truck->transform());
+        s->transform().setLocalPosition({0, 0, z});
+        s->addComponent<BoxCollider>()->isTrigger = true;
+        return s->addComponent<TriggerLog>();
+    };
+    TriggerLog* front = sensor("Front", 3.0f);
+    TriggerLog* back = sensor("Back", -3.0f);
+    struct Step { float truckZ; std::vector<std::string> bay, front, back; };
+    const Step steps[] = {
+        {-20, {}, {}, {}},
+        {-6, {"enter Front"}, {"enter Bay"}, {}},
+        {0, {"enter Front", "enter Back"}, {"enter Bay"}, {"enter Bay"}},
+        {4, {"enter Front", "enter Back", "exit Front"}, {"enter Bay", "exit Bay"}, {"enter Bay"}},
+    };
+    for (const Step& s : steps) {
+        truck->transform().setPosition({0, 0, s.truckZ});
+        engine.stepFrames(3);
+        EXPECT_EQ(bayLog->events, s.bay) << "truck at z " << s.truckZ;
+        EXPECT_EQ(front->events, s.front) << "truck at z " << s.truckZ;
+        EXPECT_EQ(back->events, s.back) << "truck at z " << s.truckZ;
+    }
+}
+
+TEST_F(ScenePhysics, SensorKeepsItsOverlapWhileItsBodyIsRebuilt) {
+    GameObject* bay = box("Bay", {0, 0, 0}, true, false);
+    bay->getComponent<BoxCollider>()->size = {10, 4, 10};
+    GameObject* truck = engine.world().createObject("Truck");
+    truck->addComponent<Rigidbody>()->setKinematic(true);
+    GameObject* front = engine.world().createObject("Front", &truck->transform());
+    front->addComponent<BoxCollider>()->isTrigger = true;
+    auto* log = front->addComponent<TriggerLog>();
+    engine.stepFrames(3);
+    ASSERT_EQ(log->events, (std::vector<std::string>{"enter Bay"}));
+    // A second sensor joins the body: the first one never left the bay.
+    GameObject* back = engine.world().createObject("Back", &truck->transform());
+    back->transform().setLocalPosition({0, 0, -2});
+    back->addComponent<BoxCollider>()->isTrigger = true;
+    engine.stepFrames(3);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter Bay"}));
+}
+
+TEST_F(ScenePhysics, ColliderFindsItsOwningBodyAfterEachChange) {
+    struct Case { const char* what; std::function<Rigidbody*(GameObject& parent, GameObject& child)> change; bool owned; };
+    const Case cases[] = {
+        {"static until a body is added above",
+         [](GameObject& p, GameObject&) { return p.addComponent<Rigidbody>(); }, true},
+        {"a disabled body lets go",
+         [](GameObject& p, GameObject&) { auto* rb = p.addComponent<Rigidbody>(); rb->setEnabled(false); return rb; }, false},
+        {"a destroyed body lets go",
+         [](GameObject& p, GameObject&) { auto* rb = p.addComponent<Rigidbody>(); p.world().destroy(rb); return rb; }, false},
+        {"moved out from under the body",
+         [](GameObject& p, GameObject& c) { auto* rb = p.addComponent<Rigidbody>(); c.transform().setParent(nullptr); return rb; },
+         false},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = engine.world().createObject("Parent");
+        GameObject* child = engine.world().createObject("Child", &parent->transform());
+        auto* collider = child->addComponent<BoxCollider>();
+        engine.stepFrames(2);
+        ASSERT_EQ(collider->attachedRigidbody(), nullptr) << c.what;
+        Rigidbody* rb = c.change(*parent, *child);
+        EXPECT_EQ(collider->attachedRigidbody() == rb, c.owned) << c.what;
+        engine.stepFrames(2);
+        EXPECT_EQ(collider->attachedRigidbody(), c.owned ? rb : nullptr) << c.what << ", after a step";
+        parent->destroy();
+        child->destroy();
+        engine.stepFrames(1);
+    }
 }

@@ -28,52 +28,41 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
 
 AudioSystem::~AudioSystem() {
     for (OneShot& shot : oneShots_) backend_->destroyVoice(shot.voice);
-    for (SourceSlot& slot : sources_)
-        if (slot.alive && slot.voice) backend_->destroyVoice(slot.voice);
-    for (ClipSlot& slot : clips_)
-        if (slot.alive && slot.buffer) backend_->destroyBuffer(slot.buffer);
+    sources_.forEach([&](AudioSourceHandle, SourceSlot& slot) {
+        if (slot.voice) backend_->destroyVoice(slot.voice);
+    });
+    clips_.forEach([&](AudioClipHandle, ClipSlot& slot) {
+        if (slot.buffer) backend_->destroyBuffer(slot.buffer);
+    });
 }
 
 // ---- clips ----
 
 AudioClipHandle AudioSystem::addClip(AudioClip clip) {
-    std::uint32_t index;
-    if (!freeClips_.empty()) {
-        index = freeClips_.back();
-        freeClips_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(clips_.size());
-        clips_.emplace_back();
-    }
-    ClipSlot& slot = clips_[index];
-    slot.alive = true;
-    slot.buffer = backend_->createBuffer(clip);
-    slot.clip = std::move(clip);
-    return {index, slot.generation};
+    const AudioBufferId buffer = backend_->createBuffer(clip);
+    return clips_.add(ClipSlot{std::move(clip), buffer});
 }
 
 void AudioSystem::removeClip(AudioClipHandle clip) {
-    if (!findClip(clip)) return;
-    ClipSlot& slot = clips_[clip.index];
-    for (std::uint32_t i = 0; i < sources_.size(); ++i) {
-        SourceSlot& source = sources_[i];
-        if (!source.alive || source.clip != clip) continue;
+    const ClipSlot* slot = findClip(clip);
+    if (!slot) return;
+    sources_.forEach([&](AudioSourceHandle, SourceSlot& source) {
+        if (source.clip != clip) return;
         if (source.voice) {
             stopVoice(source.voice, source.hold);
             backend_->setVoiceBuffer(source.voice, 0);
         }
         source.voiceBuffer = 0;
         source.clip = {};
-    }
+    });
     for (OneShot& shot : oneShots_) {
         if (!shot.active || shot.clip != clip) continue;
         stopVoice(shot.voice, shot.hold);
         backend_->setVoiceBuffer(shot.voice, 0);
         shot.active = false;
     }
-    if (slot.buffer) backend_->destroyBuffer(slot.buffer);
-    slot = ClipSlot{slot.generation + 1, false, {}, 0};
-    freeClips_.push_back(clip.index);
+    if (slot->buffer) backend_->destroyBuffer(slot->buffer);
+    clips_.remove(clip);
 }
 
 const AudioClip* AudioSystem::clip(AudioClipHandle clip) const {
@@ -82,34 +71,21 @@ const AudioClip* AudioSystem::clip(AudioClipHandle clip) const {
 }
 
 const AudioSystem::ClipSlot* AudioSystem::findClip(AudioClipHandle clip) const {
-    if (!clip || clip.index >= clips_.size()) return nullptr;
-    const ClipSlot& slot = clips_[clip.index];
-    return slot.alive && slot.generation == clip.generation ? &slot : nullptr;
+    return clips_.get(clip);
 }
 
 // ---- sources ----
 
 AudioSourceHandle AudioSystem::createSource() {
-    std::uint32_t index;
-    if (!freeSources_.empty()) {
-        index = freeSources_.back();
-        freeSources_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(sources_.size());
-        sources_.emplace_back();
-    }
-    SourceSlot& slot = sources_[index];
-    const std::uint32_t generation = slot.generation;
-    slot = SourceSlot{};
-    slot.generation = generation;
-    slot.alive = true;
+    const AudioSourceHandle handle = sources_.add(SourceSlot{});
+    SourceSlot& slot = *sources_.get(handle);
     slot.voice = backend_->createVoice();
     if (slot.voice) {
         backend_->setVoicePlacement(slot.voice, slot.placement);
     } else {
         Log::warning("audio: the sound library has no voice left; a source stays silent");
     }
-    return {index, generation};
+    return handle;
 }
 
 void AudioSystem::destroySource(AudioSourceHandle source) {
@@ -117,18 +93,13 @@ void AudioSystem::destroySource(AudioSourceHandle source) {
     if (!slot) return;
     stopOneShots(source);
     if (slot->voice) backend_->destroyVoice(slot->voice);
-    const std::uint32_t next = slot->generation + 1 == 0 ? 1 : slot->generation + 1;
-    *slot = SourceSlot{};
-    slot->generation = next;
-    freeSources_.push_back(source.index);
+    sources_.remove(source);
 }
 
 bool AudioSystem::exists(AudioSourceHandle source) const { return find(source) != nullptr; }
 
 AudioSystem::SourceSlot* AudioSystem::find(AudioSourceHandle source) {
-    if (!source || source.index >= sources_.size()) return nullptr;
-    SourceSlot& slot = sources_[source.index];
-    return slot.alive && slot.generation == source.generation ? &slot : nullptr;
+    return sources_.get(source);
 }
 
 const AudioSystem::SourceSlot* AudioSystem::find(AudioSourceHandle source) const {
@@ -355,8 +326,9 @@ void AudioSystem::setPaused(bool paused) {
         if (hold == Hold::Start) backend_->playVoice(voice);
         hold = Hold::None;
     };
-    for (SourceSlot& slot : sources_)
-        if (slot.alive && slot.voice) apply(slot.voice, slot.hold);
+    sources_.forEach([&](AudioSourceHandle, SourceSlot& slot) {
+        if (slot.voice) apply(slot.voice, slot.hold);
+    });
     for (OneShot& shot : oneShots_)
         if (shot.active) apply(shot.voice, shot.hold);
 }
@@ -371,13 +343,11 @@ void AudioSystem::update(double deltaSeconds) {
 }
 
 std::size_t AudioSystem::sourceCount() const {
-    return static_cast<std::size_t>(std::count_if(sources_.begin(), sources_.end(),
-                                                  [](const SourceSlot& s) { return s.alive; }));
+    return sources_.size();
 }
 
 std::size_t AudioSystem::clipCount() const {
-    return static_cast<std::size_t>(std::count_if(clips_.begin(), clips_.end(),
-                                                  [](const ClipSlot& s) { return s.alive; }));
+    return clips_.size();
 }
 
 AudioVoiceId AudioSystem::voiceOf(AudioSourceHandle source) const {

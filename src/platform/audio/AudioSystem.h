@@ -84,14 +84,10 @@ private:
     enum class Hold : std::uint8_t { None, Resume, Start };
 
     struct ClipSlot {
-        std::uint32_t generation = 1;
-        bool alive = false;
         AudioClip clip;
         AudioBufferId buffer = 0;
     };
     struct SourceSlot {
-        std::uint32_t generation = 1;
-        bool alive = false;
         AudioVoiceId voice = 0;
         AudioBufferId voiceBuffer = 0;
         AudioClipHandle clip;
@@ -122,10 +118,8 @@ private:
     void applyToOneShots(AudioSourceHandle owner, const SourceSlot& slot);
 
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<ClipSlot> clips_;
-    std::vector<std::uint32_t> freeClips_;
-    std::vector<SourceSlot> sources_;
-    std::vector<std::uint32_t> freeSources_;
+    HandlePool<ClipSlot, AudioClipTag> clips_;
+    HandlePool<SourceSlot, AudioSourceTag> sources_;
     std::vector<OneShot> oneShots_;
     std::uint64_t nextOneShotSerial_ = 1;
     ListenerPose listener_;

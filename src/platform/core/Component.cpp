@@ -10,6 +10,7 @@ const std::string& Component::name() const { return owner_->name(); }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    owner_->world().noteStructureChange();
     if (!awoken_ || destroyPending_ || !owner_->activeInHierarchy()) return;
     if (enabled) {
         owner_->world().activate(this);

@@ -32,11 +32,13 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    world_.noteStructureChange();
     world_.registerComponent(raw);
     return raw;
 }
 
 void GameObject::markDestroyPending() {
+    world_.noteStructureChange();
     destroyPending_ = true;
     for (auto& c : components_) c->destroyPending_ = true;
     for (auto& child : children_) child->markDestroyPending();

@@ -1,63 +1,29 @@
 #include "platform/core/Handle.h"
 
 #include <cassert>
-#include <vector>
 
 namespace engine::handles {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots{1};  // slot 0 is never issued
-    std::vector<std::uint32_t> freeList;
-    std::uint32_t live = 0;
-};
-
-Table& table() {
-    static Table t;
-    return t;
+HandlePool<Object*, ObjectTag>& pool() {
+    static HandlePool<Object*, ObjectTag> p;
+    return p;
 }
 
 }  // namespace
 
-HandleId acquire(Object* object) {
-    Table& t = table();
-    std::uint32_t index;
-    if (!t.freeList.empty()) {
-        index = t.freeList.back();
-        t.freeList.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(t.slots.size());
-        t.slots.push_back({});
-    }
-    t.slots[index].object = object;
-    ++t.live;
-    return {index, t.slots[index].generation};
-}
+HandleId acquire(Object* object) { return pool().add(object); }
 
 void release(HandleId id) {
-    Table& t = table();
-    assert(id.index > 0 && id.index < t.slots.size());
-    Slot& slot = t.slots[id.index];
-    assert(slot.generation == id.generation);
-    slot.object = nullptr;
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
-    t.freeList.push_back(id.index);
-    --t.live;
+    [[maybe_unused]] const bool removed = pool().remove(id);
+    assert(removed);
 }
 
 Object* resolve(HandleId id) {
-    const Table& t = table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
+    Object* const* object = pool().get(id);
+    return object ? *object : nullptr;
 }
 
-std::uint32_t liveCount() { return table().live; }
+std::uint32_t liveCount() { return static_cast<std::uint32_t>(pool().size()); }
 
 }  // namespace engine::handles

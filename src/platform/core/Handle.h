@@ -2,17 +2,16 @@
 
 #include <cstdint>
 
+#include "platform/core/HandlePool.h"
+
 namespace engine {
 
 class Object;
+struct ObjectTag;
 
-// Every engine object (scene object or component) owns one slot; a handle names the slot plus the
-// generation it was issued for, so a handle to a destroyed object reads as empty, never dangles.
-struct HandleId {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;  // 0 never names a live object
-    bool operator==(const HandleId&) const = default;
-};
+// Every engine object (scene object or component) owns one slot in the object pool, so a handle
+// to a destroyed object reads as empty, never dangles.
+using HandleId = Handle<ObjectTag>;
 
 namespace handles {
 HandleId acquire(Object* object);

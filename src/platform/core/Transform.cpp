@@ -9,26 +9,30 @@
 
 namespace engine {
 
-mat4 Transform::localToWorld() const {
-    mat4 local = glm::translate(mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(mat4(1.0f), localScale_);
-    if (const Transform* p = parent()) return p->localToWorld() * local;
-    return local;
+void Transform::recompute() const {
+    // Translation * rotation * scale, composed column by column.
+    mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = vec4(localPosition_, 1.0f);
+    if (const Transform* p = parent()) {
+        world_ = p->localToWorld() * local;
+        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+        worldScale_ = p->lossyScale() * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    ++worldVersion_;
+    stale_ = false;
 }
 
-vec3 Transform::position() const {
-    if (const Transform* p = parent()) return p->transformPoint(localPosition_);
-    return localPosition_;
-}
-
-quat Transform::rotation() const {
-    if (const Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
-}
-
-vec3 Transform::lossyScale() const {
-    if (const Transform* p = parent()) return p->lossyScale() * localScale_;
-    return localScale_;
+void Transform::markStale() {
+    if (stale_) return;
+    stale_ = true;
+    for (const auto& c : owner_.children_) c->transform_.markStale();
 }
 
 void Transform::setPosition(const vec3& world) {
@@ -37,6 +41,7 @@ void Transform::setPosition(const vec3& world) {
     } else {
         localPosition_ = world;
     }
+    markStale();
 }
 
 void Transform::setRotation(const quat& world) {
@@ -45,9 +50,10 @@ void Transform::setRotation(const quat& world) {
     } else {
         localRotation_ = glm::normalize(world);
     }
+    markStale();
 }
 
-void Transform::rotate(const vec3& eulerDegrees) { localRotation_ = glm::normalize(localRotation_ * math::fromEuler(eulerDegrees)); }
+void Transform::rotate(const vec3& eulerDegrees) { setLocalRotation(localRotation_ * math::fromEuler(eulerDegrees)); }
 
 void Transform::rotateAround(const vec3& point, const vec3& axis, float degrees) {
     const quat q = math::angleAxis(degrees, axis);
@@ -71,6 +77,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     const vec3 worldPos = position();
     const quat worldRot = rotation();
     const vec3 worldScale = lossyScale();
+    owner_.world_.noteStructureChange();
 
     std::vector<std::unique_ptr<GameObject>>& from =
         owner_.parent_ ? owner_.parent_->children_ : owner_.scene_->roots_;
@@ -94,12 +101,14 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         }
     };
     SceneFix::apply(owner_, owner_.scene_);
+    markStale();
 
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         const vec3 parentScale = target ? target->transform_.lossyScale() : vec3(1.0f);
         localScale_ = worldScale / glm::max(parentScale, vec3(1e-6f));
+        markStale();
     }
     owner_.refreshActive(target ? target->activeInHierarchy_ : true);
     if (wasActive != owner_.activeInHierarchy_) owner_.world_.onHierarchyActiveChanged(owner_, owner_.activeInHierarchy_);

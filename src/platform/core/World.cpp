@@ -130,6 +130,7 @@ void World::destroy(GameObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    noteStructureChange();
     pendingDestroyComponents_.push_back(component);
 }
 
@@ -153,6 +154,7 @@ void World::dontDestroyOnLoad(GameObject* object) {
 }
 
 void World::retire(Component* c) {
+    noteStructureChange();
     deactivate(c);
     if (c->awoken_) c->onDestroy();
     scheduler_.stopAll(c);

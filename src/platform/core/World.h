@@ -63,6 +63,11 @@ public:
 
     std::size_t componentCount() const { return components_.size(); }
 
+    // Grows on every change that can alter which component an upward search finds: a parent
+    // changed, a component added, enabled, disabled or marked for destruction.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void noteStructureChange() { ++structureVersion_; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -78,6 +83,7 @@ private:
 
     Time& time_;
     Scheduler& scheduler_;
+    std::uint64_t structureVersion_ = 1;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* persistent_ = nullptr;

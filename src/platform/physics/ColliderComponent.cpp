@@ -3,16 +3,25 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
+    // The walk up is only redone after the hierarchy or its components changed.
+    const std::uint64_t version = gameObject().world().structureVersion();
+    if (bodyVersion_ == version) return body_.get();
+    body_ = nullptr;
     for (GameObject* o = &gameObject(); o; o = o->parent()) {
-        if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->enabled() && !rb->isDestroyPending()) return rb;
+        if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->enabled() && !rb->isDestroyPending()) {
+            body_ = rb;
+            break;
+        }
     }
-    return nullptr;
+    bodyVersion_ = version;
+    return body_.get();
 }
 
 const std::string& Collider::tag() const { return gameObject().tag(); }

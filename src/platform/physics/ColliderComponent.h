@@ -46,6 +46,8 @@ private:
     Pose syncedPose_;
     vec3 syncedScale_{1.0f};
     bool registered_ = false;
+    mutable Ref<Rigidbody> body_;
+    mutable std::uint64_t bodyVersion_ = 0;
 };
 
 class BoxCollider : public Collider {

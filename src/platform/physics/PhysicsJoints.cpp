@@ -122,7 +122,7 @@ void PhysicsWorld::setJointConnectedBody(JointHandle h, BodyHandle connected) {
     Impl& w = *impl_;
     JointRecord* j = w.joints.get(h);
     if (!j) return;
-    if (!connected.isNone() && !w.bodies.get(connected)) {
+    if (connected && !w.bodies.get(connected)) {
         Log::error("physics: joint connected to a body that does not exist; left unchanged");
         return;
     }

@@ -31,7 +31,7 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
             if (index == self) return false;
             const TriggerRecord* other = w.triggers.atIndex(index);
             if (!other || !other->enabled) return false;
-            if (!trigger.attachedTo.isNone() && other->attachedTo == trigger.attachedTo) return false;
+            if (trigger.attachedTo && other->attachedTo == trigger.attachedTo) return false;
             return w.layersCollide(trigger.layer, other->layer);
         }
         const BodyRecord* b = w.bodies.atIndex(index);
@@ -70,7 +70,7 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
 
 void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
     Pose p = t.pose;
-    if (!t.attachedTo.isNone()) {
+    if (t.attachedTo) {
         const BodyRecord* b = w.bodies.get(t.attachedTo);
         if (!b) return;
         p = PhysicsWorld::Impl::poseOf(*b) * t.pose;
@@ -79,8 +79,10 @@ void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
     w.world->updateSingleAabb(t.object.get());
 }
 
+// With stayOnEnter a new pair also reports "stay" in the step it enters (a probe that waits one
+// step counts it).
 template <class Pair, class Emit>
-void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, Emit emit) {
+void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, bool stayOnEnter, Emit emit) {
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end(), [](const Pair& a, const Pair& b) { return a.key == b.key; }),
               now.end());
@@ -91,6 +93,7 @@ void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, Emit emit) {
             ++i;
         } else if (i == before.size() || now[j].key < before[i].key) {
             emit(now[j].info, OverlapPhase::Enter);
+            if (stayOnEnter) emit(now[j].info, OverlapPhase::Stay);
             ++j;
         } else {
             emit(now[j].info, OverlapPhase::Stay);
@@ -104,38 +107,60 @@ void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, Emit emit) {
 
 }  // namespace
 
-TriggerHandle PhysicsWorld::createTrigger(const TriggerDesc& d, BodyHandle attachedTo) {
-    Impl& w = *impl_;
-    TriggerRecord rec;
+namespace {
+
+// The Bullet shape and the settings of a trigger, from its description.
+void describeTrigger(PhysicsWorld::Impl& w, TriggerRecord& rec, const TriggerDesc& d, BodyHandle& attachedTo) {
     bool concave = false;
+    rec.shapes = ShapeStore{};
     buildShapes(rec.shapes, {d.collider}, glm::vec3(0.0f), concave);
     if (concave) {
         Log::error("physics: trigger '" + d.tag + "' uses a triangle mesh; triggers need a convex shape, using a box");
         rec.shapes = ShapeStore{};
         buildShapes(rec.shapes, {CollisionShape::box(glm::vec3(0.5f))}, glm::vec3(0.0f), concave);
     }
-    if (!attachedTo.isNone() && !w.bodies.get(attachedTo)) {
+    if (attachedTo && !w.bodies.get(attachedTo)) {
         Log::error("physics: trigger '" + d.tag + "' attached to a body that does not exist; left in the world");
         attachedTo = {};
     }
-    rec.object = std::make_unique<btCollisionObject>();
-    rec.object->setCollisionShape(rec.shapes.root.get());
-    rec.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    rec.object->setActivationState(DISABLE_DEACTIVATION);
     rec.attachedTo = attachedTo;
     rec.pose = d.pose;
     rec.tag = w.intern(d.tag);
     rec.layer = d.layer & 31u;
     rec.userId = d.userId;
     rec.detectsGroundPlane = d.detectsGroundPlane;
-    const TriggerHandle h = w.triggers.add(std::move(rec));
-    TriggerRecord& t = *w.triggers.get(h);
+}
+
+void addTriggerObject(PhysicsWorld::Impl& w, TriggerRecord& t, TriggerHandle h) {
+    t.object->setCollisionShape(t.shapes.root.get());
     t.object->setUserIndex(static_cast<int>(h.index));
     t.object->setUserIndex2(static_cast<int>(ObjectKind::Trigger));
     t.object->setUserIndex3(static_cast<int>(t.layer));
     w.world->addCollisionObject(t.object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
     placeTrigger(w, t);
+}
+
+}  // namespace
+
+TriggerHandle PhysicsWorld::createTrigger(const TriggerDesc& d, BodyHandle attachedTo) {
+    Impl& w = *impl_;
+    TriggerRecord rec;
+    describeTrigger(w, rec, d, attachedTo);
+    rec.object = std::make_unique<btCollisionObject>();
+    rec.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    rec.object->setActivationState(DISABLE_DEACTIVATION);
+    const TriggerHandle h = w.triggers.add(std::move(rec));
+    addTriggerObject(w, *w.triggers.get(h), h);
     return h;
+}
+
+void PhysicsWorld::updateTrigger(TriggerHandle h, const TriggerDesc& d, BodyHandle attachedTo) {
+    Impl& w = *impl_;
+    TriggerRecord* t = w.triggers.get(h);
+    if (!t) return;
+    w.world->removeCollisionObject(t->object.get());
+    describeTrigger(w, *t, d, attachedTo);
+    addTriggerObject(w, *t, h);
 }
 
 void PhysicsWorld::destroyTrigger(TriggerHandle h) {
@@ -188,7 +213,7 @@ void PhysicsWorld::Impl::updateTriggers() {
         TriggerOverlapCallback cb(*this, i, *t);
         world->contactTest(t->object.get(), cb);
     }
-    diffPairs(triggerPairs, triggerPairsNow, [this](TriggerEvent e, OverlapPhase phase) {
+    diffPairs(triggerPairs, triggerPairsNow, true, [this](TriggerEvent e, OverlapPhase phase) {
         e.phase = phase;
         triggerEvents.push_back(e);
     });
@@ -241,7 +266,7 @@ void PhysicsWorld::Impl::updateContacts() {
         e.relativeVelocity = velocityAt(a) - velocityAt(b);
         contactPairsNow.push_back(pair);
     }
-    diffPairs(contactPairs, contactPairsNow, [this](ContactEvent e, OverlapPhase phase) {
+    diffPairs(contactPairs, contactPairsNow, false, [this](ContactEvent e, OverlapPhase phase) {
         e.phase = phase;
         contactEvents.push_back(e);
     });

@@ -103,6 +103,9 @@ public:
     // A disabled trigger reports exit for what it held, then nothing until enabled again.
     void setTriggerEnabled(TriggerHandle trigger, bool enabled);
     void setTriggerPose(TriggerHandle trigger, const Pose& pose);
+    // Reshapes and re-attaches a trigger in place: it keeps its handle and what it overlaps, so a
+    // rebuilt body's sensors do not report leaving and entering again.
+    void updateTrigger(TriggerHandle trigger, const TriggerDesc& desc, BodyHandle attachedTo = {});
     std::uint64_t userId(TriggerHandle trigger) const;
 
     // Events since the last drain (out is cleared first; its storage is reused).

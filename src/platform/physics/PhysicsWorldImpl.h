@@ -13,7 +13,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/SlotTable.h"
 
 namespace engine {
 
@@ -114,10 +113,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<LayerPairFilter> filter;
 
-    SlotTable<BodyRecord, BodyHandle> bodies;
-    SlotTable<TriggerRecord, TriggerHandle> triggers;
-    SlotTable<WheelRecord, WheelHandle> wheels;
-    SlotTable<JointRecord, JointHandle> joints;
+    HandlePool<BodyRecord, BodyTag> bodies;
+    HandlePool<TriggerRecord, TriggerTag> triggers;
+    HandlePool<WheelRecord, WheelTag> wheels;
+    HandlePool<JointRecord, JointTag> joints;
     std::array<std::uint32_t, 32> layerMatrix{};
     std::deque<std::string> tagPool;  // interned tags: stable storage for string_views
 

@@ -31,17 +31,25 @@ void Rigidbody::build() const {
     auto* self = const_cast<Rigidbody*>(this);
     PhysicsWorld& w = system->world();
 
+    const Pose bodyPose = PhysicsSystem::poseOf(transform());
+    std::vector<Collider*> colliders;
+    collectColliders(gameObject(), gameObject(), colliders);
+
     vec3 keptVelocity{0.0f};
     vec3 keptAngular{0.0f};
     if (w.exists(body_)) {
         keptVelocity = w.velocity(body_);
         keptAngular = w.angularVelocity(body_);
-        self->release();
+        // Sensors outlive the rebuild of their body, so what they overlap carries on.
+        for (Collider* c : colliders) {
+            if (c->isTrigger && w.exists(c->trigger_)) {
+                TriggerDesc detached;
+                detached.collider = c->shape(c->transform().lossyScale());
+                w.updateTrigger(c->trigger_, detached);
+            }
+        }
+        self->release(true);
     }
-
-    const Pose bodyPose = PhysicsSystem::poseOf(transform());
-    std::vector<Collider*> colliders;
-    collectColliders(gameObject(), gameObject(), colliders);
 
     BodyDesc desc;
     desc.mass = mass;
@@ -87,20 +95,24 @@ void Rigidbody::build() const {
         t.layer = static_cast<std::uint32_t>(c->gameObject().layer());
         t.userId = PhysicsSystem::idOf(c);
         t.detectsGroundPlane = c->detectsGroundPlane;
-        c->trigger_ = w.createTrigger(t, body_);
+        if (w.exists(c->trigger_)) {
+            w.updateTrigger(c->trigger_, t, body_);
+        } else {
+            c->trigger_ = w.createTrigger(t, body_);
+        }
     }
     self->syncedPose_ = bodyPose;
     dirty_ = false;
     ++buildCount_;
 }
 
-void Rigidbody::release() {
+void Rigidbody::release(bool keepSensors) {
     PhysicsWorld* w = physics();
     if (!w) return;
     std::vector<Collider*> colliders;
     collectColliders(gameObject(), gameObject(), colliders);
     for (Collider* c : colliders) {
-        if (!c->trigger_.isNone()) {
+        if (c->trigger_ && !(keepSensors && c->isTrigger && w->exists(c->trigger_))) {
             w->destroyTrigger(c->trigger_);
             c->trigger_ = {};
         }

@@ -66,7 +66,8 @@ private:
     friend class PhysicsSystem;
     friend class Collider;
     void build() const;
-    void release();
+    // keepSensors: the trigger colliders' triggers stay (detached) for the rebuilt body.
+    void release(bool keepSensors = false);
 
     mutable BodyHandle body_;
     mutable bool dirty_ = true;

@@ -29,6 +29,7 @@ private:
     friend class RenderSystem;
     InstanceHandle instance_;
     mat4 synced_{0.0f};
+    std::uint32_t syncedVersion_ = 0;
     bool ownMaterial_ = false;
     bool visible_ = false;
 };

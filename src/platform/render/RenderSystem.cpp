@@ -72,7 +72,10 @@ void RenderSystem::render() {
             r->visible_ = visible;
         }
         if (!visible) continue;
-        const mat4 m = r->transform().localToWorld();
+        const Transform& t = r->transform();
+        if (t.worldVersion() == r->syncedVersion_) continue;
+        r->syncedVersion_ = t.worldVersion();
+        const mat4& m = t.localToWorld();
         if (m != r->synced_) {
             world_.setTransform(r->instance_, m);
             r->synced_ = m;
@@ -156,6 +159,7 @@ void MeshRenderer::onEnable() {
     inst.mesh = mesh;
     inst.material = sharedMaterial;
     inst.world = transform().localToWorld();
+    syncedVersion_ = transform().worldVersion();
     inst.layer = gameObject().layer();
     inst.isStatic = isStatic;
     instance_ = s->world().createInstance(inst);
