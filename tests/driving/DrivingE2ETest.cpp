@@ -2,6 +2,8 @@
 
 #include "../e2e/GarageFixture.h"
 #include "controls/ArrowMovement.h"
+#include "controls/camera/VehicleCameraController.h"
+#include "platform/ui/Text.h"
 #include "controls/AxisButtonsControler.h"
 #include "controls/HoldButton.h"
 #include "controls/TruckReset.h"
@@ -10,6 +12,7 @@
 #include "gameplay/VXGameManager.h"
 #include "launcher/RunSummary.h"
 #include "navigation/PathFinder.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BallJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -152,6 +155,56 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     EXPECT_GT(line["speed_kmh"].get<double>(), 10.0);
     EXPECT_EQ(line["position"].size(), 3u);
     EXPECT_NEAR(line["fuel"].get<double>(), fuelAfter, 0.001);
+
+    // What the player reads while driving: the dial and the GPS panel follow the truck.
+    {
+        SCOPED_TRACE("instruments");
+        driver.throttle(true);
+        driver.drive(0.2f);
+        const float kmh = truck->getComponent<VehicleController>()->speed() * 3.6f;
+        auto textAt = [&](const std::string& path) {
+            GameObject* o = g.engine().world().find(std::string(kHud) + path);
+            Text* t = o ? o->getComponent<Text>() : nullptr;
+            return t ? t->text() : std::string("<missing " + path + ">");
+        };
+        EXPECT_NEAR(std::stof(textAt("/Instruments/Speedometer/Value")), kmh, 3.0f);
+        EXPECT_NE(textAt("/GPSInfos/TruckSpeed").find(" Km/h"), std::string::npos) << textAt("/GPSInfos/TruckSpeed");
+        EXPECT_NE(textAt("/GPSInfos/Distance").find(" Km"), std::string::npos) << textAt("/GPSInfos/Distance");
+        EXPECT_NE(textAt("/GPSInfos/Time").find(" min"), std::string::npos) << textAt("/GPSInfos/Time");
+        EXPECT_GE(std::stoi(textAt("/GPSInfos/SpeedLimitSign/SpeedLimit")), 20);
+        driver.throttle(false);
+
+        // HIDE takes the dials away and brings them back; the camera button steps the camera.
+        GameObject* dials = g.engine().world().find(std::string(kHud) + "/Instruments");
+        ASSERT_NE(dials, nullptr);
+        ASSERT_TRUE(g.press(std::string(kHud) + "/ToggleHide"));
+        driver.wait(0.1f);
+        EXPECT_FALSE(dials->activeSelf());
+        ASSERT_TRUE(g.press(std::string(kHud) + "/ToggleHide"));
+        driver.wait(0.1f);
+        EXPECT_TRUE(dials->activeSelf());
+        if (!mobile) {
+            // Keys come in the way a player's do: through the frame's input.
+            for (bool shown : {false, true}) {
+                const double t = g.engine().time().time + 0.05;
+                InputSystem::current()->setScript(InputScript::parse(
+                    std::to_string(t) + " key down H\n" + std::to_string(t + 0.05) + " key up H\n", "keys"));
+                driver.wait(0.2f);
+                EXPECT_EQ(dials->activeSelf(), shown) << "H key";
+            }
+        }
+        auto* camera = g.engine().world().findObjectOfType<VehicleCameraController>();
+        ASSERT_NE(camera, nullptr);
+        const auto before = camera->mode;
+        ASSERT_TRUE(g.press(std::string(kHud) + "/ButtonCamera"));
+        driver.wait(0.1f);
+        EXPECT_NE(camera->mode, before);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(g.press(std::string(kHud) + "/ButtonCamera"));
+            driver.wait(0.1f);
+        }
+        EXPECT_EQ(camera->mode, before) << "three presses go round the driving cameras";
+    }
 
     // Off the road for over 4 s: back at the waypoint passed last.
     const int passed = navigation::PathFinder::lastWaypoint;

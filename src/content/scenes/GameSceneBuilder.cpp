@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Layers.h"
+#include "content/ui/DrivingInstruments.h"
 #include "content/ui/UIBuild.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/world/WorldContent.h"
@@ -336,6 +337,7 @@ void buildGameScene(Scene& scene) {
     reload->setActive(false);
     w.createObject("TruckReload")->addComponent<HUDTruckReload>()->texto = reload;
     driving::buildDrivingHUD(*hud);
+    buildDrivingInstruments(*hud);
     GameObject* joystick = w.createObject("Joystick", &hud->transform());
     joystick->addComponent<RectTransform>();
     GameObject* accelerators = &uibuild::rect(hud, "MobileAccelerators", {1.0f, 0.0f}, {-120, 100}, {200, 160})->gameObject();
