@@ -61,6 +61,7 @@ void GameController::awake() {
     startSequence(enableJoystick());
     Prefs& prefs = Engine::current().prefs();
     ControlModeController* modes = controlModes();
+    if (modes) modes->applyStartingMode();
     if (VXTools::isMobilePlatform()) {
         if (ControlModeController::controlMode == 1) {
             prefs.setInt("CONTROL_MODE", 1);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Layers.h"
+#include "content/ui/SettingsPanels.h"
 #include "content/ui/UIBuild.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/world/WorldContent.h"
@@ -347,14 +348,13 @@ void buildGameScene(Scene& scene) {
     GameObject* fade = &uibuild::panel(hudsRoot, "Fade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 0.6f})->gameObject();
     fade->setActive(false);
     GameObject* pause = hiddenPanel(hudsRoot, "MenuPause", "PAUSED");
-    GameObject* options = hiddenPanel(hudsRoot, "MenuOptions", "OPTIONS");
-    GameObject* timeWeather = hiddenPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
-    GameObject* controls = hiddenPanel(hudsRoot, "MenuControllers", "CONTROLS");
+    GameObject* options = settings::settingsPanel(hudsRoot, "MenuOptions", "OPTIONS");
+    GameObject* timeWeather = settings::settingsPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
+    GameObject* controls = settings::settingsPanel(hudsRoot, "MenuControllers", "CONTROLS");
     auto* modes = controls->addComponent<ControlModeController>();
     Transform* steering = hud->transform().find("SteeringControls");
     modes->Joystick = steering ? &steering->gameObject() : joystick;
-    driving::buildSensitivitySettings(*controls);
-    GameObject* quality = hiddenPanel(hudsRoot, "MenuQuality", "QUALITY");
+    GameObject* quality = settings::settingsPanel(hudsRoot, "MenuQuality", "QUALITY");
     GameObject* refuel = hiddenPanel(hudsRoot, "MenuReFuel", "REFUEL");
     driving::buildRefuelPanel(*refuel);
     GameObject* autoParking = hiddenPanel(hudsRoot, "MenuAutoParking", "PARK NOW?");
@@ -423,6 +423,8 @@ void buildGameScene(Scene& scene) {
     gameController->menuController = menuController;
     gameController->vxMinimap = minimap;
     gameController->pathFinder = pathFinder;
+
+    settings::buildSettingsScreens(*gameController, *menu, *pause);
 
     menuController->selectionPoint = selectionPoint;
     menuController->cameraController = vehicleCamera;
