@@ -121,8 +121,8 @@ void buildQuality(GameController& controller, GameObject& panel) {
 GameObject* settingsPanel(GameObject* parent, const std::string& name, const std::string& title) {
     UIImage* p = uibuild::panel(parent, name, {0.5f, 0.5f}, {0, 0}, kPanelSize, kWindow);
     GameObject* o = &p->gameObject();
-    uibuild::label(o, "Title", title, 30, {0.5f, 1.0f}, {0, -40}, {520, 50});
-    uibuild::button(o, "ButtonBack", "BACK", {1.0f, 1.0f}, {-70, -40}, {110, 44});
+    uibuild::label(o, "Title", title, 30, {0.5f, 1.0f}, {0, -20}, {380, 50});
+    uibuild::button(o, "ButtonBack", "BACK", {1.0f, 1.0f}, {-20, -20}, {110, 44});
     o->setActive(false);
     return o;
 }
@@ -130,7 +130,7 @@ GameObject* settingsPanel(GameObject* parent, const std::string& name, const std
 GameObject* addOptionsRow(GameObject& options, const std::string& name, const std::string& title) {
     Transform* list = options.transform().find("Rows");
     if (!list) {
-        RectTransform* r = uibuild::rect(&options, "Rows", {0.5f, 1.0f}, {0, -90}, {560, 360});
+        RectTransform* r = uibuild::rect(&options, "Rows", {0.5f, 1.0f}, {0, -90}, {580, 370});
         auto* layout = r->gameObject().addComponent<VerticalLayoutGroup>();
         layout->spacing = 8.0f;
         layout->childForceExpandWidth = false;
@@ -138,14 +138,14 @@ GameObject* addOptionsRow(GameObject& options, const std::string& name, const st
         layout->childAlignment = UIAnchor::UpperCentre;
         list = &r->transform();
     }
-    UIImage* row = uibuild::panel(&list->gameObject(), name, {0.5f, 1.0f}, {0, 0}, {560, kRowHeight}, kRow);
+    UIImage* row = uibuild::panel(&list->gameObject(), name, {0.5f, 1.0f}, {0, 0}, {580, kRowHeight}, kRow);
     row->setRaycastTarget(false);
-    uibuild::label(&row->gameObject(), "Title", title, 18, {0.0f, 0.5f}, {150, 0}, {280, 40}, UIAnchor::MiddleLeft);
+    uibuild::label(&row->gameObject(), "Title", title, 18, {0.0f, 0.5f}, {20, 0}, {320, 40}, UIAnchor::MiddleLeft);
     return &row->gameObject();
 }
 
 Button* rowButton(GameObject& row, const std::string& text, std::function<void()> onClick) {
-    Button* b = uibuild::button(&row, "Button", text, {1.0f, 0.5f}, {-100, 0}, {180, 40}, std::move(onClick));
+    Button* b = uibuild::button(&row, "Button", text, {1.0f, 0.5f}, {-10, 0}, {180, 40}, std::move(onClick));
     b->getComponent<UIImage>()->setColour(kAccent);
     return b;
 }
