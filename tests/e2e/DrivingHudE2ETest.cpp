@@ -3,6 +3,7 @@
 #include "../parking/ParkingGame.h"
 #include "controls/VehicleStandardInput.h"
 #include "gameplay/ParkingEditor.h"
+#include "gameplay/parking/ParkingManager.h"
 #include "platform/render/LineDrawer.h"
 #include "platform/vehicle/VehicleController.h"
 #include "truck/ToggleHandBrake.h"
@@ -16,10 +17,10 @@ constexpr const char* kHud = "/HUDS/Huds/GameHUD";
 std::string hud(const char* path) { return std::string(kHud) + "/" + path; }
 
 // Puts the truck, held still, at a point and lets the world settle around it.
-void placeTruck(ParkingGame& g, vec3 at) {
+void placeTruck(ParkingGame& g, vec3 at, quat facing = quat(1, 0, 0, 0)) {
     GameObject* truck = g.menu()->currentTruck.get();
     truck->getComponent<Rigidbody>()->setKinematic(true);
-    truck->getComponent<VehicleController>()->resetVehicle(at, quat(1, 0, 0, 0));
+    truck->getComponent<VehicleController>()->resetVehicle(at, facing);
     g.seconds(1.0f);
 }
 
@@ -93,4 +94,12 @@ TEST(DrivingHudE2E, RouteResetLabelHandbrakeAndParkNowCreditedOnce) {
         EXPECT_FLOAT_EQ(truck->getComponent<VehicleController>()->handbrakeInput, 1.0f);
         EXPECT_TRUE(ToggleHandBrake::isOnHandBrake);
     }
+
+    // Parked precisely after all: still credited once.
+    Transform* box = spot->parkingPoint.get()->transform().child(0);
+    placeTruck(g, box->position() + vec3(0, 0.3f, 0), box->rotation());
+    g.seconds(1.0f);
+    ASSERT_TRUE(ParkingManager::truckPositioned && ParkingManager::trailerPositioned) << "inside the box";
+    EXPECT_EQ(g.engine().prefs().getInt("mechurban_MISSIONS_OPEN"), 1);
+    EXPECT_FLOAT_EQ(g.engine().prefs().getFloat("TOTAL_KM"), km);
 }
