@@ -60,11 +60,13 @@ std::string textAt(GarageGame& g, const std::string& path) {
 TEST(SettingsE2E, EveryPanelFromTheGarageAndThePauseAndItsControlsWork) {
     MobileTarget mobile;
     GarageGame g("settings");
+    // Tilt picked during the last drive: a fresh garage starts in steering-wheel mode again.
+    ControlModeController::controlMode = ControlModeController::ACCELEROMETER;
     ASSERT_TRUE(g.game->start());
     g.seconds(2.5f);
     Screens s{g};
     Prefs& prefs = g.engine().prefs();
-    EXPECT_EQ(ControlModeController::controlMode, ControlModeController::JOYSTICK) << "a start is in steering-wheel mode";
+    EXPECT_EQ(ControlModeController::controlMode, ControlModeController::JOYSTICK) << "a scene load is in steering-wheel mode";
     EXPECT_EQ(prefs.getInt("CONTROL_MODE", -1), 1);
 
     // Garage: options and each panel behind it, and back.
