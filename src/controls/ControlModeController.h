@@ -10,7 +10,18 @@ public:
     static int controlMode;
     // The steering controls object shown in steering-wheel mode.
     engine::Ref<engine::GameObject> Joystick;
+    // Marks on the settings screen's two mode buttons; the current mode's is shown.
+    engine::Ref<engine::GameObject> steeringWheelSelected, accelerometerSelected;
 
     void OnButtonSteeringWheelClicked();
     void OnButtonAccelerometerClicked();
+    // Every scene load starts in steering-wheel mode. The settings panel is built hidden, so the
+    // gameplay controller asks for this before its own choice; it runs once per component.
+    void applyStartingMode();
+
+    void awake() override { applyStartingMode(); }
+
+private:
+    void markSelected();
+    bool started_ = false;
 };

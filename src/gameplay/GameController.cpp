@@ -61,6 +61,7 @@ void GameController::awake() {
     startSequence(enableJoystick());
     Prefs& prefs = Engine::current().prefs();
     ControlModeController* modes = controlModes();
+    if (modes) modes->applyStartingMode();
     if (VXTools::isMobilePlatform()) {
         if (ControlModeController::controlMode == 1) {
             prefs.setInt("CONTROL_MODE", 1);
@@ -115,6 +116,9 @@ void GameController::StartGame() {
     if (VolanteTrucksRotate* wheel = volanteTrucksRotate.get())
         if (Rigidbody* rb = currentTruckRb.get()) wheel->vehicleController = rb->gameObject().getComponent<VehicleController>();
 
+    // The gauge normally sits on the HUD bar; a scene may also carry it on the truck.
+    if (!dieselControl.get())
+        if (GameObject* h = gameHUD.get()) dieselControl = h->getComponentInChildren<DieselControl>(true);
     if (!dieselControl.get() && truck) dieselControl = truck->getComponentInChildren<DieselControl>(true);
     if (DieselControl* d = dieselControl.get()) d->DieselController();
 
@@ -223,6 +227,9 @@ void GameController::ShowMenuAutoParking() {
 
 void GameController::ShowMenuEndMission() {
     show(menuAutoParking, false);
+    // Park now and precise parking both end here: a drive is credited once, whichever comes first.
+    if (missionEnding_) return;
+    missionEnding_ = true;
     invoke(&GameController::endMissionAfterSeconds, 1.0f);
 }
 

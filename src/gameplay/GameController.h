@@ -77,4 +77,5 @@ private:
     ControlModeController* controlModes() const;
     engine::Sequence enableJoystick();
     bool recordingAvailable_ = false;
+    bool missionEnding_ = false;
 };

@@ -12,12 +12,11 @@ void HUDTruckReload::update() {
     if (!blink) return;
     engine::GameObject* label = texto.get();
     time += Component::time().deltaTime;
-    if (time > 0.5f) {
-        if (label) label->setActive(!label->activeSelf());
-        time = 0.0f;
-        ++ctd;
-    }
-    // The count is never reset, so a later reset ends at its first flip.
+    if (time <= 0.5f) return;
+    if (label) label->setActive(!label->activeSelf());
+    time = 0.0f;
+    ++ctd;
+    // The count is never reset, so a later reset shows the label until its first flip.
     if (ctd >= 5) {
         if (label) label->setActive(false);
         blink = false;

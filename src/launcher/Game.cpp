@@ -7,6 +7,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "content/Content.h"
+#include "gameplay/FrameLimitSetting.h"
 #include "gameplay/parking/MissionStatus.h"
 #include "launcher/RunSummary.h"
 #include "platform/core/DeviceInfo.h"
@@ -152,7 +153,9 @@ void Game::stepFrame() {
     ++frames_;
     if (finished() && !options_.screenshot.empty()) writeScreenshot();
     window_->swapBuffers();
-    pacer_.setTarget(static_cast<float>(engine_->time().targetFrameRate));
+    // Fixed-step runs (screenshots, frame counts) go as fast as they can.
+    if (fixed) return;
+    pacer_.setTarget(static_cast<float>(frame_limit::effective(options_.fps, engine_->prefs(), engine_->time().targetFrameRate)));
     const double wait = pacer_.waitBeforeNextFrame(clockSeconds());
     if (wait > 0 && !window_->vsyncActive()) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

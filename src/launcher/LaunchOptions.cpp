@@ -16,7 +16,7 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 std::string usage() {
     return "usage: haulier [--headless] [--frames N] [--seconds S] [--seed N] [--prefs-dir DIR]\n"
            "               [--script FILE] [--scene NAME] [--log-level debug|info|warning|error|off]\n"
-           "               [--screenshot PATH] [--autopilot]\n";
+           "               [--screenshot PATH] [--autopilot] [--fps N]\n";
 }
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +73,15 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             const std::string* v = value("--screenshot");
             if (!v) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--fps") {
+            const std::string* v = value("--fps");
+            if (!v) return std::nullopt;
+            int fps = 0;
+            if (!parseNumber(*v, fps) || fps < 0 || fps > 1000) {
+                error = "--fps: not a frame rate from 0 (uncapped) to 1000: " + *v;
+                return std::nullopt;
+            }
+            o.fps = fps;
         } else if (a == "--log-level") {
             const std::string* v = value("--log-level");
             if (!v) return std::nullopt;

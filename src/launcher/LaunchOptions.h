@@ -21,6 +21,7 @@ struct LaunchOptions {
     engine::LogLevel logLevel = engine::LogLevel::Warning;
     std::filesystem::path screenshot;
     bool autopilot = false;
+    std::optional<int> fps;          // window frame-rate cap, 0 uncapped; wins over the stored setting
     bool showHelp = false;
 };
 

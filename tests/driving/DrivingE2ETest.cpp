@@ -264,9 +264,15 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     EXPECT_TRUE(g.press("/HUDS/Huds/MenuReFuel/Window/ButtonRefuelNow"));
     driver.wait(0.2f);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FLOAT_EQ(gauge->fuel(), 1.0f);
+    EXPECT_NEAR(gauge->fuel(), 1.0f, 0.002f) << "filled (the let-go key still burns a little)";
     EXPECT_TRUE(DieselControl::canAccelerate);
     EXPECT_FLOAT_EQ(reader->handbrakeInput, 0.0f) << "the panel's close released the handbrake";
+    // The refilled tank burns again: 3 s of throttle take 3/360 of it.
+    driver.throttle(true);
+    driver.drive(3.0f);
+    driver.throttle(false);
+    EXPECT_NEAR(1.0f - gauge->fuel(), 3.0f / 360.0f, 0.002f) << "consumption restarts from a full tank";
+    EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(Log::errorCount(), 0u);
 }
 

@@ -72,10 +72,15 @@ TEST(Image, PngRoundTripAndBadBytes) {
     EXPECT_TRUE(Log::contains("Pictures/junk.jpg"));
 }
 
-TEST(FramePacer, WaitsOutTheRestOfTheFrameAndResyncsWhenFarBehind) {
+TEST(FramePacer, WaitsOutTheRestOfTheFrameAndNeverSleepsWhenBehind) {
     FramePacer pacer(50.0f);  // 20 ms
     struct Step { double now, wait; };
-    const Step steps[] = {{0.000, 0.020}, {0.005, 0.035}, {0.040, 0.020}, {0.300, 0.020}, {0.330, 0.010}};
+    const Step steps[] = {
+        {0.000, 0.020}, {0.025, 0.015},  // on time: the rest of the period
+        {0.300, 0.000},                  // far behind: no sleep
+        {0.331, 0.000}, {0.362, 0.000},  // steady 31 ms frames: never a sleep
+        {0.372, 0.010},                  // back on time: counted from the late frame's start
+    };
     for (const Step& s : steps) EXPECT_NEAR(pacer.waitBeforeNextFrame(s.now), s.wait, 1e-9) << "at " << s.now;
     pacer.setTarget(0);
     EXPECT_EQ(pacer.waitBeforeNextFrame(1.0), 0.0);

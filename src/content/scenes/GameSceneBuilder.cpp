@@ -8,6 +8,7 @@
 
 #include "content/Layers.h"
 #include "content/ui/DrivingInstruments.h"
+#include "content/ui/SettingsPanels.h"
 #include "content/ui/UIBuild.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/world/WorldContent.h"
@@ -37,6 +38,7 @@
 #include "platform/core/Templates.h"
 #include "platform/physics/ColliderComponent.h"
 #include "platform/render/Image.h"
+#include "platform/render/LineDrawer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneCamera.h"
 #include "platform/sky/SkyTimeKeeper.h"
@@ -54,6 +56,7 @@
 #include "toolkit/UIBitmapFontController.h"
 #include "toolkit/VXTools.h"
 #include "traffic/TrafficSystem.h"
+#include "truck/DieselControl.h"
 #include "weather/HUDWeatherChange.h"
 #include "world/WorldSceneBuilder.h"
 #include "world/VXScenarioConstructor.h"
@@ -329,7 +332,7 @@ void buildGameScene(Scene& scene) {
     GameObject* hud = &uibuild::fill(hudsRoot, "GameHUD")->gameObject();
     uibuild::panel(hud, "TopFrame", {0.5f, 1.0f}, {0, -28}, {1280, 56}, kDark)->setRaycastTarget(false);
     GameObject* gps = &uibuild::rect(hud, "ButtonsGPS", {1.0f, 1.0f}, {-170, -28}, {200, 48})->gameObject();
-    uibuild::button(gps, "ToggleRoute", "ROUTE", {0.5f, 0.5f}, {0, 0}, {120, 40});
+    Button* toggleRoute = uibuild::button(gps, "ToggleRoute", "ROUTE", {0.5f, 0.5f}, {0, 0}, {120, 40});
     GameObject* minimapObject = &uibuild::rect(hud, "Minimap", {0.0f, 0.0f}, {130, 110}, {220, 180})->gameObject();
     auto* minimap = minimapObject->addComponent<VXMinimap>();
     minimap->MenuBottomLeft = minimapObject;
@@ -347,14 +350,13 @@ void buildGameScene(Scene& scene) {
     GameObject* fade = &uibuild::panel(hudsRoot, "Fade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 0.6f})->gameObject();
     fade->setActive(false);
     GameObject* pause = hiddenPanel(hudsRoot, "MenuPause", "PAUSED");
-    GameObject* options = hiddenPanel(hudsRoot, "MenuOptions", "OPTIONS");
-    GameObject* timeWeather = hiddenPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
-    GameObject* controls = hiddenPanel(hudsRoot, "MenuControllers", "CONTROLS");
+    GameObject* options = settings::settingsPanel(hudsRoot, "MenuOptions", "OPTIONS");
+    GameObject* timeWeather = settings::settingsPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
+    GameObject* controls = settings::settingsPanel(hudsRoot, "MenuControllers", "CONTROLS");
     auto* modes = controls->addComponent<ControlModeController>();
     Transform* steering = hud->transform().find("SteeringControls");
     modes->Joystick = steering ? &steering->gameObject() : joystick;
-    driving::buildSensitivitySettings(*controls);
-    GameObject* quality = hiddenPanel(hudsRoot, "MenuQuality", "QUALITY");
+    GameObject* quality = settings::settingsPanel(hudsRoot, "MenuQuality", "QUALITY");
     GameObject* refuel = hiddenPanel(hudsRoot, "MenuReFuel", "REFUEL");
     driving::buildRefuelPanel(*refuel);
     GameObject* autoParking = hiddenPanel(hudsRoot, "MenuAutoParking", "PARK NOW?");
@@ -375,6 +377,9 @@ void buildGameScene(Scene& scene) {
     minimap->MenuPause = pause;
     minimap->PauseBtn = &uibuild::button(hud, "PauseButton", "II", {0.0f, 1.0f}, {40, -28}, {56, 44})->gameObject();
     Ref<GameController> gcRef = gameController;
+    toggleRoute->onClick().addListener([gcRef] {
+        if (GameController* g = gcRef.get()) g->ToogleLineRenderer();
+    });
     minimap->PauseBtn.get()->getComponent<Button>()->onClick().addListener([gcRef] {
         if (GameController* g = gcRef.get()) g->ShowMenuPause();
     });
@@ -410,12 +415,18 @@ void buildGameScene(Scene& scene) {
     gameController->mobileAccelerators = pedals ? &pedals->gameObject() : accelerators;
 
     gameController->Joystick = joystick;
-    if (pathFinder) gameController->lineRenderer = pathFinder->lineRenderer;
+    // The route finder takes its drawer only when it wakes, after this: hand over the child itself.
+    if (Transform* line = routeFinder ? routeFinder->transform().find("LineRenderer") : nullptr)
+        gameController->lineRenderer = line->gameObject().getComponent<LineDrawer>();
+    // The fuel model sits on the HUD's gauge bar.
+    gameController->dieselControl = hud->getComponentInChildren<DieselControl>(true);
     gameController->GameCamera = camera;
     gameController->SelectionCamera = selectionCamera;
     gameController->menuController = menuController;
     gameController->vxMinimap = minimap;
     gameController->pathFinder = pathFinder;
+
+    settings::buildSettingsScreens(*gameController, *menu, *pause);
 
     menuController->selectionPoint = selectionPoint;
     menuController->cameraController = vehicleCamera;

@@ -46,9 +46,26 @@ Credit creditCompletedMission(engine::Prefs& prefs, const std::string& truckName
 #include "gameplay/MenuController.h"
 #include "platform/core/Engine.h"
 #include "toolkit/VXTools.h"
+#include "controls/VehicleStandardInput.h"
 #include "truck/ToggleHandBrake.h"
 
 namespace parking {
+
+namespace {
+
+// A parked truck stays braked: a plain toggle would release a handbrake the player had applied.
+void applyHandBrake(GameController& controller) {
+    VehicleStandardInput* reader = controller.vehicleStandarInput.get();
+    if (ToggleHandBrake* h = controller.toggleHandBrake.get()) {
+        if (reader) reader->handbrakeInput = 0.0f;
+        h->ButtonHandBrakeDown();
+        return;
+    }
+    if (reader) reader->handbrakeInput = 1.0f;
+    ToggleHandBrake::isOnHandBrake = true;
+}
+
+}  // namespace
 
 Credit completeMission(GameController& controller) {
     MenuController* menu = controller.menuController.get();
@@ -56,7 +73,7 @@ Credit completeMission(GameController& controller) {
     const std::string truck = menu ? menu->currentTruckName : std::string();
     Credit c = creditCompletedMission(engine::Engine::current().prefs(), truck, GameController::currentDistanceMission,
                                       VXTools::Social());
-    if (ToggleHandBrake* h = controller.toggleHandBrake.get()) h->ButtonHandBrakeDown();
+    applyHandBrake(controller);
     return c;
 }
 

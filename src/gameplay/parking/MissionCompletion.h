@@ -33,7 +33,7 @@ class GameController;
 namespace parking {
 
 // Steps 2 and 3 of the end of a mission, after the end panel is shown: credits the garage's current
-// truck with currentDistanceMission and toggles the handbrake.
+// truck with currentDistanceMission and applies the handbrake (left applied if it already was).
 Credit completeMission(GameController& controller);
 
 }  // namespace parking

@@ -3,7 +3,7 @@
 namespace engine {
 
 // Keeps a steady frame rate: given the time now, says how long to wait before the next frame.
-// A frame that ran late does not make the following ones rush to catch up.
+// A frame that ran late is never followed by a sleep, nor do the following ones rush to catch up.
 class FramePacer {
 public:
     explicit FramePacer(float targetFps = 60.0f) { setTarget(targetFps); }
