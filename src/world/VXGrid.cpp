@@ -1,5 +1,6 @@
 #include "world/VXGrid.h"
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -82,9 +83,12 @@ bool VXGrid::loadFromJson(const json& document, std::string_view sourceName) {
         if (!document.is_object()) throw TableError{"the document is not an object"};
         auto count = [&](const char* key) {
             auto it = document.find(key);
-            if (it == document.end() || !it->is_number_integer() || it->get<int>() <= 0)
-                throw TableError{std::string(key) + " is missing or not a positive integer"};
-            return it->get<int>();
+            // Bounded so that qtdeI x qtdeJ stays far inside an int.
+            constexpr std::int64_t kMaxCount = 1 << 15;
+            if (it == document.end() || !it->is_number_integer() || it->get<std::int64_t>() <= 0 ||
+                it->get<std::int64_t>() > kMaxCount)
+                throw TableError{std::string(key) + " is missing or not a whole number from 1 to " + std::to_string(kMaxCount)};
+            return static_cast<int>(it->get<std::int64_t>());
         };
         const int ni = count("qtdeI");
         const int nj = count("qtdeJ");

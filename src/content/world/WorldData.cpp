@@ -1,6 +1,9 @@
 #include "content/world/WorldData.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -13,27 +16,57 @@ namespace worldcontent {
 
 namespace {
 
-glm::vec3 vec3Of(const json& j) {
-    if (!j.is_array() || j.size() < 3) throw std::runtime_error("expected [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+float floatOf(const json& j) {
+    if (!j.is_number()) throw std::runtime_error("expected a number, not " + j.dump());
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) throw std::runtime_error("number out of range: " + j.dump());
+    return static_cast<float>(v);
 }
 
-std::optional<json> loadJson(const char* path) {
-    const auto text = engine::Resources::loadText(path);
-    if (!text) {
-        engine::Log::error(std::string("world content: resource ") + path + " not found");
-        return std::nullopt;
-    }
+glm::vec3 vec3Of(const json& j) {
+    if (!j.is_array() || j.size() < 3) throw std::runtime_error("expected [x, y, z]");
+    return {floatOf(j[0]), floatOf(j[1]), floatOf(j[2])};
+}
+
+// A box given as {"position": [...], "size": [...]} under `key`; the key names the error.
+BoxVolume boxOf(const json& t, const char* key) {
+    const auto it = t.find(key);
+    if (it == t.end()) throw std::runtime_error(std::string("'") + key + "' is missing");
     try {
-        return json::parse(*text);
+        return {vec3Of(it->at("position")), vec3Of(it->at("size"))};
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("'") + key + "': " + e.what());
+    }
+}
+
+// qtdeI or qtdeJ: a positive whole number small enough that their product stays in range.
+int gridCountOf(const json& doc, const char* key) {
+    const auto it = doc.find(key);
+    constexpr std::int64_t kMaxCount = 1 << 15;
+    if (it == doc.end() || !it->is_number_integer() || it->get<std::int64_t>() <= 0 || it->get<std::int64_t>() > kMaxCount)
+        throw std::runtime_error(std::string("'") + key + "' must be a whole number from 1 to " + std::to_string(kMaxCount));
+    return static_cast<int>(it->get<std::int64_t>());
+}
+
+std::optional<json> parseJson(std::string_view text, const char* path) {
+    try {
+        return json::parse(text);
     } catch (const std::exception& e) {
         engine::Log::error(std::string("world content: ") + path + " is not valid JSON: " + e.what());
         return std::nullopt;
     }
 }
 
-void readTemplates(WorldData& d) {
-    const auto doc = loadJson("world/templates.json");
+std::optional<std::string> loadText(const char* path) {
+    auto text = engine::Resources::loadText(path);
+    if (!text) engine::Log::error(std::string("world content: resource ") + path + " not found");
+    return text;
+}
+
+}  // namespace
+
+void readTemplates(WorldData& d, std::string_view text) {
+    const auto doc = parseJson(text, "world/templates.json");
     if (!doc) return;
     try {
         d.cellSize = doc->value("cellSize", 300.0f);
@@ -63,9 +96,13 @@ void readTemplates(WorldData& d) {
                 l.tunnelHeight = t["tunnel"].value("height", 7.0f);
             }
             if (t.contains("lotVolume")) {
-                l.hasLot = true;
-                l.lotVolume = {vec3Of(t["lotVolume"].at("position")), vec3Of(t["lotVolume"].at("size"))};
-                l.parkingBox = {vec3Of(t["parkingBox"].at("position")), vec3Of(t["parkingBox"].at("size"))};
+                try {
+                    l.hasLot = true;
+                    l.lotVolume = boxOf(t, "lotVolume");
+                    l.parkingBox = boxOf(t, "parkingBox");
+                } catch (const std::exception& e) {
+                    throw std::runtime_error("template '" + l.name + "': " + e.what());
+                }
             }
             d.tiles.push_back(std::move(l));
         }
@@ -74,14 +111,16 @@ void readTemplates(WorldData& d) {
     }
 }
 
-void readCells(WorldData& d) {
-    const auto doc = loadJson("world/cells.json");
+void readCells(WorldData& d, std::string_view text) {
+    const auto doc = parseJson(text, "world/cells.json");
     if (!doc) return;
     try {
-        d.qtdeI = doc->at("qtdeI").get<int>();
-        d.qtdeJ = doc->at("qtdeJ").get<int>();
+        if (!doc->is_object()) throw std::runtime_error("the document is not an object");
+        d.qtdeI = gridCountOf(*doc, "qtdeI");
+        d.qtdeJ = gridCountOf(*doc, "qtdeJ");
         const json& lst = doc->at("lst");
-        if (static_cast<int>(lst.size()) != d.qtdeI * d.qtdeJ) throw std::runtime_error("lst size is not qtdeI * qtdeJ");
+        if (!lst.is_array() || lst.size() != std::size_t(d.qtdeI) * std::size_t(d.qtdeJ))
+            throw std::runtime_error("'lst' does not hold qtdeI x qtdeJ cells");
         d.cells.reserve(lst.size());
         for (const json& c : lst) {
             Cell cell;
@@ -99,8 +138,8 @@ void readCells(WorldData& d) {
     }
 }
 
-void readPlaces(WorldData& d) {
-    const auto doc = loadJson("world/places.json");
+void readPlaces(WorldData& d, std::string_view text) {
+    const auto doc = parseJson(text, "world/places.json");
     if (!doc) return;
     try {
         for (const json& c : doc->at("cities"))
@@ -124,8 +163,6 @@ void readPlaces(WorldData& d) {
     }
 }
 
-}  // namespace
-
 const TileLayout* WorldData::tile(const std::string& name) const {
     for (const TileLayout& t : tiles)
         if (t.name == name) return &t;
@@ -143,14 +180,16 @@ const CityPlace* WorldData::city(const std::string& prefabName) const {
     return nullptr;
 }
 
+WorldData readWorldData() {
+    WorldData d;
+    if (auto text = loadText("world/templates.json")) readTemplates(d, *text);
+    if (auto text = loadText("world/cells.json")) readCells(d, *text);
+    if (auto text = loadText("world/places.json")) readPlaces(d, *text);
+    return d;
+}
+
 const WorldData& worldData() {
-    static const WorldData data = [] {
-        WorldData d;
-        readTemplates(d);
-        readCells(d);
-        readPlaces(d);
-        return d;
-    }();
+    static const WorldData data = readWorldData();
     return data;
 }
 
