@@ -121,6 +121,12 @@ TEST_F(PrefsFixture, ValuesThatCannotBeStoredAreRefusedWhenSet) {
         EXPECT_FLOAT_EQ(again.getFloat("TOTAL_KM"), 103.0f) << v;
         EXPECT_EQ(again.getInt("MISSIONS_OPEN"), 3) << v;
     }
+    // A name that is not UTF-8 (from the system, say) must not make the whole save throw.
+    Prefs p(file);
+    p.setString("PLAYER", "Jo\xff");
+    ASSERT_TRUE(p.save());
+    EXPECT_TRUE(Prefs(file).hasKey("PLAYER"));
+    EXPECT_EQ(Prefs(file).getInt("MISSIONS_OPEN"), 3);
 }
 
 TEST_F(PrefsFixture, EveryUnreadableStoreIsKeptAside) {

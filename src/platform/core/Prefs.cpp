@@ -198,7 +198,8 @@ bool Prefs::save() {
     std::string temp = file_.string() + ".tmp.XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return saveFailed("cannot write preference store " + file_.string() + ": cannot create " + temp);
-    const std::string text = doc.dump(2);
+    // A string that is not UTF-8 is kept with replacement characters rather than failing the save.
+    const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
     bool written = true;
     for (std::size_t done = 0; written && done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
