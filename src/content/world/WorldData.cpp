@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -26,6 +27,37 @@ float floatOf(const json& j) {
 glm::vec3 vec3Of(const json& j) {
     if (!j.is_array() || j.size() < 3) throw std::runtime_error("expected [x, y, z]");
     return {floatOf(j[0]), floatOf(j[1]), floatOf(j[2])};
+}
+
+// An optional number under `key`, checked, or the fallback when the key is absent.
+float floatOr(const json& o, const char* key, float fallback) {
+    const auto it = o.find(key);
+    if (it == o.end()) return fallback;
+    try {
+        return floatOf(*it);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("'") + key + "': " + e.what());
+    }
+}
+
+int intOf(const json& j, const char* key) {
+    if (!j.is_number_integer() || j.get<std::int64_t>() < INT_MIN || j.get<std::int64_t>() > INT_MAX)
+        throw std::runtime_error(std::string("'") + key + "': expected a whole number, not " + j.dump());
+    return static_cast<int>(j.get<std::int64_t>());
+}
+
+int intOr(const json& o, const char* key, int fallback) {
+    const auto it = o.find(key);
+    return it == o.end() ? fallback : intOf(*it, key);
+}
+
+std::vector<int> intsOr(const json& o, const char* key) {
+    std::vector<int> out;
+    const auto it = o.find(key);
+    if (it == o.end()) return out;
+    if (!it->is_array()) throw std::runtime_error(std::string("'") + key + "': expected an array");
+    for (const json& n : *it) out.push_back(intOf(n, key));
+    return out;
 }
 
 // A box given as {"position": [...], "size": [...]} under `key`; the key names the error.
@@ -69,31 +101,31 @@ void readTemplates(WorldData& d, std::string_view text) {
     const auto doc = parseJson(text, "world/templates.json");
     if (!doc) return;
     try {
-        d.cellSize = doc->value("cellSize", 300.0f);
+        d.cellSize = floatOr(*doc, "cellSize", 300.0f);
         for (const json& t : doc->at("templates")) {
             TileLayout l;
             l.name = t.at("name").get<std::string>();
             l.roadClass = t.value("roadClass", std::string("country"));
-            l.roadWidth = t.value("roadWidth", 10.0f);
-            l.carriagewayOffset = t.value("carriagewayOffset", 3.5f);
-            l.sides = t.value("sides", std::vector<int>{});
+            l.roadWidth = floatOr(t, "roadWidth", 10.0f);
+            l.carriagewayOffset = floatOr(t, "carriagewayOffset", 3.5f);
+            l.sides = intsOr(t, "sides");
             for (const json& c : t.at("centreLines")) {
                 CentreLine line;
                 for (const json& p : c.at("points")) line.points.push_back(vec3Of(p));
-                line.lanes = c.value("lanes", 1);
-                line.laneDistance = c.value("laneDistance", 3.5f);
+                line.lanes = intOr(c, "lanes", 1);
+                line.laneDistance = floatOr(c, "laneDistance", 3.5f);
                 line.crossing = c.value("crossing", false);
                 l.centreLines.push_back(std::move(line));
             }
             for (const json& s : t.value("signs", json::array()))
-                l.signs.push_back({vec3Of(s.at("position")), s.value("yaw", 0.0f), s.value("lines", 1)});
+                l.signs.push_back({vec3Of(s.at("position")), floatOr(s, "yaw", 0.0f), intOr(s, "lines", 1)});
             for (const json& f : t.value("fuelVolumes", json::array()))
                 l.fuelVolumes.push_back({vec3Of(f.at("position")), vec3Of(f.at("size"))});
             if (t.contains("tunnel")) {
                 l.hasTunnel = true;
-                l.tunnelFrom = t["tunnel"].value("from", -150.0f);
-                l.tunnelTo = t["tunnel"].value("to", 150.0f);
-                l.tunnelHeight = t["tunnel"].value("height", 7.0f);
+                l.tunnelFrom = floatOr(t["tunnel"], "from", -150.0f);
+                l.tunnelTo = floatOr(t["tunnel"], "to", 150.0f);
+                l.tunnelHeight = floatOr(t["tunnel"], "height", 7.0f);
             }
             if (t.contains("lotVolume")) {
                 try {
@@ -124,8 +156,8 @@ void readCells(WorldData& d, std::string_view text) {
         d.cells.reserve(lst.size());
         for (const json& c : lst) {
             Cell cell;
-            cell.i = c.value("i", 0);
-            cell.j = c.value("j", 0);
+            cell.i = intOr(c, "i", 0);
+            cell.j = intOr(c, "j", 0);
             cell.position = vec3Of(c.at("position"));
             cell.prefabName = c.value("prefabName", std::string());
             cell.yaw = vec3Of(c.at("eulerAngles")).y;
@@ -156,7 +188,7 @@ void readPlaces(WorldData& d, std::string_view text) {
         }
         if (doc->contains("skydome")) {
             d.skyDomePosition = vec3Of((*doc)["skydome"].at("position"));
-            d.skyDomeRadius = (*doc)["skydome"].value("radius", 4000.0f);
+            d.skyDomeRadius = floatOr((*doc)["skydome"], "radius", 4000.0f);
         }
     } catch (const std::exception& e) {
         engine::Log::error(std::string("world content: world/places.json: ") + e.what());

@@ -22,6 +22,12 @@ TEST(WorldDataReaders, BadFilesAreErrorsNamingFileAndKey) {
         {readCells, R"({"qtdeI": 2, "qtdeJ": -4, "lst": []})", "world/cells.json", "'qtdeJ'"},
         {readCells, R"({"qtdeI": 1, "qtdeJ": 2, "lst": [{}]})", "world/cells.json", "'lst'"},
         {readCells, R"([1])", "world/cells.json", "not an object"},
+        {readCells, R"({"qtdeI": 1, "qtdeJ": 1, "lst": [{"i": 1e300, "position": [0,0,0], "eulerAngles": [0,0,0]}]})",
+         "world/cells.json", "'i'"},
+        {readTemplates, R"({"templates": [{"name": "T", "centreLines": [{"points": [], "lanes": 1e300}]}]})",
+         "world/templates.json", "'lanes'"},
+        {readTemplates, R"({"templates": [{"name": "T", "roadWidth": 1e39, "centreLines": []}]})", "world/templates.json",
+         "'roadWidth'"},
         {readPlaces, R"({"cities": [{"prefabName": "C", "cityPosition": [0, 1e300, 0], "volumeSize": [1,1,1]}]})",
          "world/places.json", "1e+300"},
     };
