@@ -22,10 +22,11 @@ namespace {
 std::filesystem::path freeName(const std::filesystem::path& base) {
     std::error_code ec;
     std::filesystem::path name = base;
-    for (int n = 1; std::filesystem::exists(name, ec) || ec; ++n) {
-        name = base;
-        name += "." + std::to_string(n);
-        if (n > 10000) break;
+    for (int n = 1; n <= 10000 && (std::filesystem::exists(name, ec) || ec); ++n) {
+        std::string numbered = base.string();
+        numbered.push_back('.');
+        numbered.append(std::to_string(n));
+        name = std::move(numbered);
     }
     return name;
 }
