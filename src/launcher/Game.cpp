@@ -29,7 +29,7 @@ double clockSeconds() {
 Game::Game(LaunchOptions options) : options_(std::move(options)) {}
 
 Game::~Game() {
-    if (engine_) engine_->prefs().save();
+    if (engine_ && !savedAtEnd_) engine_->prefs().save();
     // Systems go first; components that outlive them find none and skip releasing.
     uiBridge_.reset();
     ui_.reset();
@@ -65,6 +65,14 @@ bool Game::start() {
     engine::Log::setPrintLevel(options_.logLevel);
     engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{options_.headless, options_.seed});
     const std::filesystem::path prefsDir = options_.prefsDir.empty() ? engine::Prefs::defaultFolder() : options_.prefsDir;
+    // Two runs on one store would write stale progress over each other's.
+    prefsLock_ = engine::FolderLock(prefsDir);
+    if (prefsLock_.state() == engine::FolderLock::State::HeldByAnother) {
+        engine::Log::error("the game is already running with the preference folder " + prefsDir.string() +
+                           "; close it first or pick another folder with --prefs-dir");
+        return false;
+    }
+    if (!prefsLock_.held()) engine::Log::warning("preference folder not locked: " + prefsLock_.problem());
     if (!options_.prefsDir.empty()) engine::DeviceInfo::setPersistentDataPath(options_.prefsDir);
     engine_->prefs().open(prefsDir / "prefs.json");
     input_ = std::make_unique<engine::InputSystem>(*engine_);
@@ -183,7 +191,11 @@ int Game::run() {
         return 1;
     }
     while (!finished()) stepFrame();
+    engine_->prefs().save();
+    savedAtEnd_ = true;
     std::cout << RunSummary::collect(*engine_, frames_).dump() << std::endl;
+    // A script or a test reading only the exit status must learn that progress was lost.
+    if (options_.headless && engine_->prefs().failedSaves() > 0) return 1;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "launcher/UIRenderBridge.h"
 #include "platform/audio/AudioEngineSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FolderLock.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/FramePacer.h"
@@ -43,6 +44,7 @@ private:
     bool writeScreenshot();
 
     LaunchOptions options_;
+    engine::FolderLock prefsLock_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::AudioEngineSystem> audio_;
@@ -55,6 +57,7 @@ private:
     std::vector<SDL_Event> events_;
     double lastFrameClock_ = 0.0;
     bool audioPausedByFocus_ = false;
+    bool savedAtEnd_ = false;
     long frames_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "launcher/LaunchOptions.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace launcher {
 namespace {
@@ -46,7 +47,7 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
         } else if (a == "--seconds") {
             const std::string* v = value("--seconds");
             if (!v) return std::nullopt;
-            if (!parseNumber(*v, o.seconds) || o.seconds < 0) {
+            if (!parseNumber(*v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0) {
                 error = "--seconds: not a number of seconds: " + *v;
                 return std::nullopt;
             }
@@ -60,10 +61,18 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
         } else if (a == "--prefs-dir") {
             const std::string* v = value("--prefs-dir");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--prefs-dir: the folder name is empty";
+                return std::nullopt;
+            }
             o.prefsDir = *v;
         } else if (a == "--script") {
             const std::string* v = value("--script");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--script: the file name is empty";
+                return std::nullopt;
+            }
             o.script = *v;
         } else if (a == "--scene") {
             const std::string* v = value("--scene");

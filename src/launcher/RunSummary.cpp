@@ -26,6 +26,7 @@ nlohmann::json RunSummary::collect(engine::Engine& engine, long frames) {
     j["active_scene"] = engine.scenes().activeSceneName();
     j["hubs"] = engine.world().findObjectsOfType<VXTools>(true).size();
     j["errors"] = engine::Log::errorCount();
+    j["save_errors"] = engine.prefs().failedSaves();
     for (const auto& f : fields()) f(j);
     return j;
 }

@@ -29,6 +29,7 @@ bool checkNetwork(const std::vector<WaypointListItem>& network, std::string& err
         }
         if (w.lanes < 1) return fail("lanes is " + std::to_string(w.lanes) + ", expected 1 or more");
         if (!finite(w.position)) return fail("position is not finite");
+        if (!finite(w.rotation)) return fail("rotation is not finite");
         if (!std::isfinite(w.speed)) return fail("speed is not finite");
         if (!std::isfinite(w.laneDistance)) return fail("laneDistance is not finite");
         if (w.inList || w.inSpawnerList) return fail("scratch mark set at rest");

@@ -1,5 +1,7 @@
 #include "navigation/NetworkFile.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -16,6 +18,14 @@ using nlohmann::json;
 
 json vec3ToJson(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
 
+// A JSON number as a float, refused when a float cannot hold it (1e39 would become infinite).
+bool readFiniteFloat(const json& j, float& value) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) return false;
+    value = static_cast<float>(v);
+    return true;
+}
+
 // Each reader fills `value` or explains what is wrong with the key, without the location prefix.
 bool readVec3(const json& j, glm::vec3& value, std::string& why) {
     if (!j.is_array() || j.size() != 3) {
@@ -27,7 +37,10 @@ bool readVec3(const json& j, glm::vec3& value, std::string& why) {
             why = "element " + std::to_string(c) + " is not a number";
             return false;
         }
-        value[static_cast<int>(c)] = j[c].get<float>();
+        if (!readFiniteFloat(j[c], value[static_cast<int>(c)])) {
+            why = "element " + std::to_string(c) + " is not a finite number: " + j[c].dump();
+            return false;
+        }
     }
     return true;
 }
@@ -37,7 +50,10 @@ bool readFloat(const json& j, float& value, std::string& why) {
         why = "expected a number";
         return false;
     }
-    value = j.get<float>();
+    if (!readFiniteFloat(j, value)) {
+        why = "not a finite number: " + j.dump();
+        return false;
+    }
     return true;
 }
 

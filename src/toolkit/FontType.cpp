@@ -29,7 +29,7 @@ bool FontType::CreateDictionary() {
     return true;
 }
 
-FontType makeBitmapFontFromTTF(const std::string& name, int pixelSize) {
+FontType makeBitmapFontFromTTF(const std::string& name, int pixelSize, engine::TextureOwner& owner) {
     using namespace engine;
     FontType font;
     font.fontName = name;
@@ -79,7 +79,7 @@ FontType makeBitmapFontFromTTF(const std::string& name, int pixelSize) {
         font.fontCharacters.push_back({std::to_string(code), s});
     }
     if (RenderSystem* rs = RenderSystem::current()) {
-        const TextureId id = rs->uiTextureId(rs->world().createTexture(std::move(atlas)));
+        const TextureId id = rs->uiTextureId(owner.adopt(rs->world().createTexture(std::move(atlas))));
         for (auto& c : font.fontCharacters) c.sprite.texture = id;
     }
     return font;

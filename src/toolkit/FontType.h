@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/TextureOwner.h"
 #include "platform/ui/Sprite.h"
 
 // One bitmap font: a picture per character, each named by its decimal character code.
@@ -22,5 +23,5 @@ struct FontType {
 };
 
 // A bitmap font rasterised from the UI's TrueType fonts: printable ASCII at `pixelSize`, one texture.
-// Without a renderer the sprites keep their sizes and draw as white.
-FontType makeBitmapFontFromTTF(const std::string& name, int pixelSize);
+// Without a renderer the sprites keep their sizes and draw as white. The texture goes with `owner`.
+FontType makeBitmapFontFromTTF(const std::string& name, int pixelSize, engine::TextureOwner& owner);

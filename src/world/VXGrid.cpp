@@ -1,5 +1,9 @@
 #include "world/VXGrid.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,12 +20,24 @@ struct TableError {
     std::string what;
 };
 
+// A number a float can hold: 1e39 would turn infinite.
+bool isFloat(const json& j) {
+    if (!j.is_number()) return false;
+    const double v = j.get<double>();
+    return std::isfinite(v) && std::fabs(v) <= double(FLT_MAX);
+}
+
+bool isPoint(const json& p) { return p.is_array() && p.size() == 3 && isFloat(p[0]) && isFloat(p[1]) && isFloat(p[2]); }
+
+vec3 pointOf(const json& p) {
+    return {static_cast<float>(p[0].get<double>()), static_cast<float>(p[1].get<double>()), static_cast<float>(p[2].get<double>())};
+}
+
 vec3 readVec3(const json& cell, const char* key, vec3 fallback, std::size_t index) {
     auto it = cell.find(key);
     if (it == cell.end()) return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
-        throw TableError{"lst[" + std::to_string(index) + "]." + key + " is not three numbers"};
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    if (!isPoint(*it)) throw TableError{"lst[" + std::to_string(index) + "]." + key + " is not three numbers"};
+    return pointOf(*it);
 }
 
 VXGridItem readItem(const json& cell, std::size_t index) {
@@ -42,22 +58,27 @@ VXGridItem readItem(const json& cell, std::size_t index) {
         if (!it->is_array()) throw TableError{"lst[" + std::to_string(index) + "].positions is not an array"};
         for (std::size_t k = 0; k < it->size(); ++k) {
             const json& p = (*it)[k];
-            if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+            if (!isPoint(p))
                 throw TableError{"lst[" + std::to_string(index) + "].positions[" + std::to_string(k) +
                                  "] is not three numbers"};
-            item.positions.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+            item.positions.push_back(pointOf(p));
         }
     }
     if (auto it = cell.find("sizes"); it != cell.end()) {
         if (!it->is_array()) throw TableError{"lst[" + std::to_string(index) + "].sizes is not an array"};
         for (std::size_t k = 0; k < it->size(); ++k) {
-            if (!(*it)[k].is_number_integer())
+            const json& n = (*it)[k];
+            if (!n.is_number_integer() || n.get<std::int64_t>() < INT_MIN || n.get<std::int64_t>() > INT_MAX)
                 throw TableError{"lst[" + std::to_string(index) + "].sizes[" + std::to_string(k) + "] is not an integer"};
-            item.sizes.push_back((*it)[k].get<int>());
+            item.sizes.push_back(static_cast<int>(n.get<std::int64_t>()));
         }
     }
     item.offset = readVec3(cell, "offset", vec3(0.0f), index);
-    if (auto it = cell.find("qtde"); it != cell.end() && it->is_number_integer()) item.qtde = it->get<int>();
+    if (auto it = cell.find("qtde"); it != cell.end() && it->is_number_integer()) {
+        if (it->get<std::int64_t>() < INT_MIN || it->get<std::int64_t>() > INT_MAX)
+            throw TableError{"lst[" + std::to_string(index) + "].qtde is out of range"};
+        item.qtde = static_cast<int>(it->get<std::int64_t>());
+    }
     return item;
 }
 
@@ -82,9 +103,12 @@ bool VXGrid::loadFromJson(const json& document, std::string_view sourceName) {
         if (!document.is_object()) throw TableError{"the document is not an object"};
         auto count = [&](const char* key) {
             auto it = document.find(key);
-            if (it == document.end() || !it->is_number_integer() || it->get<int>() <= 0)
-                throw TableError{std::string(key) + " is missing or not a positive integer"};
-            return it->get<int>();
+            // Bounded so that qtdeI x qtdeJ stays far inside an int.
+            constexpr std::int64_t kMaxCount = 1 << 15;
+            if (it == document.end() || !it->is_number_integer() || it->get<std::int64_t>() <= 0 ||
+                it->get<std::int64_t>() > kMaxCount)
+                throw TableError{std::string(key) + " is missing or not a whole number from 1 to " + std::to_string(kMaxCount)};
+            return static_cast<int>(it->get<std::int64_t>());
         };
         const int ni = count("qtdeI");
         const int nj = count("qtdeJ");

@@ -48,6 +48,11 @@ TEST_F(InputScriptTest, GoodLinesBecomeEvents) {
         {"3.3 up 10 20", 3.3, ScriptEventKind::PointerUp, Key::None, {10, 20}, ""},
         {"30 quit", 30.0, ScriptEventKind::Quit, Key::None, {}, ""},
         {"1e1 quit", 10.0, ScriptEventKind::Quit, Key::None, {}, ""},
+        {"2.0 key down UpArrow        # hold a key ...", 2.0, ScriptEventKind::KeyDown, Key::UpArrow, {}, ""},
+        {"1.5 press /HUDS/Huds/MenuDefault/Play    # click it", 1.5, ScriptEventKind::Press, Key::None, {},
+         "/HUDS/Huds/MenuDefault/Play"},
+        {"3.2 pointer move 700 360\t# (also: move X Y)", 3.2, ScriptEventKind::PointerMove, Key::None, {700, 360}, ""},
+        {"30 quit #", 30.0, ScriptEventKind::Quit, Key::None, {}, ""},
     };
     for (const Case& c : cases) {
         const InputScript script = InputScript::parse(std::string("# header\n\n") + c.line + "\n", "t.txt");
@@ -102,10 +107,15 @@ TEST_F(InputScriptTest, BadLineIsLeftOutAndTheRestKept) {
     EXPECT_EQ(script.events[1].line, 3);
 }
 
-TEST_F(InputScriptTest, MissingFileIsAnErrorNamingIt) {
-    const InputScript script = InputScript::load("/nonexistent/drive.txt");
-    EXPECT_FALSE(script.ok());
-    EXPECT_TRUE(engine::Log::contains("/nonexistent/drive.txt"));
+TEST_F(InputScriptTest, MissingFileOrAFolderIsAnErrorNamingIt) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    for (const std::string& path : {std::string("/nonexistent/drive.txt"), folder}) {
+        engine::Log::clear();
+        const InputScript script = InputScript::load(path);
+        EXPECT_FALSE(script.ok()) << path;
+        EXPECT_TRUE(engine::Log::contains(path)) << path;
+    }
+    EXPECT_TRUE(engine::Log::contains("is a folder"));
 }
 
 TEST_F(InputScriptTest, LoadsFromFile) {

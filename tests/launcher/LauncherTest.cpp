@@ -8,6 +8,7 @@
 #include <string>
 
 #include "launcher/LaunchOptions.h"
+#include "platform/core/FolderLock.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,11 @@ TEST(Launcher, BadArgumentsAreNamed) {
         {{"--log-level", "loud"}, "loud"},
         {{"--bogus"}, "--bogus"},
         {{"--seed", "-3"}, "-3"},
+        {{"--seconds", "nan"}, "nan"},
+        {{"--seconds", "inf"}, "inf"},
+        {{"--seconds", "-inf"}, "-inf"},
+        {{"--prefs-dir", ""}, "--prefs-dir"},
+        {{"--script", ""}, "--script"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -99,5 +105,33 @@ TEST(Launcher, ScriptsDriveTheRunAndBadLinesStopIt) {
     while (std::fgets(buf, sizeof buf, p)) errors += buf;
     EXPECT_NE(WEXITSTATUS(pclose(p)), 0);
     EXPECT_NE(errors.find("bad.txt:2"), std::string::npos) << errors;
+    fs::remove_all(dir);
+}
+
+TEST(Launcher, OnePreferenceFolderServesOneRunAndLostSavesFailTheRun) {
+    const fs::path dir = freshDir("lock");
+    const std::string base = std::string(HAULIER_DESKTOP_EXE) + " --headless --frames 1 --prefs-dir ";
+    std::string said;
+    {
+        const engine::FolderLock running(dir);
+        ASSERT_TRUE(running.held());
+        std::FILE* p = popen((base + dir.string() + " 2>&1").c_str(), "r");
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) said += buf;
+        EXPECT_NE(WEXITSTATUS(pclose(p)), 0) << said;
+    }
+    EXPECT_NE(said.find("already running"), std::string::npos) << said;
+    EXPECT_NE(said.find(dir.string()), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(dir / "prefs.json")) << "the second run wrote nothing";
+
+    const Result free = run(base + dir.string());
+    ASSERT_EQ(free.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(free.out)["save_errors"], 0);
+
+    std::FILE* f = std::fopen((dir / "plain-file").c_str(), "w");
+    std::fclose(f);
+    const Result lost = run(base + (dir / "plain-file" / "prefs").string());
+    EXPECT_EQ(lost.status, 1) << "a headless run whose saves were lost fails";
+    EXPECT_GE(nlohmann::json::parse(lost.out)["save_errors"].get<int>(), 1);
     fs::remove_all(dir);
 }

@@ -99,6 +99,8 @@ TEST_F(NetworkFileTest, BadDataNamesTheFileIndexAndKeyAndKeepsTheOldList) {
         {"/waypoints/1/index", 5, "waypoint 1: index is 5"},
         {"/waypoints/1/lanes", 0, "waypoint 1: lanes is 0"},
         {"/waypoints/0/positionsBezier/10", json::array({0, 0, 0}), "waypoint 0: last curve point"},
+        {"/waypoints/0/rotation", json::array({0, 1e39, 0}), "waypoints[0].\"rotation\": element 1 is not a finite"},
+        {"/waypoints/1/speed", 1e300, "waypoints[1].\"speed\": not a finite number"},
     };
     for (const Case& c : cases) {
         json doc = networkToJson(sampleNetwork());

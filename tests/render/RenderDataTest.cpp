@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <stb_image_write.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/FramePacer.h"
@@ -70,6 +75,66 @@ TEST(Image, PngRoundTripAndBadBytes) {
     const std::uint8_t junk[] = {1, 2, 3, 4, 5};
     EXPECT_FALSE(decodeImage(junk, sizeof junk, "Pictures/junk.jpg"));
     EXPECT_TRUE(Log::contains("Pictures/junk.jpg"));
+}
+
+namespace {
+std::vector<std::uint8_t> bytesOf(std::initializer_list<int> list) {
+    std::vector<std::uint8_t> b;
+    for (int v : list) b.push_back(static_cast<std::uint8_t>(v));
+    return b;
+}
+// A PNG whose header claims `w` x `h` pixels and holds no image data.
+std::vector<std::uint8_t> pngHeader(std::uint32_t w, std::uint32_t h) {
+    auto b = bytesOf({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int v : {8, 6, 0, 0, 0, 0, 0, 0, 0}) b.push_back(static_cast<std::uint8_t>(v));  // depth, RGBA, CRC unchecked
+    return b;
+}
+}  // namespace
+
+TEST(Image, OnlyTheAllowedFormatsWithinBoundsAreDecoded) {
+    // 21 bytes of TGA claiming 65535 x 65535 pixels: stb would allocate gigabytes for it.
+    const auto tga = bytesOf({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 32, 0, 0, 0, 0});
+    const auto bmp = bytesOf({'B', 'M', 0x3e, 0, 0, 0, 0, 0, 0, 0, 0x3e, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    const auto jpeg = bytesOf({0xff, 0xd8, 0xff, 0xe0, 0, 0x10, 'J', 'F', 'I', 'F', 0});
+    struct Case { std::vector<std::uint8_t> bytes; ImageFormats formats; const char* says; };
+    const Case cases[] = {
+        {tga, ImageFormats::Png, "not a PNG picture"},
+        {tga, ImageFormats::PngOrJpeg, "not a PNG or JPEG picture"},
+        {bmp, ImageFormats::PngOrJpeg, "not a PNG or JPEG picture"},
+        {jpeg, ImageFormats::Png, "not a PNG picture"},
+        {jpeg, ImageFormats::PngOrJpeg, "Pictures/x"},  // allowed, but a broken JPEG
+        {pngHeader(100000, 2), ImageFormats::Png, "larger than a picture may be"},
+        {pngHeader(8000, 8000), ImageFormats::Png, "larger than a picture may be"},
+    };
+    for (const Case& c : cases) {
+        Log::clear();
+        EXPECT_FALSE(decodeImage(c.bytes.data(), c.bytes.size(), "Pictures/x", c.formats)) << c.says;
+        EXPECT_TRUE(Log::contains("Pictures/x")) << c.says;
+        EXPECT_TRUE(Log::contains(c.says)) << c.says << ": " << (Log::entries().empty() ? "" : Log::entries()[0].message);
+    }
+
+    // A real JPEG passes where downloads are read, never where packaged pictures are.
+    std::vector<std::uint8_t> real;
+    const Image pic(8, 4, {200, 40, 40, 255});
+    stbi_write_jpg_to_func([](void* ctx, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(ctx);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    }, &real, pic.width, pic.height, 4, pic.rgba.data(), 90);
+    const auto decoded = decodeImage(real.data(), real.size(), "Pictures/real.jpg", ImageFormats::PngOrJpeg);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 8);
+    EXPECT_FALSE(decodeImage(real.data(), real.size(), "Pictures/real.jpg"));
+
+    const auto path = (std::filesystem::temp_directory_path() / ("haulier_tga_" + std::to_string(::getpid()) + ".png")).string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(tga.data(), 1, tga.size(), f);
+    std::fclose(f);
+    Log::clear();
+    EXPECT_FALSE(loadImageFile(path));
+    EXPECT_TRUE(Log::contains(path));
+    std::filesystem::remove(path);
 }
 
 TEST(FramePacer, WaitsOutTheRestOfTheFrameAndNeverSleepsWhenBehind) {

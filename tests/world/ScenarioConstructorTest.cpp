@@ -331,6 +331,9 @@ TEST_F(StreamingFixture, GridLoadsTheGeneratedCellTableAndRefusesBadOnes) {
         {"bad name", R"({"qtdeI":1,"qtdeJ":1,"lst":[{"prefabName":3}]})", "lst[0].prefabName"},
         {"bad sizes", R"({"qtdeI":1,"qtdeJ":1,"lst":[{"sizes":[1.5]}]})", "lst[0].sizes[0]"},
         {"no qtdeJ", R"({"qtdeI":1,"lst":[]})", "qtdeJ"},
+        {"counts past an int", R"({"qtdeI":4294967297,"qtdeJ":1,"lst":[{}]})", "qtdeI"},
+        {"beyond a float", R"({"qtdeI":1,"qtdeJ":1,"lst":[{"position":[0,1e39,0]}]})", "lst[0].position"},
+        {"size past an int", R"({"qtdeI":1,"qtdeJ":1,"lst":[{"sizes":[4294967296]}]})", "lst[0].sizes[0]"},
     };
     for (const Case& c : cases) {
         engine::Log::clear();

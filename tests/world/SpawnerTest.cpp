@@ -81,7 +81,8 @@ TEST_F(Spawners, CityIsBuiltWhileTheVolumesMeetAndAnewOnEachMeeting) {
     EXPECT_FALSE(firstRef) << "parting removes the city";
     driveTo({0, 1, -30});
     ASSERT_TRUE(city->cidade);
-    EXPECT_NE(city->cidade.get(), first);
+    // By handle: the allocator may well hand the new city the old one's address.
+    EXPECT_FALSE(city->cidade.id() == firstRef.id()) << "a new city, not the old one kept";
 }
 
 TEST_F(Spawners, CityKeepsItsPlaceRelativeToThePlaceholderThroughAShift) {

@@ -41,6 +41,7 @@
 #include "platform/render/LineDrawer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneCamera.h"
+#include "platform/render/TextureOwner.h"
 #include "platform/sky/SkyTimeKeeper.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -81,7 +82,7 @@ vec3 readVec3(const json& j, vec3 fallback = vec3(0.0f)) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-std::optional<Sprite> cargoPicture(const std::string& name) {
+std::optional<Sprite> cargoPicture(const std::string& name, TextureOwner& owner) {
     const std::string resource = "Pictures/Cargo/" + name + ".png";
     const auto file = Resources::locate(resource);
     if (!file) {
@@ -94,7 +95,8 @@ std::optional<Sprite> cargoPicture(const std::string& name) {
     s.textureSize = {static_cast<float>(image->width), static_cast<float>(image->height)};
     s.rect = UIRect{vec2(0.0f), s.textureSize};
     s.pivot = s.textureSize * 0.5f;
-    if (RenderSystem* rs = RenderSystem::current()) s.texture = rs->uiTextureId(rs->world().createTexture(std::move(*image)));
+    if (RenderSystem* rs = RenderSystem::current())
+        s.texture = rs->uiTextureId(owner.adopt(rs->world().createTexture(std::move(*image))));
     return s;
 }
 
@@ -206,7 +208,8 @@ void buildMissionList(GameObject* menu, SetupMissionsByTruck*& listOut, MenuCont
     scroll->setContent(contentRect);
     scroll->setViewport(viewport);
     auto* list = content->addComponent<SetupMissionsByTruck>();
-    for (const char* picture : kCargoPictures) list->CargoTypeImages.push_back(cargoPicture(picture));
+    auto* pictures = content->addComponent<TextureOwner>();  // the pictures go with the scene
+    for (const char* picture : kCargoPictures) list->CargoTypeImages.push_back(cargoPicture(picture, *pictures));
     for (const char* station : kStations) {
         RectTransform* holder = uibuild::rect(content, station, {0.5f, 1.0f}, {0, 0}, {356, 44});
         GameObject* buttonObject = &holder->gameObject();
@@ -294,8 +297,9 @@ void buildGameScene(Scene& scene) {
     auto* traffic = w.createObject("TrafficSystem")->addComponent<TrafficSystem>();
     auto* weather = managers->addComponent<HUDWeatherChange>();
     w.createObject("MenuMusic")->addComponent<MenuSFX>();
-    w.createObject("UIBitmapFontController")->addComponent<UIBitmapFontController>()->fonts.push_back(
-        makeBitmapFontFromTTF("Sans", 22));
+    GameObject* bitmapFonts = w.createObject("UIBitmapFontController");
+    bitmapFonts->addComponent<UIBitmapFontController>()->fonts.push_back(
+        makeBitmapFontFromTTF("Sans", 22, *bitmapFonts->addComponent<TextureOwner>()));
 
     // Screens.
     GameObject* huds = uibuild::canvas("HUDS", 10);

@@ -1,6 +1,10 @@
 #include "content/world/WorldData.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -13,59 +17,124 @@ namespace worldcontent {
 
 namespace {
 
-glm::vec3 vec3Of(const json& j) {
-    if (!j.is_array() || j.size() < 3) throw std::runtime_error("expected [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+float floatOf(const json& j) {
+    if (!j.is_number()) throw std::runtime_error("expected a number, not " + j.dump());
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) throw std::runtime_error("number out of range: " + j.dump());
+    return static_cast<float>(v);
 }
 
-std::optional<json> loadJson(const char* path) {
-    const auto text = engine::Resources::loadText(path);
-    if (!text) {
-        engine::Log::error(std::string("world content: resource ") + path + " not found");
-        return std::nullopt;
-    }
+glm::vec3 vec3Of(const json& j) {
+    if (!j.is_array() || j.size() < 3) throw std::runtime_error("expected [x, y, z]");
+    return {floatOf(j[0]), floatOf(j[1]), floatOf(j[2])};
+}
+
+// An optional number under `key`, checked, or the fallback when the key is absent.
+float floatOr(const json& o, const char* key, float fallback) {
+    const auto it = o.find(key);
+    if (it == o.end()) return fallback;
     try {
-        return json::parse(*text);
+        return floatOf(*it);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("'") + key + "': " + e.what());
+    }
+}
+
+int intOf(const json& j, const char* key) {
+    if (!j.is_number_integer() || j.get<std::int64_t>() < INT_MIN || j.get<std::int64_t>() > INT_MAX)
+        throw std::runtime_error(std::string("'") + key + "': expected a whole number, not " + j.dump());
+    return static_cast<int>(j.get<std::int64_t>());
+}
+
+int intOr(const json& o, const char* key, int fallback) {
+    const auto it = o.find(key);
+    return it == o.end() ? fallback : intOf(*it, key);
+}
+
+std::vector<int> intsOr(const json& o, const char* key) {
+    std::vector<int> out;
+    const auto it = o.find(key);
+    if (it == o.end()) return out;
+    if (!it->is_array()) throw std::runtime_error(std::string("'") + key + "': expected an array");
+    for (const json& n : *it) out.push_back(intOf(n, key));
+    return out;
+}
+
+// A box given as {"position": [...], "size": [...]} under `key`; the key names the error.
+BoxVolume boxOf(const json& t, const char* key) {
+    const auto it = t.find(key);
+    if (it == t.end()) throw std::runtime_error(std::string("'") + key + "' is missing");
+    try {
+        return {vec3Of(it->at("position")), vec3Of(it->at("size"))};
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("'") + key + "': " + e.what());
+    }
+}
+
+// qtdeI or qtdeJ: a positive whole number small enough that their product stays in range.
+int gridCountOf(const json& doc, const char* key) {
+    const auto it = doc.find(key);
+    constexpr std::int64_t kMaxCount = 1 << 15;
+    if (it == doc.end() || !it->is_number_integer() || it->get<std::int64_t>() <= 0 || it->get<std::int64_t>() > kMaxCount)
+        throw std::runtime_error(std::string("'") + key + "' must be a whole number from 1 to " + std::to_string(kMaxCount));
+    return static_cast<int>(it->get<std::int64_t>());
+}
+
+std::optional<json> parseJson(std::string_view text, const char* path) {
+    try {
+        return json::parse(text);
     } catch (const std::exception& e) {
         engine::Log::error(std::string("world content: ") + path + " is not valid JSON: " + e.what());
         return std::nullopt;
     }
 }
 
-void readTemplates(WorldData& d) {
-    const auto doc = loadJson("world/templates.json");
+std::optional<std::string> loadText(const char* path) {
+    auto text = engine::Resources::loadText(path);
+    if (!text) engine::Log::error(std::string("world content: resource ") + path + " not found");
+    return text;
+}
+
+}  // namespace
+
+void readTemplates(WorldData& d, std::string_view text) {
+    const auto doc = parseJson(text, "world/templates.json");
     if (!doc) return;
     try {
-        d.cellSize = doc->value("cellSize", 300.0f);
+        d.cellSize = floatOr(*doc, "cellSize", 300.0f);
         for (const json& t : doc->at("templates")) {
             TileLayout l;
             l.name = t.at("name").get<std::string>();
             l.roadClass = t.value("roadClass", std::string("country"));
-            l.roadWidth = t.value("roadWidth", 10.0f);
-            l.carriagewayOffset = t.value("carriagewayOffset", 3.5f);
-            l.sides = t.value("sides", std::vector<int>{});
+            l.roadWidth = floatOr(t, "roadWidth", 10.0f);
+            l.carriagewayOffset = floatOr(t, "carriagewayOffset", 3.5f);
+            l.sides = intsOr(t, "sides");
             for (const json& c : t.at("centreLines")) {
                 CentreLine line;
                 for (const json& p : c.at("points")) line.points.push_back(vec3Of(p));
-                line.lanes = c.value("lanes", 1);
-                line.laneDistance = c.value("laneDistance", 3.5f);
+                line.lanes = intOr(c, "lanes", 1);
+                line.laneDistance = floatOr(c, "laneDistance", 3.5f);
                 line.crossing = c.value("crossing", false);
                 l.centreLines.push_back(std::move(line));
             }
             for (const json& s : t.value("signs", json::array()))
-                l.signs.push_back({vec3Of(s.at("position")), s.value("yaw", 0.0f), s.value("lines", 1)});
+                l.signs.push_back({vec3Of(s.at("position")), floatOr(s, "yaw", 0.0f), intOr(s, "lines", 1)});
             for (const json& f : t.value("fuelVolumes", json::array()))
                 l.fuelVolumes.push_back({vec3Of(f.at("position")), vec3Of(f.at("size"))});
             if (t.contains("tunnel")) {
                 l.hasTunnel = true;
-                l.tunnelFrom = t["tunnel"].value("from", -150.0f);
-                l.tunnelTo = t["tunnel"].value("to", 150.0f);
-                l.tunnelHeight = t["tunnel"].value("height", 7.0f);
+                l.tunnelFrom = floatOr(t["tunnel"], "from", -150.0f);
+                l.tunnelTo = floatOr(t["tunnel"], "to", 150.0f);
+                l.tunnelHeight = floatOr(t["tunnel"], "height", 7.0f);
             }
             if (t.contains("lotVolume")) {
-                l.hasLot = true;
-                l.lotVolume = {vec3Of(t["lotVolume"].at("position")), vec3Of(t["lotVolume"].at("size"))};
-                l.parkingBox = {vec3Of(t["parkingBox"].at("position")), vec3Of(t["parkingBox"].at("size"))};
+                try {
+                    l.hasLot = true;
+                    l.lotVolume = boxOf(t, "lotVolume");
+                    l.parkingBox = boxOf(t, "parkingBox");
+                } catch (const std::exception& e) {
+                    throw std::runtime_error("template '" + l.name + "': " + e.what());
+                }
             }
             d.tiles.push_back(std::move(l));
         }
@@ -74,19 +143,21 @@ void readTemplates(WorldData& d) {
     }
 }
 
-void readCells(WorldData& d) {
-    const auto doc = loadJson("world/cells.json");
+void readCells(WorldData& d, std::string_view text) {
+    const auto doc = parseJson(text, "world/cells.json");
     if (!doc) return;
     try {
-        d.qtdeI = doc->at("qtdeI").get<int>();
-        d.qtdeJ = doc->at("qtdeJ").get<int>();
+        if (!doc->is_object()) throw std::runtime_error("the document is not an object");
+        d.qtdeI = gridCountOf(*doc, "qtdeI");
+        d.qtdeJ = gridCountOf(*doc, "qtdeJ");
         const json& lst = doc->at("lst");
-        if (static_cast<int>(lst.size()) != d.qtdeI * d.qtdeJ) throw std::runtime_error("lst size is not qtdeI * qtdeJ");
+        if (!lst.is_array() || lst.size() != std::size_t(d.qtdeI) * std::size_t(d.qtdeJ))
+            throw std::runtime_error("'lst' does not hold qtdeI x qtdeJ cells");
         d.cells.reserve(lst.size());
         for (const json& c : lst) {
             Cell cell;
-            cell.i = c.value("i", 0);
-            cell.j = c.value("j", 0);
+            cell.i = intOr(c, "i", 0);
+            cell.j = intOr(c, "j", 0);
             cell.position = vec3Of(c.at("position"));
             cell.prefabName = c.value("prefabName", std::string());
             cell.yaw = vec3Of(c.at("eulerAngles")).y;
@@ -99,8 +170,8 @@ void readCells(WorldData& d) {
     }
 }
 
-void readPlaces(WorldData& d) {
-    const auto doc = loadJson("world/places.json");
+void readPlaces(WorldData& d, std::string_view text) {
+    const auto doc = parseJson(text, "world/places.json");
     if (!doc) return;
     try {
         for (const json& c : doc->at("cities"))
@@ -117,14 +188,12 @@ void readPlaces(WorldData& d) {
         }
         if (doc->contains("skydome")) {
             d.skyDomePosition = vec3Of((*doc)["skydome"].at("position"));
-            d.skyDomeRadius = (*doc)["skydome"].value("radius", 4000.0f);
+            d.skyDomeRadius = floatOr((*doc)["skydome"], "radius", 4000.0f);
         }
     } catch (const std::exception& e) {
         engine::Log::error(std::string("world content: world/places.json: ") + e.what());
     }
 }
-
-}  // namespace
 
 const TileLayout* WorldData::tile(const std::string& name) const {
     for (const TileLayout& t : tiles)
@@ -143,14 +212,16 @@ const CityPlace* WorldData::city(const std::string& prefabName) const {
     return nullptr;
 }
 
+WorldData readWorldData() {
+    WorldData d;
+    if (auto text = loadText("world/templates.json")) readTemplates(d, *text);
+    if (auto text = loadText("world/cells.json")) readCells(d, *text);
+    if (auto text = loadText("world/places.json")) readPlaces(d, *text);
+    return d;
+}
+
 const WorldData& worldData() {
-    static const WorldData data = [] {
-        WorldData d;
-        readTemplates(d);
-        readCells(d);
-        readPlaces(d);
-        return d;
-    }();
+    static const WorldData data = readWorldData();
     return data;
 }
 

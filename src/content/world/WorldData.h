@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -74,6 +75,13 @@ struct WorldData {
     const CityPlace* city(const std::string& prefabName) const;
 };
 
+// Readers of one world file's text each. Bad data is logged naming the file and key; what could not
+// be read stays empty.
+void readTemplates(WorldData& d, std::string_view text);
+void readCells(WorldData& d, std::string_view text);
+void readPlaces(WorldData& d, std::string_view text);
+// The three world files from the resources, read afresh.
+WorldData readWorldData();
 // The world files, loaded on first use.
 const WorldData& worldData();
 

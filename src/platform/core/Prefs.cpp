@@ -1,9 +1,13 @@
 #include "platform/core/Prefs.h"
 
-#include <cstdio>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unistd.h>
 
 #include "platform/core/Log.h"
@@ -11,6 +15,61 @@
 namespace engine {
 
 using nlohmann::json;
+
+namespace {
+
+// The first free name of `base`, `base.1`, `base.2` ... so that an earlier copy is never replaced.
+std::filesystem::path freeName(const std::filesystem::path& base) {
+    std::error_code ec;
+    std::filesystem::path name = base;
+    for (int n = 1; n <= 10000 && (std::filesystem::exists(name, ec) || ec); ++n) {
+        std::string numbered = base.string();
+        numbered.push_back('.');
+        numbered.append(std::to_string(n));
+        name = std::move(numbered);
+    }
+    return name;
+}
+
+// The stored value of one entry, or the reason it cannot be taken.
+using StoredValue = std::variant<int, float, std::string>;
+
+std::optional<StoredValue> readEntry(const json& entry, std::string& problem) {
+    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || !entry.at("type").is_string()) {
+        problem = "has no type and value";
+        return std::nullopt;
+    }
+    const std::string& type = entry.at("type").get_ref<const std::string&>();
+    const json& value = entry.at("value");
+    if (type == "int") {
+        if (value.is_number_integer() && !value.is_number_unsigned()) {
+            const auto v = value.get<std::int64_t>();
+            if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
+        } else if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::uint64_t(INT_MAX)) {
+            return static_cast<int>(value.get<std::uint64_t>());
+        }
+        problem = "holds " + value.dump() + ", not a whole number from " + std::to_string(INT_MIN) + " to " +
+                  std::to_string(INT_MAX);
+        return std::nullopt;
+    }
+    if (type == "float") {
+        if (value.is_number()) {
+            const double v = value.get<double>();
+            if (std::isfinite(v) && std::fabs(v) <= double(FLT_MAX)) return static_cast<float>(v);
+        }
+        problem = "holds " + value.dump() + ", not a finite number in the float range";
+        return std::nullopt;
+    }
+    if (type == "string") {
+        if (value.is_string()) return value.get<std::string>();
+        problem = "holds " + value.dump() + ", not a string";
+        return std::nullopt;
+    }
+    problem = "has unknown type '" + type + "'";
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::filesystem::path Prefs::defaultFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "haulier";
@@ -23,28 +82,36 @@ std::filesystem::path Prefs::defaultFolder() {
 void Prefs::open(std::filesystem::path file) {
     file_ = std::move(file);
     values_.clear();
+    keepUnreadableStore_ = false;
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
+    readStore();
+}
 
+void Prefs::readStore() {
     std::string problem;
     try {
         std::ifstream in(file_, std::ios::binary);
         if (!in) throw std::runtime_error("cannot be read");
         const json doc = json::parse(in);
         if (!doc.is_object()) throw std::runtime_error("is not a JSON object");
+        bool dropped = false;
         for (const auto& [key, entry] : doc.items()) {
-            if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) {
-                throw std::runtime_error("entry '" + key + "' has no type and value");
-            }
-            const std::string type = entry.at("type").get<std::string>();
-            if (type == "int") {
-                values_[key] = entry.at("value").get<int>();
-            } else if (type == "float") {
-                values_[key] = entry.at("value").get<float>();
-            } else if (type == "string") {
-                values_[key] = entry.at("value").get<std::string>();
+            std::string why;
+            if (auto v = readEntry(entry, why)) {
+                values_[key] = std::move(*v);
             } else {
-                throw std::runtime_error("entry '" + key + "' has unknown type '" + type + "'");
+                Log::error("preference store " + file_.string() + ": key '" + key + "' " + why +
+                           "; that key starts from its default, the others are kept");
+                dropped = true;
+            }
+        }
+        if (dropped) {
+            // The next save leaves the bad keys out: keep the store as it was beside it.
+            std::error_code ec;
+            const std::filesystem::path copy = freeName(std::filesystem::path(file_).concat(".corrupt"));
+            if (std::filesystem::copy_file(file_, copy, ec)) {
+                Log::error("preference store " + file_.string() + ": a copy as read is kept as " + copy.string());
             }
         }
         return;
@@ -52,9 +119,15 @@ void Prefs::open(std::filesystem::path file) {
         problem = e.what();
     }
     values_.clear();
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
+    const std::filesystem::path aside = freeName(std::filesystem::path(file_).concat(".corrupt"));
+    std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        keepUnreadableStore_ = true;
+        Log::error("preference store " + file_.string() + " is unreadable (" + problem + ") and cannot be moved aside (" +
+                   ec.message() + "); it is left as it is and not saved over, starting from defaults");
+        return;
+    }
     Log::error("preference store " + file_.string() + " is unreadable (" + problem + "); moved to " + aside.string() +
                ", starting from defaults");
 }
@@ -81,7 +154,17 @@ std::string Prefs::getString(std::string_view key, std::string_view fallback) co
 }
 
 void Prefs::setInt(std::string_view key, int value) { values_[std::string(key)] = value; }
-void Prefs::setFloat(std::string_view key, float value) { values_[std::string(key)] = value; }
+
+bool Prefs::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::error("preference '" + std::string(key) + "': refusing to store " + std::to_string(value) +
+                   ", not a finite number; the old value is kept");
+        return false;
+    }
+    values_[std::string(key)] = value;
+    return true;
+}
+
 void Prefs::setString(std::string_view key, std::string_view value) { values_[std::string(key)] = std::string(value); }
 bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -92,8 +175,17 @@ void Prefs::deleteKey(std::string_view key) {
 
 void Prefs::deleteAll() { values_.clear(); }
 
+bool Prefs::saveFailed(const std::string& message) {
+    ++failedSaves_;
+    Log::error(message);
+    return false;
+}
+
 bool Prefs::save() {
     if (file_.empty()) return false;
+    if (keepUnreadableStore_) {
+        return saveFailed("not saving: the unreadable preference store " + file_.string() + " is kept as it is");
+    }
     json doc = json::object();
     for (const auto& [key, value] : values_) {
         if (const int* i = std::get_if<int>(&value)) doc[key] = {{"type", "int"}, {"value", *i}};
@@ -101,27 +193,36 @@ bool Prefs::save() {
         if (const std::string* s = std::get_if<std::string>(&value)) doc[key] = {{"type", "string"}, {"value", *s}};
     }
     std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    const std::string text = doc.dump(2);
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        Log::error("cannot write preference store " + temp.string());
-        return false;
+    const std::filesystem::path folder = file_.parent_path().empty() ? "." : file_.parent_path();
+    std::filesystem::create_directories(folder, ec);
+    // A temporary of its own, so that two saves never write into the same file.
+    std::string temp = file_.string() + ".tmp.XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return saveFailed("cannot write preference store " + file_.string() + ": cannot create " + temp);
+    // A string that is not UTF-8 is kept with replacement characters rather than failing the save.
+    const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
+    bool written = true;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) written = false;
+        else done += std::size_t(n);
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                         ::fsync(fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
+    written = written && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        Log::error("cannot write preference store " + temp.string());
         std::filesystem::remove(temp, ec);
-        return false;
+        return saveFailed("cannot write preference store " + temp);
     }
     std::filesystem::rename(temp, file_, ec);
     if (ec) {
-        Log::error("cannot replace preference store " + file_.string() + ": " + ec.message());
-        return false;
+        std::filesystem::remove(temp, ec);
+        return saveFailed("cannot replace preference store " + file_.string() + ": " + ec.message());
+    }
+    // The rename lives in the folder: flush it too, or a power cut can bring the old store back.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        const bool synced = ::fsync(dir) == 0;
+        ::close(dir);
+        if (!synced) return saveFailed("cannot flush the folder of preference store " + file_.string());
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -17,6 +18,16 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     return s;
+}
+
+// The line without its comment: one that starts the line, or a '#' after white space.
+std::string_view withoutComment(std::string_view line) {
+    line = trim(line);
+    if (!line.empty() && line.front() == '#') return {};
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '#' && isSpace(line[i - 1])) return trim(line.substr(0, i));
+    }
+    return line;
 }
 
 // Splits off the first word of `rest`.
@@ -131,8 +142,8 @@ InputScript InputScript::parse(std::string_view text, std::string_view fileName)
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
         ++lineNumber;
 
-        const std::string_view line = trim(raw);
-        if (line.empty() || line.front() == '#') continue;
+        const std::string_view line = withoutComment(raw);
+        if (line.empty()) continue;
 
         LineParser parser{line, {}};
         ScriptEvent event;
@@ -157,11 +168,14 @@ InputScript InputScript::parse(std::string_view text, std::string_view fileName)
 }
 
 InputScript InputScript::load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(path, ec);
+    std::ifstream file;
+    if (!folder) file.open(path, std::ios::binary);
+    if (folder || !file) {
         InputScript script;
         script.fileName = path;
-        script.errors.push_back(path + ": cannot open the input script");
+        script.errors.push_back(path + (folder ? ": is a folder, not an input script" : ": cannot open the input script"));
         Log::error("Input script " + script.errors.back());
         return script;
     }

@@ -22,9 +22,19 @@ struct Image {
     void setPixel(int x, int y, glm::u8vec4 colour);
 };
 
-// PNG or JPEG from a file or memory; nullopt (with a logged error naming the source) on failure.
-std::optional<Image> loadImageFile(const std::string& path);
-std::optional<Image> decodeImage(const std::uint8_t* bytes, std::size_t size, const std::string& sourceName);
+// The encodings a loader takes: pictures we package are PNG, downloaded ones may also be JPEG.
+enum class ImageFormats { Png, PngOrJpeg };
+
+// Larger pictures are refused before any pixel is decoded.
+inline constexpr int kMaxImageSide = 8192;
+inline constexpr std::size_t kMaxImagePixels = std::size_t(4096) * 4096;
+inline constexpr std::size_t kMaxImageFileBytes = std::size_t(64) << 20;
+
+// A picture from a file or memory; nullopt (with a logged error naming the source) when it is not
+// one of `formats` by its signature, too large, or cannot be decoded.
+std::optional<Image> loadImageFile(const std::string& path, ImageFormats formats = ImageFormats::Png);
+std::optional<Image> decodeImage(const std::uint8_t* bytes, std::size_t size, const std::string& sourceName,
+                                 ImageFormats formats = ImageFormats::Png);
 bool writePng(const std::string& path, const Image& image);
 
 }  // namespace engine

@@ -35,8 +35,14 @@ void RenderSystem::setQualityLevel(int level, bool expensive) { world_.setQualit
 
 std::uint32_t RenderSystem::uiTextureId(TextureHandle texture) {
     if (!texture) return 0;
+    std::size_t freed = 0;  // the id of a texture that is gone is given out again
     for (std::size_t i = 1; i < uiTextures_.size(); ++i) {
         if (uiTextures_[i] == texture) return static_cast<std::uint32_t>(i);
+        if (!freed && !world_.texture(uiTextures_[i])) freed = i;
+    }
+    if (freed) {
+        uiTextures_[freed] = texture;
+        return static_cast<std::uint32_t>(freed);
     }
     uiTextures_.push_back(texture);
     return static_cast<std::uint32_t>(uiTextures_.size() - 1);
