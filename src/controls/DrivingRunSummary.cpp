@@ -5,10 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "controls/VehicleStandardInput.h"
+#include "controls/hud/GPSInfos.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MenuController.h"
 #include "gameplay/VXGameManager.h"
 #include "launcher/RunSummary.h"
+#include "navigation/PathFinder.h"
 #include "platform/core/Engine.h"
 #include "platform/vehicle/VehicleController.h"
 #include "truck/DieselControl.h"
@@ -47,6 +49,14 @@ void fill(Engine& engine, nlohmann::json& j) {
     }
     auto* gauge = w.findObjectOfType<DieselControl>(true);
     j["fuel"] = gauge ? nlohmann::json(rounded(gauge->fuel(), 1000.0)) : nlohmann::json();
+
+    // What the GPS panel shows: the limit ahead, the distance to go, the over-speed warning.
+    auto* finder = w.findObjectOfType<navigation::PathFinder>(true);
+    const bool guiding = GameController::inGame && finder && !finder->correctedPath.empty();
+    j["speed_limit_kmh"] = guiding ? nlohmann::json(std::floor(finder->correctedPath.front().waypointSpeed)) : nlohmann::json();
+    j["route_km_left"] = guiding ? nlohmann::json(rounded(finder->guidance()._TotalDistance, 100.0)) : nlohmann::json();
+    auto* gps = w.findObjectOfType<GPSInfos>(true);
+    j["overspeed"] = GameController::inGame && gps && gps->blickOverLimitSpeed;
 }
 
 }  // namespace

@@ -155,6 +155,9 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     EXPECT_GT(line["speed_kmh"].get<double>(), 10.0);
     EXPECT_EQ(line["position"].size(), 3u);
     EXPECT_NEAR(line["fuel"].get<double>(), fuelAfter, 0.001);
+    EXPECT_GE(line["speed_limit_kmh"].get<double>(), 20.0);
+    EXPECT_GT(line["route_km_left"].get<double>(), 0.0);
+    EXPECT_TRUE(line["overspeed"].is_boolean());
 
     // What the player reads while driving: the dial and the GPS panel follow the truck.
     {

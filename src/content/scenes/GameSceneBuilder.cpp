@@ -8,6 +8,7 @@
 
 #include "content/Layers.h"
 #include "content/ui/DrivingInstruments.h"
+#include "content/ui/MinimapBuilder.h"
 #include "content/ui/SettingsPanels.h"
 #include "content/ui/UIBuild.h"
 #include "content/vehicles/VehicleContent.h"
@@ -339,7 +340,7 @@ void buildGameScene(Scene& scene) {
     Button* toggleRoute = uibuild::button(gps, "ToggleRoute", "ROUTE", {0.5f, 0.5f}, {0, 0}, {120, 40});
     GameObject* minimapObject = &uibuild::rect(hud, "Minimap", {0.0f, 0.0f}, {130, 110}, {220, 180})->gameObject();
     auto* minimap = minimapObject->addComponent<VXMinimap>();
-    minimap->MenuBottomLeft = minimapObject;
+    buildMinimap(*minimap, *minimapObject);
     GameObject* reload = &uibuild::label(hud, "TruckReload", "TRUCK RESET", 26, {0.5f, 0.5f}, {0, 120}, {400, 40})->gameObject();
     reload->setActive(false);
     w.createObject("TruckReload")->addComponent<HUDTruckReload>()->texto = reload;

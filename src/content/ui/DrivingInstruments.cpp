@@ -74,8 +74,8 @@ void buildDrivingInstruments(GameObject& hud) {
     GameObject* cluster = &uibuild::fill(root, "Instruments")->gameObject();
     const bool mobile = VXTools::isMobilePlatform();
     const vec2 anchor = mobile ? vec2(0.0f, 1.0f) : vec2(0.5f, 0.0f);
-    const vec2 speedoAt = mobile ? vec2(20, -150) : vec2(-320, 66);
-    const vec2 tachoAt = mobile ? vec2(160, -150) : vec2(320, 66);
+    const vec2 speedoAt = mobile ? vec2(20, -150) : vec2(-195, 66);
+    const vec2 tachoAt = mobile ? vec2(160, -150) : vec2(195, 66);
     // The speedometer sweeps half a turn over the top, 0 on the left to 140 km/h on the right.
     const Dial speedo = buildDial(cluster, "Speedometer", "km/h", anchor, speedoAt, 180.0f, 180.0f, 14);
     auto* speedometer = speedo.needle->transform().parent()->gameObject().addComponent<SpeedometerController>();
