@@ -7,6 +7,7 @@
 #include "platform/core/Resources.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/TextureOwner.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -26,7 +27,7 @@ constexpr vec2 kTerrainSize{19200.0f, 14400.0f};
 constexpr vec2 kMapElement{1024.0f, 768.0f};
 constexpr float kMapScale = 0.3f;
 
-TextureId mapTexture() {
+TextureId mapTexture(TextureOwner& owner) {
     const auto file = Resources::locate("world/map.png");
     if (!file) {
         Log::error("minimap: world/map.png not found");
@@ -35,7 +36,7 @@ TextureId mapTexture() {
     auto image = loadImageFile(file->string());
     RenderSystem* rs = RenderSystem::current();
     if (!image || !rs) return kWhiteTexture;
-    return rs->uiTextureId(rs->world().createTexture(std::move(*image)));
+    return rs->uiTextureId(owner.adopt(rs->world().createTexture(std::move(*image))));
 }
 
 }  // namespace
@@ -49,7 +50,12 @@ void buildMinimap(VXMinimap& minimap, GameObject& corner) {
 
     GameObject* mapObject = &uibuild::rect(ref, "Map", {0.5f, 0.5f}, {0, 0}, kMapElement)->gameObject();
     auto* map = mapObject->addComponent<RawImage>();
-    map->setTexture(mapTexture());
+    // The picture goes with the scene, so a return to the garage makes it anew. Its owner sits on the
+    // canvas's root: the HUD under it stays inactive in the garage, and an object that never woke is
+    // not told when it goes.
+    Transform* root = &corner.transform();
+    while (root->parent()) root = root->parent();
+    map->setTexture(mapTexture(*root->gameObject().addComponent<TextureOwner>()));
     map->setRaycastTarget(false);
 
     // The route's container: its origin sits at the picture's UV origin as the window moves.
