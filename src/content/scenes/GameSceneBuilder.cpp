@@ -49,6 +49,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "sound/MenuSFX.h"
+#include "content/sound/RadioPanel.h"
+#include "platform/audio/AudioSource.h"
 #include "toolkit/UIBitmapFont.h"
 #include "toolkit/UIBitmapFontController.h"
 #include "toolkit/VXTools.h"
@@ -289,7 +291,9 @@ void buildGameScene(Scene& scene) {
     if (streaming.scenario) gameManager->vxScenario = &streaming.scenario->gameObject();
     auto* traffic = w.createObject("TrafficSystem")->addComponent<TrafficSystem>();
     auto* weather = managers->addComponent<HUDWeatherChange>();
-    w.createObject("MenuMusic")->addComponent<MenuSFX>();
+    GameObject* menuMusic = w.createObject("MenuMusic");
+    menuMusic->addComponent<AudioSource>();
+    menuMusic->addComponent<MenuSFX>();
     w.createObject("UIBitmapFontController")->addComponent<UIBitmapFontController>()->fonts.push_back(
         makeBitmapFontFromTTF("Sans", 22));
 
@@ -336,6 +340,7 @@ void buildGameScene(Scene& scene) {
     reload->setActive(false);
     w.createObject("TruckReload")->addComponent<HUDTruckReload>()->texto = reload;
     driving::buildDrivingHUD(*hud);
+    content::buildRadioPanel(*hud);
     GameObject* joystick = w.createObject("Joystick", &hud->transform());
     joystick->addComponent<RectTransform>();
     GameObject* accelerators = &uibuild::rect(hud, "MobileAccelerators", {1.0f, 0.0f}, {-120, 100}, {200, 160})->gameObject();

@@ -1,7 +1,9 @@
 #include "platform/audio/AudioEngineSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace engine {
 namespace {
@@ -37,6 +39,9 @@ AudioClipHandle AudioEngineSystem::clip(std::string_view path) {
     AudioClipHandle handle;
     if (auto b = builders().find(path); b != builders().end()) {
         handle = audio_.addClip(b->second());
+    } else if (auto file = Resources::locate(std::string(path) + ".wav")) {
+        // Packaged clips (songs, music) are WAV files in the resource store.
+        if (auto wav = readWav(file->string())) handle = audio_.addClip(std::move(*wav));
     } else {
         Log::error("audio clip not found: " + std::string(path));
     }

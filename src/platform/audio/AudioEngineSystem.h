@@ -27,8 +27,9 @@ public:
     static AudioEngineSystem* current();
     AudioSystem& audio() { return audio_; }
 
-    // A clip by path: "TruckSounds/EngineIdle", "Radio/Playlists/Rock/2". Unknown paths log an
-    // error once and give an empty handle.
+    // A clip by path: "TruckSounds/EngineIdle", "Radio/Playlists/Rock/2": a registered builder, or
+    // else the WAV file of that path in the resource store. Unknown paths log an error once and
+    // give an empty handle (a bad file's error names the file).
     AudioClipHandle clip(std::string_view path);
     static void registerClip(std::string path, std::function<AudioClip()> builder);
     static bool hasClip(std::string_view path);

@@ -1,0 +1,42 @@
+#include "content/sound/RadioPanel.h"
+
+#include "content/ui/UIBuild.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIImage.h"
+#include "sound/PanelRadioAnimation.h"
+#include "sound/RadioController.h"
+
+using namespace engine;
+
+namespace content {
+
+void buildRadioPanel(GameObject& hud) {
+    const vec4 dark{0.06f, 0.08f, 0.11f, 0.86f};
+    UIImage* panel = uibuild::panel(&hud, "Radio", {0.0f, 1.0f}, {250, -90}, {300, 56}, dark);
+    GameObject* radio = &panel->gameObject();
+    Text* label = uibuild::label(radio, "TextRadio", RadioController::stationLabel(0), 20, {0.0f, 0.5f}, {90, 0},
+                                 {170, 48});
+    auto* source = radio->addComponent<AudioSource>();
+    auto* controller = radio->addComponent<RadioController>();
+    controller->_audioSource = source;
+    controller->textRadio = label;
+    Ref<RadioController> ref = controller;
+    uibuild::button(radio, "ButtonRadio", "RADIO", {1.0f, 0.5f}, {-60, 0}, {100, 44}, [ref] {
+        if (RadioController* r = ref.get()) r->ChangeRadio();
+    });
+
+    // Slides the panel off to the left and back; the button itself stays where it is.
+    auto* slide = hud.addComponent<PanelRadioAnimation>();
+    slide->Panel = panel->gameObject().getComponent<RectTransform>();
+    slide->ToMove = -330.0f;
+    Ref<PanelRadioAnimation> slideRef = slide;
+    uibuild::button(&hud, "ButtonRadioPanel", "FM", {0.0f, 1.0f}, {40, -90}, {60, 44}, [slideRef] {
+        if (PanelRadioAnimation* p = slideRef.get()) p->Clicked();
+    });
+}
+
+}  // namespace content
