@@ -16,7 +16,7 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 std::string usage() {
     return "usage: haulier [--headless] [--frames N] [--seconds S] [--seed N] [--prefs-dir DIR]\n"
            "               [--script FILE] [--scene NAME] [--log-level debug|info|warning|error|off]\n"
-           "               [--screenshot PATH] [--autopilot]\n";
+           "               [--screenshot PATH] [--autopilot] [--audio-out FILE]\n";
 }
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +73,10 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             const std::string* v = value("--screenshot");
             if (!v) return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--audio-out") {
+            const std::string* v = value("--audio-out");
+            if (!v) return std::nullopt;
+            o.audioOut = *v;
         } else if (a == "--log-level") {
             const std::string* v = value("--log-level");
             if (!v) return std::nullopt;
@@ -84,6 +88,10 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             error = "unknown argument: " + a;
             return std::nullopt;
         }
+    }
+    if (!o.audioOut.empty() && !o.headless) {
+        error = "--audio-out records headless runs only; add --headless";
+        return std::nullopt;
     }
     return o;
 }

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioEngineSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/audio/OpenALAudioBackend.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -18,6 +19,10 @@ AudioEngineSystem::AudioEngineSystem(Engine& engine, AudioOutput output)
     : engine_(engine), audio_(createAudioBackend(output)) {
     previous_ = gCurrent;
     gCurrent = this;
+    if (output == AudioOutput::Loopback) {
+        auto* backend = dynamic_cast<OpenALAudioBackend*>(&audio_.backend());
+        if (backend && backend->isLoopback()) loopback_ = backend;
+    }
     engine_.addSystem(this, 50);
 }
 
@@ -55,6 +60,24 @@ void AudioEngineSystem::frameEnd() {
         audio_.setPaused(paused_);
     }
     audio_.update(engine_.time().unscaledDeltaTime);
+    if (loopback_) {
+        pendingFrames_ += static_cast<double>(engine_.time().unscaledDeltaTime) * kLoopbackSampleRate;
+        const auto frames = static_cast<int>(pendingFrames_);
+        if (frames > 0) {
+            pendingFrames_ -= frames;
+            const std::size_t at = recorded_.size();
+            recorded_.resize(at + static_cast<std::size_t>(frames));
+            loopback_->render(recorded_.data() + at, frames);
+        }
+    }
+}
+
+bool AudioEngineSystem::writeRecording(const std::string& path) const {
+    if (!loopback_) {
+        Log::error("audio: nothing recorded for " + path + " (no loopback device)");
+        return false;
+    }
+    return writeWav(path, AudioClip::fromFloat("recording", kLoopbackSampleRate, 1, recorded_).toInt16());
 }
 
 }  // namespace engine
