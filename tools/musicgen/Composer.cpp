@@ -125,7 +125,7 @@ const std::vector<Genre>& radioGenres() {
         rock.bassStyle = BassStyle::Eighths;
         rock.lead = Instrument::Power;
         rock.leadDensity = 0.45;
-        rock.kick = "x.....x.x.......";
+        rock.kick = "x.......x.......";
         rock.snare = "....x.......x...";
         rock.hat = "x.x.x.x.x.x.x.x.";
         rock.openHat = "..............x.";
