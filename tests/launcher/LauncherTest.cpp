@@ -62,6 +62,7 @@ TEST(Launcher, BadArgumentsAreNamed) {
         {{"--log-level", "loud"}, "loud"},
         {{"--bogus"}, "--bogus"},
         {{"--seed", "-3"}, "-3"},
+        {{"--audio-out", "drive.wav"}, "--headless"},
     };
     for (const Case& c : cases) {
         std::string error;
