@@ -13,6 +13,7 @@
 #include "platform/audio/WavFile.h"
 #include "platform/audio/synth/Analysis.h"
 #include "platform/audio/synth/Biquad.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "sound/MenuSFX.h"
 #include "sound/RadioController.h"
@@ -56,10 +57,31 @@ TEST(SoundE2E, GarageMusicStopsAtPlayAndTheRadioStepsThroughItsStations) {
         const nlohmann::json line = launcher::RunSummary::collect(g.engine(), 0);
         EXPECT_EQ(line["radio_station"], stations[i]);
     }
+
+    // The options panel's sliders set the music and effects volume and keep them.
+    ASSERT_TRUE(g.press(kRadioButton));
+    GameObject* huds = g.engine().world().find("/HUDS/Huds");
+    ASSERT_TRUE(huds);
+    Transform* musicRow = huds->transform().find("MenuOptions/MusicVolume");
+    Transform* effectsRow = huds->transform().find("MenuOptions/EffectsVolume");
+    ASSERT_TRUE(musicRow && effectsRow) << "the options panel has the two volume rows";
+    auto* music = musicRow->gameObject().getComponent<Slider>();
+    auto* effects = effectsRow->gameObject().getComponent<Slider>();
+    ASSERT_TRUE(music && effects);
+    EXPECT_FLOAT_EQ(music->value(), 1.0f);
+    music->setValue(0.5f);
+    effects->setValue(0.0f);
+    g.seconds(0.1f);
+    EXPECT_NEAR(radio->_audioSource->volume(), 0.35f, 1e-6f);
+    EXPECT_FLOAT_EQ(g.engine().prefs().getFloat("MUSIC_VOLUME", 1.0f), 0.5f);
+    auto* manager = g.engine().world().findObjectOfType<VXSoundManager>();
+    ASSERT_TRUE(manager);
+    for (const auto& loop : manager->engineExt) EXPECT_FLOAT_EQ(loop->volume(), 0.0f) << "effects at zero silence the engine";
+
     const nlohmann::json line = launcher::RunSummary::collect(g.engine(), 0);
     EXPECT_TRUE(line["engine_rpm"].is_number());
     EXPECT_TRUE(line["gear"].is_number());
-    EXPECT_GE(line["voices_playing"].get<int>(), 1) << "the engine loop is heard";
+    EXPECT_EQ(line["voices_playing"].get<int>(), 1) << "only the radio is heard";
 }
 
 }  // namespace

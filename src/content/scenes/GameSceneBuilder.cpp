@@ -50,6 +50,7 @@
 #include "platform/ui/UIImage.h"
 #include "sound/MenuSFX.h"
 #include "content/sound/RadioPanel.h"
+#include "content/sound/SoundSettingsRows.h"
 #include "platform/audio/AudioSource.h"
 #include "toolkit/UIBitmapFont.h"
 #include "toolkit/UIBitmapFontController.h"
@@ -351,6 +352,7 @@ void buildGameScene(Scene& scene) {
     fade->setActive(false);
     GameObject* pause = hiddenPanel(hudsRoot, "MenuPause", "PAUSED");
     GameObject* options = hiddenPanel(hudsRoot, "MenuOptions", "OPTIONS");
+    content::buildSoundSettingsRows(*options);
     GameObject* timeWeather = hiddenPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
     GameObject* controls = hiddenPanel(hudsRoot, "MenuControllers", "CONTROLS");
     auto* modes = controls->addComponent<ControlModeController>();
