@@ -2,6 +2,7 @@
 
 #include "SoundSceneFixture.h"
 #include "sound/ExhaustEvents.h"
+#include "truck/VXHudButtons.h"
 
 namespace {
 
@@ -133,8 +134,12 @@ TEST(VXSoundManager, HornStarterAndTicksObeyTheirRequests) {
     EXPECT_TRUE(m.horn->isPlaying());
     m.playHorn(false);
     EXPECT_FALSE(m.horn->isPlaying());
-    m.playEngineStart(true);
+    // The HUD's engine button reaches the manager through its hook.
+    auto* engineButton = scene.engine.world().createObject("HUD")->addComponent<VXHudStartEngine>();
+    engineButton->buttonPressed(true);
     EXPECT_TRUE(m.startEngine->isPlaying());
+    engineButton->buttonPressed(false);
+    EXPECT_FALSE(m.startEngine->isPlaying());
     m.playBlinkOn(0.8f);
     m.playBlinkOn(0.3f);
     EXPECT_FLOAT_EQ(m.blinkOnPitchHTB, 0.8f) << "a second tick while the first plays keeps the first setting";
