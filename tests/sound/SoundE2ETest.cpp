@@ -82,6 +82,11 @@ TEST(SoundE2E, GarageMusicStopsAtPlayAndTheRadioStepsThroughItsStations) {
     EXPECT_TRUE(line["engine_rpm"].is_number());
     EXPECT_TRUE(line["gear"].is_number());
     EXPECT_EQ(line["voices_playing"].get<int>(), 1) << "only the radio is heard";
+
+    // The pause button pauses the game and its sound.
+    ASSERT_TRUE(g.press("/HUDS/Huds/GameHUD/PauseButton"));
+    g.seconds(0.1f);
+    EXPECT_TRUE(AudioEngineSystem::current()->audio().paused());
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ struct EngineCase {
     bool wantGearSound;
 };
 
+void PrintTo(const EngineCase& c, std::ostream* os) { *os << c.name; }
+
 class EngineModel : public ::testing::TestWithParam<EngineCase> {};
 
 TEST_P(EngineModel, ShiftsAndStepsAsTheTruckDrives) {
