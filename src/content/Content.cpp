@@ -6,6 +6,7 @@
 #include "content/world/WorldContent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "content/ToolkitTemplates.h"
+#include "content/sound/SoundContent.h"
 
 namespace content {
 
@@ -13,6 +14,7 @@ void registerAll(engine::Engine& engine) {
     if (engine::PhysicsSystem* physics = engine::PhysicsSystem::current()) layers::configureCollisions(*physics);
     registerToolkitTemplates();
     registerVehicleTemplates();
+    registerSoundContent();
     worldcontent::registerWorldTemplates();
     registerScenes(engine);
 }

@@ -83,8 +83,13 @@ bool Game::start() {
         input_->setScript(std::move(script));
     }
     physics_ = std::make_unique<engine::PhysicsSystem>(*engine_);
-    audio_ = std::make_unique<engine::AudioEngineSystem>(
-        *engine_, engine_->headless() ? engine::AudioOutput::Null : engine::AudioOutput::Device);
+    const engine::AudioOutput output = !options_.audioOut.empty() ? engine::AudioOutput::Loopback
+                                       : engine_->headless()      ? engine::AudioOutput::Null
+                                                                  : engine::AudioOutput::Device;
+    audio_ = std::make_unique<engine::AudioEngineSystem>(*engine_, output);
+    if (!options_.audioOut.empty() && !audio_->recording()) return false;
+    // Headroom: the engine, the radio and the horn together stay below full scale.
+    audio_->audio().setMasterVolume(0.5f);
     if (options_.headless) {
         render_ = std::make_unique<engine::RenderSystem>(*engine_, std::make_unique<engine::NullRenderer>());
     } else {
@@ -193,6 +198,7 @@ int Game::run() {
     while (!finished()) stepFrame();
     engine_->prefs().save();
     savedAtEnd_ = true;
+    if (!options_.audioOut.empty() && !audio_->writeRecording(options_.audioOut.string())) return 1;
     std::cout << RunSummary::collect(*engine_, frames_).dump() << std::endl;
     // A script or a test reading only the exit status must learn that progress was lost.
     if (options_.headless && engine_->prefs().failedSaves() > 0) return 1;

@@ -17,7 +17,7 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 std::string usage() {
     return "usage: haulier [--headless] [--frames N] [--seconds S] [--seed N] [--prefs-dir DIR]\n"
            "               [--script FILE] [--scene NAME] [--log-level debug|info|warning|error|off]\n"
-           "               [--screenshot PATH] [--autopilot] [--fps N]\n";
+           "               [--screenshot PATH] [--autopilot] [--fps N] [--audio-out FILE]\n";
 }
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -91,6 +91,10 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.fps = fps;
+        } else if (a == "--audio-out") {
+            const std::string* v = value("--audio-out");
+            if (!v) return std::nullopt;
+            o.audioOut = *v;
         } else if (a == "--log-level") {
             const std::string* v = value("--log-level");
             if (!v) return std::nullopt;
@@ -102,6 +106,10 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             error = "unknown argument: " + a;
             return std::nullopt;
         }
+    }
+    if (!o.audioOut.empty() && !o.headless) {
+        error = "--audio-out records headless runs only; add --headless";
+        return std::nullopt;
     }
     return o;
 }

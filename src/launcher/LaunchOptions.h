@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::string scene;               // start scene; empty: the start-up scene
     engine::LogLevel logLevel = engine::LogLevel::Warning;
     std::filesystem::path screenshot;
+    std::filesystem::path audioOut;  // headless: the run's mixed sound as a 16-bit WAV
     bool autopilot = false;
     std::optional<int> fps;          // window frame-rate cap, 0 uncapped; wins over the stored setting
     bool showHelp = false;

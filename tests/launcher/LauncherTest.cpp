@@ -68,6 +68,7 @@ TEST(Launcher, BadArgumentsAreNamed) {
         {{"--seconds", "-inf"}, "-inf"},
         {{"--prefs-dir", ""}, "--prefs-dir"},
         {{"--script", ""}, "--script"},
+        {{"--audio-out", "drive.wav"}, "--headless"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -54,6 +54,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImage.h"
 #include "sound/MenuSFX.h"
+#include "content/sound/RadioPanel.h"
+#include "content/sound/SoundSettingsRows.h"
+#include "platform/audio/AudioSource.h"
 #include "toolkit/UIBitmapFont.h"
 #include "toolkit/UIBitmapFontController.h"
 #include "toolkit/VXTools.h"
@@ -297,7 +300,9 @@ void buildGameScene(Scene& scene) {
     if (streaming.scenario) gameManager->vxScenario = &streaming.scenario->gameObject();
     auto* traffic = w.createObject("TrafficSystem")->addComponent<TrafficSystem>();
     auto* weather = managers->addComponent<HUDWeatherChange>();
-    w.createObject("MenuMusic")->addComponent<MenuSFX>();
+    GameObject* menuMusic = w.createObject("MenuMusic");
+    menuMusic->addComponent<AudioSource>();
+    menuMusic->addComponent<MenuSFX>();
     GameObject* bitmapFonts = w.createObject("UIBitmapFontController");
     bitmapFonts->addComponent<UIBitmapFontController>()->fonts.push_back(
         makeBitmapFontFromTTF("Sans", 22, *bitmapFonts->addComponent<TextureOwner>()));
@@ -346,6 +351,7 @@ void buildGameScene(Scene& scene) {
     w.createObject("TruckReload")->addComponent<HUDTruckReload>()->texto = reload;
     driving::buildDrivingHUD(*hud);
     buildDrivingInstruments(*hud);
+    content::buildRadioPanel(*hud);
     GameObject* joystick = w.createObject("Joystick", &hud->transform());
     joystick->addComponent<RectTransform>();
     GameObject* accelerators = &uibuild::rect(hud, "MobileAccelerators", {1.0f, 0.0f}, {-120, 100}, {200, 160})->gameObject();
@@ -356,6 +362,7 @@ void buildGameScene(Scene& scene) {
     fade->setActive(false);
     GameObject* pause = hiddenPanel(hudsRoot, "MenuPause", "PAUSED");
     GameObject* options = settings::settingsPanel(hudsRoot, "MenuOptions", "OPTIONS");
+    content::buildSoundSettingsRows(*options);
     GameObject* timeWeather = settings::settingsPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
     GameObject* controls = settings::settingsPanel(hudsRoot, "MenuControllers", "CONTROLS");
     auto* modes = controls->addComponent<ControlModeController>();

@@ -1,7 +1,10 @@
 #include "platform/audio/AudioEngineSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/audio/OpenALAudioBackend.h"
+#include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace engine {
 namespace {
@@ -16,6 +19,10 @@ AudioEngineSystem::AudioEngineSystem(Engine& engine, AudioOutput output)
     : engine_(engine), audio_(createAudioBackend(output)) {
     previous_ = gCurrent;
     gCurrent = this;
+    if (output == AudioOutput::Loopback) {
+        auto* backend = dynamic_cast<OpenALAudioBackend*>(&audio_.backend());
+        if (backend && backend->isLoopback()) loopback_ = backend;
+    }
     engine_.addSystem(this, 50);
 }
 
@@ -37,6 +44,9 @@ AudioClipHandle AudioEngineSystem::clip(std::string_view path) {
     AudioClipHandle handle;
     if (auto b = builders().find(path); b != builders().end()) {
         handle = audio_.addClip(b->second());
+    } else if (auto file = Resources::locate(std::string(path) + ".wav")) {
+        // Packaged clips (songs, music) are WAV files in the resource store.
+        if (auto wav = readWav(file->string())) handle = audio_.addClip(std::move(*wav));
     } else {
         Log::error("audio clip not found: " + std::string(path));
     }
@@ -50,6 +60,24 @@ void AudioEngineSystem::frameEnd() {
         audio_.setPaused(paused_);
     }
     audio_.update(engine_.time().unscaledDeltaTime);
+    if (loopback_) {
+        pendingFrames_ += static_cast<double>(engine_.time().unscaledDeltaTime) * kLoopbackSampleRate;
+        const auto frames = static_cast<int>(pendingFrames_);
+        if (frames > 0) {
+            pendingFrames_ -= frames;
+            const std::size_t at = recorded_.size();
+            recorded_.resize(at + static_cast<std::size_t>(frames));
+            loopback_->render(recorded_.data() + at, frames);
+        }
+    }
+}
+
+bool AudioEngineSystem::writeRecording(const std::string& path) const {
+    if (!loopback_) {
+        Log::error("audio: nothing recorded for " + path + " (no loopback device)");
+        return false;
+    }
+    return writeWav(path, AudioClip::fromFloat("recording", kLoopbackSampleRate, 1, recorded_).toInt16());
 }
 
 }  // namespace engine

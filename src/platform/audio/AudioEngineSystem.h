@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioBackendFactory.h"
 #include "platform/audio/AudioClip.h"
@@ -27,19 +28,30 @@ public:
     static AudioEngineSystem* current();
     AudioSystem& audio() { return audio_; }
 
-    // A clip by path: "TruckSounds/EngineIdle", "Radio/Playlists/Rock/2". Unknown paths log an
-    // error once and give an empty handle.
+    // A clip by path: "TruckSounds/EngineIdle", "Radio/Playlists/Rock/2": a registered builder, or
+    // else the WAV file of that path in the resource store. Unknown paths log an error once and
+    // give an empty handle (a bad file's error names the file).
     AudioClipHandle clip(std::string_view path);
     static void registerClip(std::string path, std::function<AudioClip()> builder);
     static bool hasClip(std::string_view path);
 
     void frameEnd() override;
 
+    // On the loopback output every frame renders its share of the mix (frame time × sample rate)
+    // into a recording, so a run's sound follows its simulated clock exactly.
+    bool recording() const { return loopback_ != nullptr; }
+    const std::vector<float>& recorded() const { return recorded_; }
+    // The recording as a 16-bit PCM WAV file; false (logged with the path) when it cannot be written.
+    bool writeRecording(const std::string& path) const;
+
 private:
     Engine& engine_;
     AudioSystem audio_;
     std::map<std::string, AudioClipHandle, std::less<>> loaded_;
     bool paused_ = false;
+    class OpenALAudioBackend* loopback_ = nullptr;
+    std::vector<float> recorded_;
+    double pendingFrames_ = 0.0;
     AudioEngineSystem* previous_ = nullptr;
 };
 

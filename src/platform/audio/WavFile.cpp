@@ -67,7 +67,15 @@ std::optional<AudioClip> readWav(const std::string& path) {
         Log::error("audio: cannot open WAV file " + path);
         return std::nullopt;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // One read of the whole file: songs run to megabytes.
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    file.seekg(0, std::ios::beg);
+    std::vector<unsigned char> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (!bytes.empty() && !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        Log::error("audio: cannot read WAV file " + path);
+        return std::nullopt;
+    }
     auto fail = [&](const std::string& why) -> std::optional<AudioClip> {
         Log::error("audio: WAV file " + path + ": " + why);
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BallJoint.h"
+#include "platform/physics/ColliderComponent.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/TrailerPhysics.h"
@@ -63,6 +64,10 @@ void VehicleController::fixedUpdate() {
 
 
 void VehicleController::onDisable() { dropPhysics(physics_, world_); }
+
+void VehicleController::onCollisionEnter(const Collision& collision) {
+    if (onImpact) onImpact(glm::length(collision.relativeVelocity));
+}
 void VehicleController::onDestroy() { dropPhysics(physics_, world_); }
 
 float VehicleController::speed() const { return physics_ ? physics_->speed() : 0.0f; }

@@ -25,6 +25,8 @@ public:
     float handbrakeInput = 0.0f; // 0 .. 1
     // Called by resetVehicle after the truck was put back, for the game's own follow-ups.
     std::function<void()> onReset;
+    // Every body contact that starts, with the speed of the bodies towards each other (m/s).
+    std::function<void(float relativeSpeed)> onImpact;
 
     VehicleController();
     ~VehicleController() override;
@@ -45,6 +47,7 @@ public:
     void fixedUpdate() override;
     void onDisable() override;
     void onDestroy() override;
+    void onCollisionEnter(const Collision& collision) override;
 
 private:
     void ensurePhysics();

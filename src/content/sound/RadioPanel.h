@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+// The driving HUD's radio: the panel "Radio" (station label "TextRadio", the station button
+// "ButtonRadio" and the radio's own source) and the button "ButtonRadioPanel" that slides the
+// panel out of sight and back.
+void buildRadioPanel(engine::GameObject& hud);
+
+}  // namespace content
