@@ -5,10 +5,10 @@
 #include <glm/geometric.hpp>
 
 #include "controls/VehicleStandardInput.h"
-#include "gameplay/GameController.h"
 #include "gameplay/ParkingEditor.h"
 #include "gameplay/VXGameManager.h"
 #include "navigation/PathFinder.h"
+#include "shared/DrivingFlags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -106,7 +106,7 @@ void Autopilot::update() {
 }
 
 void AutopilotWatcher::update() {
-    if (!GameController::inGame) return;
+    if (!shared::DrivingFlags::inGame) return;
     auto* finder = world().findObjectOfType<navigation::PathFinder>();
     GameObject* truck = finder ? finder->currentTruck.get() : nullptr;
     if (!truck || truck->getComponent<Autopilot>()) return;

@@ -7,8 +7,8 @@
 #include "controls/camera/VehicleCameraController.h"
 #include "gameplay/HUDTruckReload.h"
 #include "gameplay/MenuController.h"
-#include "gameplay/parking/MissionCompletion.h"
 #include "navigation/VXMinimap.h"
+#include "shared/TruckEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Quality.h"
 #include "platform/input/InputSystem.h"
@@ -24,7 +24,6 @@
 
 using namespace engine;
 
-bool GameController::inGame = false;
 float GameController::currentDistanceMission = 0.0f;
 engine::Ref<AxisButtonsControler> GameController::instance;
 
@@ -55,6 +54,7 @@ Sequence GameController::enableJoystick() {
 }
 
 void GameController::awake() {
+    Engine::current().notifications().subscribe<RefuelOfferedEvent>([this](const RefuelOfferedEvent&) { ShowMenuReFuel(); }, this);
     Engine::current().time().timeScale = 1.0f;
     show(fade, false);
     show(mainMenu, true);
@@ -230,7 +230,7 @@ void GameController::endMissionAfterSeconds() {
     show(menuEndMission, true);
     show(gameHUD, false);
     show(fade, true);
-    parking::completeMission(*this);
+    Engine::current().notifications().publish(EndPanelShownEvent{this});
 }
 
 void GameController::ShowMainMenu() { VXTools::LoadScene("GameScene"); }

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "content/vehicles/VehicleContent.h"
-#include "controls/DrivingSetup.h"
+#include "gameplay/DrivingSetup.h"
+#include "gameplay/TrailerHitch.h"
 #include "controls/camera/VehicleCameraController.h"
 #include "gameplay/CouplingTable.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GarageEvents.h"
+#include "shared/GarageEvents.h"
 #include "gameplay/HUDMissionsDropdownButtons.h"
 #include "gameplay/ParkingEditor.h"
 #include "gameplay/SetupMissionsByTruck.h"
@@ -34,7 +34,6 @@
 
 using namespace engine;
 
-bool MenuController::isOnMenu = false;
 Ref<MenuController> MenuController::instance;
 
 namespace {
@@ -287,7 +286,7 @@ float MenuController::_calculateMissionDistance(const std::string& start, const 
 void MenuController::CreateTruck(const std::string& nameTruck) {
     currentTruckName = nameTruck;
     GameObject* point = selectionPoint.get();
-    GameObject* truck = Templates::instantiate(world(), content::vehicles::kTruckPrefix + nameTruck);
+    GameObject* truck = Templates::instantiate(world(), trucks::kTruckPrefix + nameTruck);
     if (!truck) {
         Log::error("CreateTruck: no truck template '" + nameTruck + "'");
         return;
@@ -327,14 +326,14 @@ void MenuController::CreateTrailer(const std::string&) {
     if (!button || !truck || !joint) return;
     const std::string name = button->cargoTypePrefabName;
     if (const auto anchor = coupling::anchorFor(name)) joint->setAnchor({joint->anchor.x, anchor->y, anchor->z});
-    GameObject* trailer = Templates::instantiate(world(), content::vehicles::kTrailerPrefix + name);
+    GameObject* trailer = Templates::instantiate(world(), trucks::kTrailerPrefix + name);
     if (!trailer) {
         Log::error("CreateTrailer: no trailer template '" + name + "'");
         return;
     }
     currentTrailer = trailer;
     // Kingpin on the anchor rather than a fixed distance behind, which fits one truck only.
-    content::vehicles::hitchTrailer(*truck, *trailer);
+    trucks::hitchTrailer(*truck, *trailer);
     trailer->transform().setParent(&truck->transform(), true);
     if (VehicleCameraController* cam = cameraController.get()) cam->changePositionTruck = true;
 }

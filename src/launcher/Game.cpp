@@ -8,7 +8,7 @@
 #include "autopilot/Autopilot.h"
 #include "content/Content.h"
 #include "gameplay/parking/MissionStatus.h"
-#include "launcher/RunSummary.h"
+#include "shared/RunSummary.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -180,7 +180,9 @@ int Game::run() {
         return 1;
     }
     while (!finished()) stepFrame();
-    std::cout << RunSummary::collect(*engine_, frames_).dump() << std::endl;
+    nlohmann::json line = shared::RunSummary::collect(*engine_, frames_);
+    line["hubs"] = engine_->world().findObjectsOfType<VXTools>(true).size();
+    std::cout << line.dump() << std::endl;
     return 0;
 }
 

@@ -5,7 +5,7 @@
 
 #include "autopilot/PathFollower.h"
 #include "gameplay/parking/MissionStatus.h"
-#include "launcher/RunSummary.h"
+#include "shared/RunSummary.h"
 #include "platform/core/Engine.h"
 
 using namespace autopilot;
@@ -58,11 +58,11 @@ TEST(RunSummaryFields, CompletedAndTotalKm) {
     parking::registerRunSummaryFields();  // once only
     parking::resetRunStatus();
     engine.prefs().setFloat("TOTAL_KM", 12.5f);
-    nlohmann::json j = launcher::RunSummary::collect(engine, 1);
+    nlohmann::json j = shared::RunSummary::collect(engine, 1);
     EXPECT_EQ(j["completed"], false);
     EXPECT_DOUBLE_EQ(j["total_km"].get<double>(), 12.5);
     parking::markCompleted();
-    j = launcher::RunSummary::collect(engine, 1);
+    j = shared::RunSummary::collect(engine, 1);
     EXPECT_EQ(j["completed"], true);
     parking::resetRunStatus();
 }

@@ -8,7 +8,7 @@
 #include "controls/VehicleStandardInput.h"
 #include "gameplay/GameController.h"
 #include "gameplay/VXGameManager.h"
-#include "launcher/RunSummary.h"
+#include "shared/RunSummary.h"
 #include "navigation/PathFinder.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BallJoint.h"
@@ -146,7 +146,7 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     EXPECT_NEAR(1.0f - fuelAfter, expectedDrop, expectedDrop * 0.02f);
 
     // The run's exit line.
-    const auto line = launcher::RunSummary::collect(g.engine(), 0);
+    const auto line = shared::RunSummary::collect(g.engine(), 0);
     EXPECT_EQ(line["truck"], "peperbelt386");
     EXPECT_EQ(line["mission"], "peperbelt386/" + std::to_string(menu->currentMission));
     EXPECT_GT(line["speed_kmh"].get<double>(), 10.0);

@@ -14,7 +14,7 @@
 #include "platform/core/Resources.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/ui/Press.h"
-#include "content/Layers.h"
+#include "shared/Layers.h"
 
 // The real game, headless, opened on the game scene with a fresh preference store.
 struct GarageGame {

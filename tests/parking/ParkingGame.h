@@ -22,7 +22,7 @@
 #include "platform/ui/Press.h"
 #include "gameplay/VXGameManager.h"
 #include "gameplay/ParkingEditor.h"
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "platform/physics/ColliderComponent.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Transform.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/vehicles/MeshKit.h"
 #include "content/vehicles/TestDrive.h"
 #include "content/vehicles/TrafficCarTemplates.h"
@@ -54,23 +54,6 @@ std::vector<std::string> trafficCarPaths() {
     std::vector<std::string> out;
     for (const std::string& t : trafficCarTypes()) out.push_back(kTrafficPrefix + t);
     return out;
-}
-
-bool hitchTrailer(GameObject& truck, GameObject& trailer) {
-    auto* joint = truck.getComponent<BallJoint>();
-    Transform* kingpin = trailer.transform().find("Kingpin");
-    auto* body = trailer.getComponent<Rigidbody>();
-    if (!joint || !kingpin || !body) {
-        Log::error("hitchTrailer: '" + truck.name() + "' has no coupling joint or '" + trailer.name() + "' no kingpin");
-        return false;
-    }
-    const quat rotation = truck.transform().rotation();
-    const vec3 anchor = truck.transform().transformPoint(joint->anchor);
-    const vec3 position = anchor - rotation * kingpin->localPosition();
-    body->setPositionAndRotation(position, rotation);
-    trailer.transform().setPositionAndRotation(position, rotation);
-    joint->setConnectedBody(body);
-    return true;
 }
 
 }  // namespace vehicles

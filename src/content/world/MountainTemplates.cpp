@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/world/MeshKit.h"
 #include "content/world/WorldData.h"
 #include "content/world/WorldPalette.h"

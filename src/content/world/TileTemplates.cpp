@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/world/MeshKit.h"
 #include "content/world/RoadPlan.h"
 #include "content/world/SceneryParts.h"

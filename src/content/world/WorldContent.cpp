@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/world/CityTemplates.h"
 #include "content/world/MeshKit.h"
 #include "content/world/MountainTemplates.h"
