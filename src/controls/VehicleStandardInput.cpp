@@ -121,10 +121,7 @@ void VehicleStandardInput::update() {
         }
     }
 
-    vehicle->steerInput = steerInput;
-    vehicle->throttleInput = throttleInput;
-    vehicle->brakeInput = brakeInput;
-    vehicle->handbrakeInput = handbrakeInput;
+    vehicle->setInputs({steerInput, throttleInput, brakeInput, handbrakeInput});
 
     if (m_doReset) {
         m_doReset = false;

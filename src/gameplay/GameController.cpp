@@ -123,8 +123,12 @@ void GameController::StartGame() {
 }
 
 void GameController::update() {
-    if (VehicleStandardInput* in = vehicleStandarInput.get()) {
-        DieselControl::canLostDiesel = in->forwardInput != 0.0f && in->handbrakeInput != 1.0f;
+    // Fuel burns on the throttle of whoever drives: the player's reader or the autopilot.
+    if (Rigidbody* rb = currentTruckRb.get()) {
+        if (auto* vehicle = rb->getComponent<VehicleController>()) {
+            const VehicleInputs& in = vehicle->inputs();
+            DieselControl::canLostDiesel = in.throttle > 0.0f && in.handbrake != 1.0f;
+        }
         // The lights follow once the lights controller exists.
     }
     if (inGame && escapeWentDown()) ShowMenuPause();

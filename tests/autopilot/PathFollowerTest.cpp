@@ -36,9 +36,9 @@ TEST(PathFollower, DrivesAnLAndStopsOnTheEnd) {
     for (int i = 0; i < 60 * 120 && !(f.stopped() && f.remaining() < 1.0f); ++i) {
         const glm::vec2 fwd{std::sin(heading), std::cos(heading)};
         TruckState s{front, fwd, v, 1.5f, wheelbase};
-        const DriveInputs in = f.step(s, dt);
+        const engine::VehicleInputs in = f.step(s, dt);
         const float lock = 35.0f * 8.0f / (8.0f + std::abs(v));
-        steerDeg += std::clamp(in.steer * lock - steerDeg, -80.0f * dt, 80.0f * dt);
+        steerDeg += std::clamp(in.steering * lock - steerDeg, -80.0f * dt, 80.0f * dt);
         v += (in.throttle * 2.0f - in.brake * 6.0f * (v > 0 ? 1.0f : 0.0f)) * dt;
         v = std::max(v, 0.0f);
         heading += v / wheelbase * std::tan(glm::radians(steerDeg)) * dt;

@@ -200,7 +200,7 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FLOAT_EQ(reader->handbrakeInput, 1.0f);
-    EXPECT_FLOAT_EQ(truck->getComponent<VehicleController>()->handbrakeInput, 1.0f);
+    EXPECT_FLOAT_EQ(truck->getComponent<VehicleController>()->inputs().handbrake, 1.0f);
     EXPECT_FALSE(DieselControl::canAccelerate);
     if (mobile) {
         driver.throttle(false);

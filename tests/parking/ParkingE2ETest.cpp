@@ -5,6 +5,7 @@
 #include "gameplay/ParkingEditor.h"
 #include "gameplay/VXGameManager.h"
 #include "gameplay/parking/ParkingManager.h"
+#include "truck/DieselControl.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Transform.h"
 #include "platform/net/services/LocalGamesService.h"
@@ -70,8 +71,10 @@ TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
     EXPECT_FALSE(parking::completedThisRun());
 }
 
-// A rigid truck, from 400 m before the destination: the autopilot drives the rest into the bay.
-TEST(ParkingE2E, AutopilotParksARigidTruck) {
+// A rigid truck, from 400 m before the destination: the autopilot drives the rest into the bay. Its
+// tank is shrunk to a few seconds of throttle, so the autopilot burns it dry on the way, stops,
+// presses REFUEL NOW and drives on.
+TEST(ParkingE2E, AutopilotParksARigidTruckAndRefuelsOnTheWay) {
     ParkingGame g("rigid");
     ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.playDefaultMission("montsubishitow"));  // its mission 0: NUREMBERG -> MUNICH, 4 km
@@ -79,8 +82,27 @@ TEST(ParkingE2E, AutopilotParksARigidTruck) {
     EXPECT_FLOAT_EQ(GameController::currentDistanceMission, 4.0f) << "the default selection credits its distance";
     g.seconds(1.0f);
     ASSERT_TRUE(g.jumpAlongRoute(400.0f));
+    auto* gauge = g.engine().world().findObjectOfType<DieselControl>(true);
+    ASSERT_NE(gauge, nullptr);
+    gauge->fuelDuration = 6.0f / 45.0f;  // six seconds of throttle
     autopilot::enableAutopilot(g.engine());
-    ASSERT_TRUE(g.driveUntilEndPanel(120.0f));
+    GameObject* refuelPanel = g.controller()->menuReFuel.get();
+    ASSERT_NE(refuelPanel, nullptr);
+    float lowest = 1.0f;
+    bool fellWhileDriving = false, panelShown = false, fullAfterEmpty = false;
+    for (int i = 0; i < 120 * 60 && !g.endPanelShown(); ++i) {
+        g.game->stepFrame();
+        const float fuel = gauge->fuel();
+        if (fuel < 0.9f && fuel > 0.1f) fellWhileDriving = true;
+        lowest = std::min(lowest, fuel);
+        panelShown = panelShown || refuelPanel->activeSelf();
+        if (lowest == 0.0f && fuel > 0.99f && !refuelPanel->activeSelf()) fullAfterEmpty = true;
+    }
+    EXPECT_TRUE(fellWhileDriving) << "the autopilot's throttle burns fuel";
+    EXPECT_EQ(lowest, 0.0f) << "the tank ran dry";
+    EXPECT_TRUE(panelShown) << "the refuel panel opened";
+    EXPECT_TRUE(fullAfterEmpty) << "REFUEL NOW was pressed and the tank filled";
+    ASSERT_TRUE(g.endPanelShown()) << "the drive went on to the bay";
     EXPECT_TRUE(ParkingManager::truckPositioned && ParkingManager::trailerPositioned);
     EXPECT_EQ(g.engine().prefs().getInt("montsubishitow_MISSIONS_OPEN"), 1);
     EXPECT_FLOAT_EQ(g.engine().prefs().getFloat("TOTAL_KM"), 4.0f);
