@@ -236,11 +236,6 @@ void MenuController::SetupMission() {
     ParkingEditor* from = parkingSpot(button->name());
     ParkingEditor* to = parkingSpot(list->description[static_cast<std::size_t>(currentMission)]);
     if (!from || !to) return;
-    if (finder) {
-        finder->start = from->targetIndex[0];
-        finder->end = to->targetIndex[1];
-        finder->currentTruck = truck;
-    }
     to->objective = true;
     if (placer) {
         placer->startingPoint = from->parkingPoint.get() ? from->parkingPoint.get()
@@ -249,7 +244,7 @@ void MenuController::SetupMission() {
     }
     // Tiles come every half second but the truck is let go after a tenth: build them under it now.
     if (scenario) scenario->forceUpdateIJ();
-    if (finder) finder->RecalculateRoute();
+    if (finder) finder->beginMission(from->targetIndex[0], to->targetIndex[1], truck);
 }
 
 float MenuController::CalculateMissionDistance(const std::string& start, const std::string& end, const std::string& bundle) {

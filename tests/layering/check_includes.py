@@ -101,7 +101,7 @@ def faults(edges):
 
 
 def main(argv):
-    src = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")
+    src = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "src")
     if not os.path.isdir(src):
         print(f"check_includes: no source folder at {src}", file=sys.stderr)
         return 2
