@@ -5,11 +5,12 @@
 #include <limits>
 
 #include <glm/geometric.hpp>
+#include "shared/MathConstants.h"
 
 namespace autopilot {
 namespace {
 
-constexpr float kRadToDeg = 57.29577951f;
+using shared::kRadToDeg;
 
 // The road-wheel lock of the vehicle physics at speed v (it halves at 8 m/s).
 float maxSteerDeg(float v) { return 35.0f * 8.0f / (8.0f + std::abs(v)); }

@@ -116,6 +116,8 @@ void GameController::StartGame() {
         if (Rigidbody* rb = currentTruckRb.get()) wheel->vehicleController = rb->gameObject().getComponent<VehicleController>();
 
     if (!dieselControl.get() && truck) dieselControl = truck->getComponentInChildren<DieselControl>(true);
+    // The gauge sits on the HUD bar, not on the truck.
+    if (!dieselControl.get()) dieselControl = w.findObjectOfType<DieselControl>(true);
     if (DieselControl* d = dieselControl.get()) d->DieselController();
 
     ControlModeController::controlMode = 0;

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "../e2e/GarageFixture.h"
+#include "game/WholeGame.h"
 #include "controls/ArrowMovement.h"
 #include "controls/AxisButtonsControler.h"
 #include "controls/HoldButton.h"
@@ -36,13 +36,13 @@ struct Target {
 // point a little ahead through the target's own steering (gamepad stick on desktop, arrow buttons
 // on the phone).
 struct Driver {
-    GarageGame& g;
+    WholeGame& g;
     bool mobile;
     GameObject* truck;
     ArrowMovement* arrows = nullptr;
     HoldButton* accelerator = nullptr;
 
-    Driver(GarageGame& game, bool onMobile, GameObject* t) : g(game), mobile(onMobile), truck(t) {
+    Driver(WholeGame& game, bool onMobile, GameObject* t) : g(game), mobile(onMobile), truck(t) {
         World& w = g.engine().world();
         arrows = w.findObjectOfType<ArrowMovement>(true);
         if (GameObject* a = w.find(std::string(kHud) + "/Pedals/Accelerator")) accelerator = a->getComponent<HoldButton>();
@@ -104,16 +104,16 @@ struct DrivingE2E : ::testing::TestWithParam<bool> {};
 TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     const bool mobile = GetParam();
     Target target(mobile);
-    GarageGame g(mobile ? "drive-mobile" : "drive-desktop");
+    WholeGame g(mobile ? "drive-mobile" : "drive-desktop");
     ASSERT_TRUE(g.game->start());
     g.seconds(2.0f);
     MenuController* menu = g.menu();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(g.press(GarageGame::truckPath("peperbelt386")));
+    ASSERT_TRUE(g.press(WholeGame::truckPath("peperbelt386")));
     g.seconds(2.0f);
     ASSERT_EQ(menu->currentTruckName, "peperbelt386");
     ASSERT_NE(menu->currentTrailer.get(), nullptr) << "a truck with a trailer";
-    ASSERT_TRUE(g.press(GarageGame::kPlay));
+    ASSERT_TRUE(g.press(WholeGame::kPlay));
     GameObject* truck = menu->currentTruck.get();
     ASSERT_NE(truck, nullptr);
     auto* body = truck->getComponent<Rigidbody>();
@@ -211,7 +211,8 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     EXPECT_TRUE(g.press("/HUDS/Huds/MenuReFuel/Window/ButtonRefuelNow"));
     driver.wait(0.2f);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FLOAT_EQ(gauge->fuel(), 1.0f);
+    // Full, less what the last of the released throttle burnt since.
+    EXPECT_NEAR(gauge->fuel(), 1.0f, 0.002f);
     EXPECT_TRUE(DieselControl::canAccelerate);
     EXPECT_FLOAT_EQ(reader->handbrakeInput, 0.0f) << "the panel's close released the handbrake";
     EXPECT_EQ(Log::errorCount(), 0u);

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 
-#include "ParkingGame.h"
+#include "game/WholeGame.h"
 #include "gameplay/ParkingEditor.h"
 #include "gameplay/VXGameManager.h"
 #include "gameplay/parking/ParkingManager.h"
@@ -39,7 +39,7 @@ struct MobileTarget {
 TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
     MobileTarget mobile;
     VXSocial::setGamesService(nullptr);
-    ParkingGame g("trailer");
+    WholeGame g("trailer");
     ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.playDefaultMission("voltovn", "SALZBURGH"));  // voltovn 1: SALZBURGH -> MUNICH, 3 km
     ASSERT_NE(g.menu()->currentTrailer.get(), nullptr);
@@ -75,7 +75,7 @@ TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
 // tank is shrunk to a few seconds of throttle, so the autopilot burns it dry on the way, stops,
 // presses REFUEL NOW and drives on.
 TEST(ParkingE2E, AutopilotParksARigidTruckAndRefuelsOnTheWay) {
-    ParkingGame g("rigid");
+    WholeGame g("rigid");
     ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.playDefaultMission("montsubishitow"));  // its mission 0: NUREMBERG -> MUNICH, 4 km
     EXPECT_EQ(g.menu()->currentTrailer.get(), nullptr);
@@ -84,7 +84,7 @@ TEST(ParkingE2E, AutopilotParksARigidTruckAndRefuelsOnTheWay) {
     ASSERT_TRUE(g.jumpAlongRoute(400.0f));
     auto* gauge = g.engine().world().findObjectOfType<DieselControl>(true);
     ASSERT_NE(gauge, nullptr);
-    gauge->fuelDuration = 6.0f / 45.0f;  // six seconds of throttle
+    gauge->fuelDuration = 15.0f / 45.0f;  // fifteen seconds of throttle
     autopilot::enableAutopilot(g.engine());
     GameObject* refuelPanel = g.controller()->menuReFuel.get();
     ASSERT_NE(refuelPanel, nullptr);
@@ -112,7 +112,7 @@ TEST(ParkingE2E, AutopilotParksARigidTruckAndRefuelsOnTheWay) {
 
 // Park now at a truck whose missions are all done: the panel shows and nothing is credited.
 TEST(ParkingE2E, ParkNowAtCounterTenOnlyShowsThePanel) {
-    ParkingGame g("parknow");
+    WholeGame g("parknow");
     ASSERT_TRUE(g.start());
     g.engine().prefs().setInt("mechurban_MISSIONS_OPEN", 10);
     g.engine().prefs().setFloat("TOTAL_KM", 25.0f);
