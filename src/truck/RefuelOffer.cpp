@@ -11,7 +11,7 @@ using namespace engine;
 
 void showRefuelOffer() {
     World& w = Engine::current().world();
-Engine::current().notifications().publish(RefuelOfferedEvent{});
+    Engine::current().notifications().publish(RefuelOfferedEvent{});
     if (!DieselControl::canAccelerate) return;
     DieselControl::canAccelerate = false;
     ToggleHandBrake* toggle = w.findObjectOfType<ToggleHandBrake>(true);

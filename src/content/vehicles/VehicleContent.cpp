@@ -157,7 +157,7 @@ void buildTestScene(Scene&) {
     road(track, "Straight B", {{0, 0, 300}, {0, 0, 500}, {0, 0, 700}}, width);
     std::vector<vec3> bend;
     for (int i = 0; i <= 18; ++i) {
-        const float a = shared::kPi - static_cast<float>(i) / 18.0f * (shared::kPi / 2.0f);
+        const float a = shared::kPi - static_cast<float>(i) / 18.0f * 1.5707963f;
         bend.push_back(vec3(60.0f + 60.0f * std::cos(a), 0.0f, 700.0f + 60.0f * std::sin(a)));
     }
     road(track, "Bend", bend, width);
