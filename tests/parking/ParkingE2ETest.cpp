@@ -72,8 +72,8 @@ TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
 }
 
 // A rigid truck, from 400 m before the destination: the autopilot drives the rest into the bay. Its
-// tank is shrunk to a few seconds of throttle, so the autopilot burns it dry on the way, stops,
-// presses REFUEL NOW and drives on.
+// tank holds a few seconds of throttle, so the autopilot burns it dry on the way, stops, presses
+// REFUEL NOW and drives on, burning the new tank.
 TEST(ParkingE2E, AutopilotParksARigidTruckAndRefuelsOnTheWay) {
     WholeGame g("rigid");
     ASSERT_TRUE(g.start());
@@ -84,24 +84,26 @@ TEST(ParkingE2E, AutopilotParksARigidTruckAndRefuelsOnTheWay) {
     ASSERT_TRUE(g.jumpAlongRoute(400.0f));
     auto* gauge = g.engine().world().findObjectOfType<DieselControl>(true);
     ASSERT_NE(gauge, nullptr);
-    gauge->fuelDuration = 15.0f / 45.0f;  // fifteen seconds of throttle
+    gauge->elapsedTime = gauge->fuelDuration * 0.99f;  // about four seconds of throttle left
     autopilot::enableAutopilot(g.engine());
     GameObject* refuelPanel = g.controller()->menuReFuel.get();
     ASSERT_NE(refuelPanel, nullptr);
-    float lowest = 1.0f;
-    bool fellWhileDriving = false, panelShown = false, fullAfterEmpty = false;
+    const float startFuel = gauge->fuel();
+    float lowest = startFuel;
+    bool panelShown = false, refilled = false, burntAgain = false;
     for (int i = 0; i < 120 * 60 && !g.endPanelShown(); ++i) {
         g.game->stepFrame();
         const float fuel = gauge->fuel();
-        if (fuel < 0.9f && fuel > 0.1f) fellWhileDriving = true;
         lowest = std::min(lowest, fuel);
         panelShown = panelShown || refuelPanel->activeSelf();
-        if (lowest == 0.0f && fuel > 0.99f && !refuelPanel->activeSelf()) fullAfterEmpty = true;
+        if (refilled && fuel < 0.999f) burntAgain = true;
+        if (lowest == 0.0f && fuel == 1.0f && !refuelPanel->activeSelf()) refilled = true;
     }
-    EXPECT_TRUE(fellWhileDriving) << "the autopilot's throttle burns fuel";
-    EXPECT_EQ(lowest, 0.0f) << "the tank ran dry";
+    EXPECT_GT(startFuel, 0.0f);
+    EXPECT_EQ(lowest, 0.0f) << "the autopilot's throttle burnt the tank dry";
     EXPECT_TRUE(panelShown) << "the refuel panel opened";
-    EXPECT_TRUE(fullAfterEmpty) << "REFUEL NOW was pressed and the tank filled";
+    EXPECT_TRUE(refilled) << "REFUEL NOW was pressed and the tank filled";
+    EXPECT_TRUE(burntAgain) << "the new tank burns as the drive goes on";
     ASSERT_TRUE(g.endPanelShown()) << "the drive went on to the bay";
     EXPECT_TRUE(ParkingManager::truckPositioned && ParkingManager::trailerPositioned);
     EXPECT_EQ(g.engine().prefs().getInt("montsubishitow_MISSIONS_OPEN"), 1);
