@@ -9,12 +9,14 @@
 #include "gameplay/ParkingEditor.h"
 #include "gameplay/VXGameManager.h"
 #include "navigation/PathFinder.h"
+#include "shared/DrivingFlags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/ui/Press.h"
 #include "platform/vehicle/TruckTuning.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -98,15 +100,26 @@ void Autopilot::update() {
     s.speed = v->speed();
     s.frontAxle = frontAxle_;
     s.wheelbase = wheelbase_;
-    const DriveInputs in = follower_.step(s, time().deltaTime);
-    v->steerInput = in.steer;
-    v->throttleInput = in.throttle;
-    v->brakeInput = in.brake;
-    v->handbrakeInput = in.handbrake;
+    VehicleInputs drive = follower_.step(s, time().deltaTime);
+    // An empty tank blocks the pedals for every driver: stop, then refuel at the panel.
+    if (!shared::DrivingFlags::canAccelerate) {
+        drive = {.steering = 0.0f, .throttle = 0.0f, .brake = 1.0f, .handbrake = std::abs(s.speed) < 0.5f ? 1.0f : 0.0f};
+        if (std::abs(s.speed) < 0.5f) pressRefuelNow();
+    }
+    v->setInputs(drive);
+}
+
+void Autopilot::pressRefuelNow() {
+    auto* controller = world().findObjectOfType<GameController>();
+    GameObject* panel = controller ? controller->menuReFuel.get() : nullptr;
+    if (!panel || !panel->activeInHierarchy() || panel->transform().childCount() == 0) return;
+    Transform* button = panel->transform().child(0)->find("ButtonRefuelNow");
+    if (!button || !button->gameObject().activeInHierarchy()) return;
+    if (press(button->gameObject().path())) Log::info("autopilot: refuelled");
 }
 
 void AutopilotWatcher::update() {
-    if (!GameController::inGame) return;
+    if (!shared::DrivingFlags::inGame) return;
     auto* finder = world().findObjectOfType<navigation::PathFinder>();
     GameObject* truck = finder ? finder->currentTruck.get() : nullptr;
     if (!truck || truck->getComponent<Autopilot>()) return;

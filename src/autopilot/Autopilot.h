@@ -21,7 +21,8 @@ inline constexpr float kBaySpeed = 2.5f;           // m/s inside it
 inline constexpr float kBayStopMargin = 1.5f;      // front bumper this far short of the bay's far end
 
 // Drives the truck it sits on along the current mission's route points, then into the
-// destination's parking box, and stops there. Takes the wheel from the input reader.
+// destination's parking box, and stops there. Takes the wheel from the input reader. When the tank
+// runs dry it stops, presses REFUEL NOW on the refuel panel and drives on once the pedals work.
 class Autopilot : public engine::Component {
 public:
     // Found in the scene when not set: the route finder and the objective spot's parking box.
@@ -37,6 +38,7 @@ public:
 
 private:
     void buildCourse();
+    void pressRefuelNow();
     engine::GameObject* findParkingBox();
 
     engine::Ref<engine::VehicleController> vehicle_;

@@ -5,11 +5,12 @@
 #include <limits>
 
 #include <glm/geometric.hpp>
+#include "shared/MathConstants.h"
 
 namespace autopilot {
 namespace {
 
-constexpr float kRadToDeg = 57.29577951f;
+using shared::kRadToDeg;
 
 // The road-wheel lock of the vehicle physics at speed v (it halves at 8 m/s).
 float maxSteerDeg(float v) { return 35.0f * 8.0f / (8.0f + std::abs(v)); }
@@ -49,8 +50,8 @@ void PathFollower::setCourse(const std::vector<CoursePoint>& course) {
     if (!pointSpeed_.empty()) pointSpeed_.back() = 0.0f;
 }
 
-DriveInputs PathFollower::step(const TruckState& truck, float dt) {
-    DriveInputs in;
+engine::VehicleInputs PathFollower::step(const TruckState& truck, float dt) {
+    engine::VehicleInputs in;
     if (course_.empty()) {
         in.brake = 1.0f;
         in.handbrake = 1.0f;
@@ -126,10 +127,10 @@ DriveInputs PathFollower::step(const TruckState& truck, float dt) {
     const glm::vec2 d = aim - rear;
     const float alpha = std::atan2(glm::dot(d, right), glm::dot(d, fwd));
     const float delta = std::atan(2.0f * truck.wheelbase * std::sin(alpha) / std::max(glm::length(d), 1.0f)) * kRadToDeg;
-    in.steer = std::clamp(delta / maxSteerDeg(truck.speed), -1.0f, 1.0f);
+    in.steering = std::clamp(delta / maxSteerDeg(truck.speed), -1.0f, 1.0f);
 
     if (remaining_ <= kStopTolerance) {
-        in.steer = 0.0f;
+        in.steering = 0.0f;
         in.brake = 1.0f;
         in.handbrake = std::abs(truck.speed) < 0.5f ? 1.0f : 0.0f;
         integral_ = 0.0f;

@@ -4,19 +4,14 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/vehicle/VehicleInputs.h"
+
 namespace autopilot {
 
 // One point of the line the autopilot drives along, on the ground plane (scene x, z).
 struct CoursePoint {
     glm::vec2 position{0.0f};
     float speedLimit = 0.0f;  // m/s on the way to this point
-};
-
-struct DriveInputs {
-    float steer = 0.0f;
-    float throttle = 0.0f;
-    float brake = 0.0f;
-    float handbrake = 0.0f;
 };
 
 // What the follower needs to know of the truck.
@@ -39,7 +34,7 @@ public:
 
     // The course ends in a stop. An empty course holds the truck still.
     void setCourse(const std::vector<CoursePoint>& course);
-    DriveInputs step(const TruckState& truck, float dt);
+    engine::VehicleInputs step(const TruckState& truck, float dt);
 
     // Metres along the course from the truck's front to its last point.
     float remaining() const { return remaining_; }

@@ -1,6 +1,6 @@
 #include "content/Content.h"
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/Scenes.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/world/WorldContent.h"

@@ -1,6 +1,6 @@
 #include "content/ToolsTestScene.h"
 
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/Engine.h"

@@ -1,17 +1,17 @@
 #include "controls/AxisButtonsControler.h"
 
-#include "truck/DieselControl.h"
+#include "shared/DrivingFlags.h"
 
 int AxisButtonsControler::numberDirection = 0;
 bool AxisButtonsControler::fowardInput = true;
 
 void AxisButtonsControler::ButtonDownAccelerator() {
-    if (!DieselControl::canAccelerate) return;
+    if (!shared::DrivingFlags::canAccelerate) return;
     numberDirection = fowardInput ? 1 : -1;
 }
 
 void AxisButtonsControler::ButtonDownBrake() {
-    if (!DieselControl::canAccelerate) return;
+    if (!shared::DrivingFlags::canAccelerate) return;
     numberDirection = fowardInput ? -1 : 1;
 }
 

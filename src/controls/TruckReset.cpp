@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "gameplay/VXGameManager.h"
+#include "shared/WorldFrame.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BallJoint.h"
@@ -23,7 +23,7 @@ int nearestWaypoint(vec3 scenePosition) {
     int best = -1;
     float bestDistance = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < PathFinder::path.size(); ++i) {
-        const float d = glm::length(VXGameManager::toScene(PathFinder::path[i].position) - scenePosition);
+        const float d = glm::length(shared::WorldFrame::toScene(PathFinder::path[i].position) - scenePosition);
         if (d < bestDistance) {
             bestDistance = d;
             best = static_cast<int>(i);
@@ -52,7 +52,7 @@ TruckReset::Pose TruckReset::resetPose() const {
         index = next;
     }
     const auto& wp = path[static_cast<std::size_t>(index)];
-    return {VXGameManager::toScene(wp.position) + vec3(0.0f, 0.2f, 0.0f), math::fromEuler(wp.rotation), index};
+    return {shared::WorldFrame::toScene(wp.position) + vec3(0.0f, 0.2f, 0.0f), math::fromEuler(wp.rotation), index};
 }
 
 void TruckReset::ResetVehicle() {

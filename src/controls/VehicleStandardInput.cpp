@@ -11,8 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/DrivingFlags.h"
+#include "shared/TruckEvents.h"
 #include "toolkit/VXTools.h"
-#include "truck/ToggleHandBrake.h"
 #include "world/VXScenarioConstructor.h"
 
 using namespace engine;
@@ -26,6 +27,15 @@ void defineHandbrakeAxis() {
     handbrake.sensitivity = 1000.0f;
     handbrake.gravity = 1000.0f;
     sys->input().defineAxis(handbrake);
+}
+
+void VehicleStandardInput::awake() {
+    // The road check on this truck asks for the reset; the next update carries it out.
+    Engine::current().notifications().subscribe<TruckOffRoadEvent>(
+        [this](const TruckOffRoadEvent& e) {
+            if (e.truck == &gameObject()) m_doReset = true;
+        },
+        this);
 }
 
 void VehicleStandardInput::onEnable() {
@@ -65,7 +75,7 @@ void VehicleStandardInput::update() {
         const float t = in.axis(throttleAndBrakeAxis);
         forwardInput = std::clamp(t, 0.0f, 1.0f);
         reverseInput = std::clamp(-t, 0.0f, 1.0f);
-        if (!ToggleHandBrake::isOnHandBrake) handbrakeInput = std::clamp(in.axis(handbrakeAxis), 0.0f, 1.0f);
+        if (!shared::DrivingFlags::isOnHandBrake) handbrakeInput = std::clamp(in.axis(handbrakeAxis), 0.0f, 1.0f);
     }
     if (isMobile) {
         const float n = static_cast<float>(AxisButtonsControler::numberDirection);
@@ -111,10 +121,7 @@ void VehicleStandardInput::update() {
         }
     }
 
-    vehicle->steerInput = steerInput;
-    vehicle->throttleInput = throttleInput;
-    vehicle->brakeInput = brakeInput;
-    vehicle->handbrakeInput = handbrakeInput;
+    vehicle->setInputs({steerInput, throttleInput, brakeInput, handbrakeInput});
 
     if (m_doReset) {
         m_doReset = false;

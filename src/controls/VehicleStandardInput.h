@@ -37,6 +37,7 @@ public:
     float brakeInput = 0.0f;
     float handbrakeInput = 0.0f;
 
+    void awake() override;
     void onEnable() override;
     void Setup();
     void update() override;

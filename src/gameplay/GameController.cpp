@@ -7,8 +7,8 @@
 #include "controls/camera/VehicleCameraController.h"
 #include "gameplay/HUDTruckReload.h"
 #include "gameplay/MenuController.h"
-#include "gameplay/parking/MissionCompletion.h"
 #include "navigation/VXMinimap.h"
+#include "shared/TruckEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Quality.h"
 #include "platform/input/InputSystem.h"
@@ -24,7 +24,6 @@
 
 using namespace engine;
 
-bool GameController::inGame = false;
 float GameController::currentDistanceMission = 0.0f;
 engine::Ref<AxisButtonsControler> GameController::instance;
 
@@ -55,6 +54,7 @@ Sequence GameController::enableJoystick() {
 }
 
 void GameController::awake() {
+    Engine::current().notifications().subscribe<RefuelOfferedEvent>([this](const RefuelOfferedEvent&) { ShowMenuReFuel(); }, this);
     Engine::current().time().timeScale = 1.0f;
     show(fade, false);
     show(mainMenu, true);
@@ -120,6 +120,8 @@ void GameController::StartGame() {
     if (!dieselControl.get())
         if (GameObject* h = gameHUD.get()) dieselControl = h->getComponentInChildren<DieselControl>(true);
     if (!dieselControl.get() && truck) dieselControl = truck->getComponentInChildren<DieselControl>(true);
+    // The gauge sits on the HUD bar, not on the truck.
+    if (!dieselControl.get()) dieselControl = w.findObjectOfType<DieselControl>(true);
     if (DieselControl* d = dieselControl.get()) d->DieselController();
 
     ControlModeController::controlMode = 0;
@@ -127,8 +129,12 @@ void GameController::StartGame() {
 }
 
 void GameController::update() {
-    if (VehicleStandardInput* in = vehicleStandarInput.get()) {
-        DieselControl::canLostDiesel = in->forwardInput != 0.0f && in->handbrakeInput != 1.0f;
+    // Fuel burns on the throttle of whoever drives: the player's reader or the autopilot.
+    if (Rigidbody* rb = currentTruckRb.get()) {
+        if (auto* vehicle = rb->getComponent<VehicleController>()) {
+            const VehicleInputs& in = vehicle->inputs();
+            DieselControl::canLostDiesel = in.throttle > 0.0f && in.handbrake != 1.0f;
+        }
         // The lights follow once the lights controller exists.
     }
     if (inGame && escapeWentDown()) ShowMenuPause();
@@ -237,7 +243,7 @@ void GameController::endMissionAfterSeconds() {
     show(menuEndMission, true);
     show(gameHUD, false);
     show(fade, true);
-    parking::completeMission(*this);
+    Engine::current().notifications().publish(EndPanelShownEvent{this});
 }
 
 void GameController::ShowMainMenu() { VXTools::LoadScene("GameScene"); }

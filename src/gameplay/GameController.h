@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/DrivingFlags.h"
 #include "platform/core/Component.h"
 
 class AxisButtonsControler;
@@ -24,7 +25,7 @@ class PathFinder;
 // the truck's state to the fuel model and the lights.
 class GameController : public engine::Component {
 public:
-    static bool inGame;
+    static inline bool& inGame = shared::DrivingFlags::inGame;
     static float currentDistanceMission;
     static engine::Ref<AxisButtonsControler> instance;
 
@@ -78,4 +79,9 @@ private:
     engine::Sequence enableJoystick();
     bool recordingAvailable_ = false;
     bool missionEnding_ = false;
+};
+
+// The end-of-mission panel is up: the parking side credits the mission.
+struct EndPanelShownEvent {
+    GameController* controller = nullptr;
 };

@@ -1,7 +1,13 @@
 #include "gameplay/HUDTruckReload.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "shared/TruckEvents.h"
 #include "platform/core/Time.h"
+
+void HUDTruckReload::awake() {
+    engine::Engine::current().notifications().subscribe<TruckOffRoadEvent>([this](const TruckOffRoadEvent&) { startBlink(); }, this);
+}
 
 void HUDTruckReload::startBlink() {
     blink = true;

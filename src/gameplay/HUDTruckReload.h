@@ -10,6 +10,7 @@ public:
     bool blink = false;
     int ctd = 0;
 
+    void awake() override;
     void startBlink();
     void update() override;
 };

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "content/vehicles/VehicleContent.h"
-#include "controls/DrivingSetup.h"
+#include "gameplay/DrivingSetup.h"
+#include "gameplay/TrailerHitch.h"
 #include "controls/camera/VehicleCameraController.h"
 #include "gameplay/CouplingTable.h"
 #include "gameplay/GameController.h"
-#include "gameplay/GarageEvents.h"
+#include "shared/GarageEvents.h"
 #include "gameplay/HUDMissionsDropdownButtons.h"
 #include "gameplay/ParkingEditor.h"
 #include "gameplay/SetupMissionsByTruck.h"
@@ -34,7 +34,6 @@
 
 using namespace engine;
 
-bool MenuController::isOnMenu = false;
 Ref<MenuController> MenuController::instance;
 
 namespace {
@@ -237,11 +236,6 @@ void MenuController::SetupMission() {
     ParkingEditor* from = parkingSpot(button->name());
     ParkingEditor* to = parkingSpot(list->description[static_cast<std::size_t>(currentMission)]);
     if (!from || !to) return;
-    if (finder) {
-        finder->start = from->targetIndex[0];
-        finder->end = to->targetIndex[1];
-        finder->currentTruck = truck;
-    }
     to->objective = true;
     if (placer) {
         placer->startingPoint = from->parkingPoint.get() ? from->parkingPoint.get()
@@ -250,7 +244,7 @@ void MenuController::SetupMission() {
     }
     // Tiles come every half second but the truck is let go after a tenth: build them under it now.
     if (scenario) scenario->forceUpdateIJ();
-    if (finder) finder->RecalculateRoute();
+    if (finder) finder->beginMission(from->targetIndex[0], to->targetIndex[1], truck);
 }
 
 float MenuController::CalculateMissionDistance(const std::string& start, const std::string& end, const std::string& bundle) {
@@ -287,7 +281,7 @@ float MenuController::_calculateMissionDistance(const std::string& start, const 
 void MenuController::CreateTruck(const std::string& nameTruck) {
     currentTruckName = nameTruck;
     GameObject* point = selectionPoint.get();
-    GameObject* truck = Templates::instantiate(world(), content::vehicles::kTruckPrefix + nameTruck);
+    GameObject* truck = Templates::instantiate(world(), trucks::kTruckPrefix + nameTruck);
     if (!truck) {
         Log::error("CreateTruck: no truck template '" + nameTruck + "'");
         return;
@@ -327,14 +321,14 @@ void MenuController::CreateTrailer(const std::string&) {
     if (!button || !truck || !joint) return;
     const std::string name = button->cargoTypePrefabName;
     if (const auto anchor = coupling::anchorFor(name)) joint->setAnchor({joint->anchor.x, anchor->y, anchor->z});
-    GameObject* trailer = Templates::instantiate(world(), content::vehicles::kTrailerPrefix + name);
+    GameObject* trailer = Templates::instantiate(world(), trucks::kTrailerPrefix + name);
     if (!trailer) {
         Log::error("CreateTrailer: no trailer template '" + name + "'");
         return;
     }
     currentTrailer = trailer;
     // Kingpin on the anchor rather than a fixed distance behind, which fits one truck only.
-    content::vehicles::hitchTrailer(*truck, *trailer);
+    trucks::hitchTrailer(*truck, *trailer);
     trailer->transform().setParent(&truck->transform(), true);
     if (VehicleCameraController* cam = cameraController.get()) cam->changePositionTruck = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/DrivingFlags.h"
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ class PathFinder;
 // The garage menu: shows the picked truck rolling with its mission's trailer, and starts missions.
 class MenuController : public engine::Component {
 public:
-    static bool isOnMenu;
+    static inline bool& isOnMenu = shared::DrivingFlags::isOnMenu;
     static engine::Ref<MenuController> instance;
 
     engine::Ref<engine::GameObject> selectionPoint;

@@ -1,6 +1,6 @@
 #include "gameplay/PlayControl.h"
 
-#include "gameplay/GarageEvents.h"
+#include "shared/GarageEvents.h"
 #include "platform/core/Engine.h"
 
 void PlayControl::OnPressed() { engine::Engine::current().notifications().publish(PlayPressedEvent{bundle}); }

@@ -6,8 +6,6 @@
 
 using namespace engine;
 
-vec3 VXGameManager::offset{0.0f};
-
 void VXGameManager::awake() {
     // A grid that is not in the scene is a template: the scene gets its own copy.
     if (GameObject* g = grid.get(); g && !g->activeInHierarchy()) {

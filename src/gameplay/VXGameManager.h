@@ -2,12 +2,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "shared/WorldFrame.h"
 
 // Places the truck (and trailer) at the mission start, releases them a moment later, and holds the
 // world offset: scene position = stored position - offset.
 class VXGameManager : public engine::Component {
 public:
-    static engine::vec3 offset;
+    // The shared world frame's offset under its gameplay name.
+    static inline engine::vec3& offset = shared::WorldFrame::offset;
 
     engine::Ref<engine::GameObject> car;
     engine::Ref<engine::GameObject> trailer;
@@ -21,6 +23,6 @@ public:
     void Contador();
 
     // Stored world frame to scene frame and back.
-    static engine::vec3 toScene(const engine::vec3& stored) { return stored - offset; }
-    static engine::vec3 toStored(const engine::vec3& scene) { return scene + offset; }
+    static engine::vec3 toScene(const engine::vec3& stored) { return shared::WorldFrame::toScene(stored); }
+    static engine::vec3 toStored(const engine::vec3& scene) { return shared::WorldFrame::toStored(scene); }
 };

@@ -1,6 +1,6 @@
 #include "gameplay/VXMenuItemButton.h"
 
-#include "gameplay/GarageEvents.h"
+#include "shared/GarageEvents.h"
 #include "gameplay/PlayControl.h"
 #include "gameplay/TruckCatalogue.h"
 #include "platform/core/Engine.h"

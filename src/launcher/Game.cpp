@@ -9,7 +9,7 @@
 #include "content/Content.h"
 #include "gameplay/FrameLimitSetting.h"
 #include "gameplay/parking/MissionStatus.h"
-#include "launcher/RunSummary.h"
+#include "shared/RunSummary.h"
 #include "platform/core/DeviceInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -199,7 +199,9 @@ int Game::run() {
     engine_->prefs().save();
     savedAtEnd_ = true;
     if (!options_.audioOut.empty() && !audio_->writeRecording(options_.audioOut.string())) return 1;
-    std::cout << RunSummary::collect(*engine_, frames_).dump() << std::endl;
+    nlohmann::json line = shared::RunSummary::collect(*engine_, frames_);
+    line["hubs"] = engine_->world().findObjectsOfType<VXTools>(true).size();
+    std::cout << line.dump() << std::endl;
     // A script or a test reading only the exit status must learn that progress was lost.
     if (options_.headless && engine_->prefs().failedSaves() > 0) return 1;
     return 0;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "navigation/NetworkFile.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Log.h"

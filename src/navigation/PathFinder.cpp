@@ -1,6 +1,6 @@
 #include "navigation/PathFinder.h"
 
-#include "gameplay/VXGameManager.h"
+#include "shared/WorldFrame.h"
 #include "navigation/NetworkCheck.h"
 #include "navigation/RoutePoints.h"
 #include "platform/core/GameObject.h"
@@ -49,12 +49,12 @@ void PathFinder::RecalculateRoute() {
         engine::Log::error("route finder: RecalculateRoute without a truck to guide (currentTruck unset)");
         return;
     }
-    guidance_.RecalculateRoute(pose, VXGameManager::offset);
+    guidance_.RecalculateRoute(pose, shared::WorldFrame::offset);
 }
 
 void PathFinder::CheckNextPosition() {
     TruckPose pose;
-    if (truckPose(pose)) guidance_.CheckNextPosition(pose, VXGameManager::offset);
+    if (truckPose(pose)) guidance_.CheckNextPosition(pose, shared::WorldFrame::offset);
 }
 
 void PathFinder::PathShift(bool first, bool behind) {
@@ -63,7 +63,7 @@ void PathFinder::PathShift(bool first, bool behind) {
         engine::Log::error("route finder: PathShift without a truck to guide (currentTruck unset)");
         return;
     }
-    guidance_.PathShift(first, behind, pose, VXGameManager::offset);
+    guidance_.PathShift(first, behind, pose, shared::WorldFrame::offset);
 }
 
 void PathFinder::beginMission(int startIndex, int endIndex, engine::GameObject* truck) {
@@ -84,7 +84,7 @@ void PathFinder::refreshLine() {
     // The points stay in the stored frame; the drawer's object carries the offset instead, so the
     // world streamer needs to tell us nothing when it shifts the world.
     line->useWorldSpace = false;
-    line->transform().setPosition(-VXGameManager::offset);
+    line->transform().setPosition(-shared::WorldFrame::offset);
     line->transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (shownLineRevision_ != guidance_.lineRevision()) {
         line->positions = guidance_.linePoints();

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "launcher/RunSummary.h"
+#include "shared/RunSummary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "sound/RadioController.h"
@@ -18,7 +18,7 @@ void addRunSummaryFields() {
     static bool added = false;
     if (added) return;
     added = true;
-    launcher::RunSummary::addField([](nlohmann::json& j) {
+    shared::RunSummary::addField([](nlohmann::json& j) {
         World& w = Engine::current().world();
         const VXSoundManager* m = w.findObjectOfType<VXSoundManager>();
         j["engine_rpm"] = m ? nlohmann::json(std::round(m->engineRPM)) : nlohmann::json();

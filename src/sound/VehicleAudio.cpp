@@ -49,5 +49,5 @@ void VehicleAudio::fixedUpdate() {
         }
         return;
     }
-    if (vehicle) manager_->setThrottle(vehicle->throttleInput, vehicle->brakeInput, reader_->reverseInput);
+    if (vehicle) manager_->setThrottle(vehicle->inputs().throttle, vehicle->inputs().brake, reader_->reverseInput);
 }

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "gameplay/GameController.h"
+#include "shared/DrivingFlags.h"
 #include "platform/ui/RectTransform.h"
 #include "truck/RefuelOffer.h"
 
 using namespace engine;
 
-bool DieselControl::canAccelerate = true;
-bool DieselControl::canLostDiesel = false;
 
 void DieselControl::awake() {
     canLostDiesel = false;
@@ -68,7 +66,7 @@ bool DieselControl::takeOutOfFuel() {
 
 void DieselControl::update() {
     // A scene that does not hand the gauge to the gameplay controller still starts the drive full.
-    if (GameController::inGame && !driving_) DieselController();
+    if (shared::DrivingFlags::inGame && !driving_) DieselController();
     if (takeOutOfFuel()) {
         showRefuelOffer();
         return;

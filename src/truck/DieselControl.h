@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/DrivingFlags.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -10,8 +11,8 @@ class RectTransform;
 // minutes of throttle; filling jumps the bar back to full.
 class DieselControl : public engine::Component {
 public:
-    static bool canAccelerate;   // the on-screen pedals may accelerate
-    static bool canLostDiesel;   // fuel burns this frame (set by the gameplay controller)
+    static inline bool& canAccelerate = shared::DrivingFlags::canAccelerate;  // the on-screen pedals may accelerate
+    static inline bool& canLostDiesel = shared::DrivingFlags::canLostDiesel;  // fuel burns this frame
 
     float maxWidth = 210.0f;
     float fuelDuration = 8.0f;

@@ -1,8 +1,9 @@
 #include "truck/RefuelOffer.h"
 
 #include "controls/VehicleStandardInput.h"
-#include "gameplay/GameController.h"
+#include "shared/DrivingFlags.h"
 #include "platform/core/Engine.h"
+#include "shared/TruckEvents.h"
 #include "truck/DieselControl.h"
 #include "truck/ToggleHandBrake.h"
 
@@ -10,14 +11,14 @@ using namespace engine;
 
 void showRefuelOffer() {
     World& w = Engine::current().world();
-    if (GameController* gc = w.findObjectOfType<GameController>(true)) gc->ShowMenuReFuel();
+    Engine::current().notifications().publish(RefuelOfferedEvent{});
     if (!DieselControl::canAccelerate) return;
     DieselControl::canAccelerate = false;
     ToggleHandBrake* toggle = w.findObjectOfType<ToggleHandBrake>(true);
     auto* reader = w.findObjectOfType<VehicleStandardInput>(true);
     // The toggle flips: a partly pulled handbrake (keyboard) must end up applied, not released.
     if (reader) reader->handbrakeInput = 0.0f;
-    if (toggle && GameController::inGame) {
+    if (toggle && shared::DrivingFlags::inGame) {
         toggle->ButtonHandBrakeDown();
     } else if (reader) {
         reader->handbrakeInput = 1.0f;

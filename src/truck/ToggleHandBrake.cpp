@@ -1,7 +1,7 @@
 #include "truck/ToggleHandBrake.h"
 
 #include "controls/VehicleStandardInput.h"
-#include "gameplay/GameController.h"
+#include "shared/DrivingFlags.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -9,8 +9,6 @@
 #include "truck/HUDHandbrakeBlink.h"
 
 using namespace engine;
-
-bool ToggleHandBrake::isOnHandBrake = false;
 
 void ToggleHandBrake::start() {
     if (!toggleHandBrake.get()) toggleHandBrake = getComponent<Toggle>();
@@ -25,7 +23,7 @@ VehicleStandardInput* ToggleHandBrake::reader() {
 }
 
 void ToggleHandBrake::ButtonHandBrakeDown() {
-    if (!GameController::inGame) return;
+    if (!shared::DrivingFlags::inGame) return;
     Toggle* toggle = toggleHandBrake.get();
     if (DieselControl::canAccelerate) {
         if (toggle) toggle->setInteractable(true);

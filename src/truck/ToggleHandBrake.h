@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/DrivingFlags.h"
 #include "platform/core/Component.h"
 
 class HUDHandbrakeBlink;
@@ -12,7 +13,7 @@ class Toggle;
 // tank, refuelling) an applied handbrake cannot be released from here.
 class ToggleHandBrake : public engine::Component {
 public:
-    static bool isOnHandBrake;
+    static inline bool& isOnHandBrake = shared::DrivingFlags::isOnHandBrake;
 
     engine::Ref<engine::Toggle> toggleHandBrake;
     engine::Ref<engine::GameObject> imageToggle;  // shown while the handbrake is released

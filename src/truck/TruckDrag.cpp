@@ -16,7 +16,7 @@ void TruckDrag::update() {
     timeToUpdate = 0.0f;
     Rigidbody* body = myBody.get();
     VehicleController* v = vehicleController.get();
-    if (body && v) drag = v->throttleInput != 0.0f ? 0.0f : 0.1f;
+    if (body && v) drag = v->inputs().throttle != 0.0f ? 0.0f : 0.1f;
 }
 
 void TruckDrag::fixedUpdate() {

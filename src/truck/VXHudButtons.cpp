@@ -1,6 +1,6 @@
 #include "truck/VXHudButtons.h"
 
-#include "truck/TruckSoundHooks.h"
+#include "shared/TruckSoundHooks.h"
 
 void VXHudStartEngine::buttonPressed(bool isPressed) {
     if (truck_sound::playEngineStart) truck_sound::playEngineStart(isPressed);

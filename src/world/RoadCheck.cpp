@@ -1,11 +1,10 @@
 #include "world/RoadCheck.h"
 
-#include "content/Layers.h"
-#include "controls/VehicleStandardInput.h"
-#include "gameplay/HUDTruckReload.h"
+#include "shared/Layers.h"
+#include "shared/TruckEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/ColliderComponent.h"
-#include "truck/TruckSoundHooks.h"
+#include "shared/TruckSoundHooks.h"
 
 using namespace engine;
 
@@ -28,7 +27,6 @@ bool RoadCheck::isRoadVolume(const Collider& other) {
 
 void RoadCheck::start() {
     myTransform = &gameObject();
-    if (!vehicleStandardInput.get()) vehicleStandardInput = getComponent<VehicleStandardInput>();
     CheckRotation();
     invokeRepeating(&RoadCheck::CheckRotation, 1.0f, 1.0f);
 }
@@ -63,7 +61,5 @@ void RoadCheck::update() {
     if (!(isOnRoad && able2Drive)) counter += time().deltaTime;
     if (counter <= 4.0f) return;
     counter = 0.0f;
-    if (VehicleStandardInput* in = vehicleStandardInput.get()) in->m_doReset = true;
-    if (!truckReloaded.get()) truckReloaded = Engine::current().world().findObjectOfType<HUDTruckReload>(true);
-    if (HUDTruckReload* r = truckReloaded.get()) r->startBlink();
+    Engine::current().notifications().publish(TruckOffRoadEvent{&gameObject()});
 }

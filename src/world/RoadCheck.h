@@ -3,20 +3,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-class VehicleStandardInput;
-class HUDTruckReload;
-
 // On the truck: a truck off the road or tipped over for more than 4 s is put back on the road.
-// Its road sensor's contacts with road volumes also tell the sound manager about grass.
+// The reset goes out as a TruckOffRoadEvent. Its road sensor's contacts with road volumes also tell the sound manager about grass.
 class RoadCheck : public engine::Component {
 public:
-    engine::Ref<VehicleStandardInput> vehicleStandardInput;
     bool isOnRoad = false;
     bool able2Drive = true;
     float counter = 0.0f;
     engine::Ref<engine::GameObject> myTransform;
     engine::vec3 euler{0.0f};
-    engine::Ref<HUDTruckReload> truckReloaded;
 
     void start() override;
     void update() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 
 // What the world streamer expects of the object templates the content builder registers.
 //

@@ -1,6 +1,6 @@
 #include "world/VXCidadeSpawner.h"
 
-#include "gameplay/VXGameManager.h"
+#include "shared/WorldFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
@@ -29,7 +29,7 @@ void VXCidadeSpawner::onTriggerEnter(Collider& other) {
     }
     GameObject* model = Templates::instantiate(engine::world(), path);
     if (!model) return;
-    const vec3& offset = VXGameManager::offset;
+    const vec3& offset = shared::WorldFrame::offset;
     model->transform().setPosition({city->cityPosition.x - offset.x, city->cityPosition.y, city->cityPosition.z - offset.z});
     // Hung under the placeholder's parent, the city follows whatever carries the placeholder.
     if (GameObject* parent = placeholder.parent()) model->transform().setParent(&parent->transform(), true);

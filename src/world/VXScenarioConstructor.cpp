@@ -1,12 +1,12 @@
 #include "world/VXScenarioConstructor.h"
 
+#include "shared/DrivingFlags.h"
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/GameController.h"
-#include "gameplay/VXGameManager.h"
+#include "shared/WorldFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
@@ -70,7 +70,7 @@ void VXScenarioConstructor::forceUpdateIJ() {
 
 void VXScenarioConstructor::firstUpdate() {
     firstUpdateDone_ = true;
-    if (VXGrid* g = grid.get()) smaller = g->origin() - VXGameManager::offset;
+    if (VXGrid* g = grid.get()) smaller = g->origin() - shared::WorldFrame::offset;
     placeTerrain();
 }
 
@@ -78,7 +78,7 @@ void VXScenarioConstructor::placeTerrain() {
     GameObject* t = terreno.get();
     if (!t) return;
     const vec3 now = t->transform().position();
-    const vec3& offset = VXGameManager::offset;
+    const vec3& offset = shared::WorldFrame::offset;
     t->transform().setPosition({terrainFirstPosition.x - offset.x, now.y, terrainFirstPosition.z - offset.z});
 }
 
@@ -101,7 +101,7 @@ void VXScenarioConstructor::updateIJ() {
 
     GameObject* camera = nullptr;
     Ref<GameObject> cameraParent;
-    if (changed && GameController::inGame) {
+    if (changed && shared::DrivingFlags::inGame) {
         if (stopTrafficInterpolation) stopTrafficInterpolation();
         camera = mainCamera.get();
         if (!camera) camera = engine::world().findWithTag("MainCamera");
@@ -114,7 +114,7 @@ void VXScenarioConstructor::updateIJ() {
         shiftWorld();
     }
 
-    if (VXGrid* g = grid.get()) smaller = g->origin() - VXGameManager::offset;
+    if (VXGrid* g = grid.get()) smaller = g->origin() - shared::WorldFrame::offset;
 
     if (changed) {
         placeTerrain();
@@ -135,8 +135,8 @@ void VXScenarioConstructor::shiftWorld() {
     }
     const vec3 truckPosition = truck->transform().position();
 
-    VXGameManager::offset += truckPosition - halfGrid;
-    VXGameManager::offset.y = 0.0f;
+    shared::WorldFrame::offset += truckPosition - halfGrid;
+    shared::WorldFrame::offset.y = 0.0f;
 
     const vec3 target{150.0f, truckPosition.y, 150.0f};
     const vec3 delta = target - truckPosition;

@@ -5,7 +5,7 @@
 
 #include "autopilot/PathFollower.h"
 #include "gameplay/parking/MissionStatus.h"
-#include "launcher/RunSummary.h"
+#include "shared/RunSummary.h"
 #include "platform/core/Engine.h"
 
 using namespace autopilot;
@@ -36,9 +36,9 @@ TEST(PathFollower, DrivesAnLAndStopsOnTheEnd) {
     for (int i = 0; i < 60 * 120 && !(f.stopped() && f.remaining() < 1.0f); ++i) {
         const glm::vec2 fwd{std::sin(heading), std::cos(heading)};
         TruckState s{front, fwd, v, 1.5f, wheelbase};
-        const DriveInputs in = f.step(s, dt);
+        const engine::VehicleInputs in = f.step(s, dt);
         const float lock = 35.0f * 8.0f / (8.0f + std::abs(v));
-        steerDeg += std::clamp(in.steer * lock - steerDeg, -80.0f * dt, 80.0f * dt);
+        steerDeg += std::clamp(in.steering * lock - steerDeg, -80.0f * dt, 80.0f * dt);
         v += (in.throttle * 2.0f - in.brake * 6.0f * (v > 0 ? 1.0f : 0.0f)) * dt;
         v = std::max(v, 0.0f);
         heading += v / wheelbase * std::tan(glm::radians(steerDeg)) * dt;
@@ -58,11 +58,11 @@ TEST(RunSummaryFields, CompletedAndTotalKm) {
     parking::registerRunSummaryFields();  // once only
     parking::resetRunStatus();
     engine.prefs().setFloat("TOTAL_KM", 12.5f);
-    nlohmann::json j = launcher::RunSummary::collect(engine, 1);
+    nlohmann::json j = shared::RunSummary::collect(engine, 1);
     EXPECT_EQ(j["completed"], false);
     EXPECT_DOUBLE_EQ(j["total_km"].get<double>(), 12.5);
     parking::markCompleted();
-    j = launcher::RunSummary::collect(engine, 1);
+    j = shared::RunSummary::collect(engine, 1);
     EXPECT_EQ(j["completed"], true);
     parking::resetRunStatus();
 }

@@ -1,5 +1,5 @@
 #include "../driving/DriverControlsFixture.h"
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "controls/ArrowMovement.h"
 #include "controls/HoldButton.h"
 #include "controls/SensibilityController.h"

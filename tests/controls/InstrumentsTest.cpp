@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "../driving/DriverControlsFixture.h"
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "controls/hud/GPSInfos.h"
 #include "controls/hud/GPSReadouts.h"
 #include "controls/hud/SpeedometerController.h"

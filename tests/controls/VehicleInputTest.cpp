@@ -58,8 +58,8 @@ TEST_F(VehicleInput, PedalsMapByGearAndSpeed) {
         frameAt(c.speed);
         EXPECT_FLOAT_EQ(reader->throttleInput, c.throttle) << c.forwardGear << " " << c.pedal << " " << c.speed;
         EXPECT_FLOAT_EQ(reader->brakeInput, c.brake) << c.forwardGear << " " << c.pedal << " " << c.speed;
-        EXPECT_FLOAT_EQ(vehicle->throttleInput, c.throttle);
-        EXPECT_FLOAT_EQ(vehicle->brakeInput, c.brake);
+        EXPECT_FLOAT_EQ(vehicle->inputs().throttle, c.throttle);
+        EXPECT_FLOAT_EQ(vehicle->inputs().brake, c.brake);
     }
     // A blocked pedal leaves the state alone.
     AxisButtonsControler::numberDirection = 0;
@@ -125,7 +125,7 @@ TEST_F(VehicleInput, DesktopKeysDriveBrakeReverseAndHoldTheHandbrake) {
     engine.stepSeconds(0.5);
     EXPECT_FLOAT_EQ(reader->handbrakeInput, 1.0f);
     EXPECT_GT(reader->steerInput, 0.9f);
-    EXPECT_FLOAT_EQ(vehicle->handbrakeInput, 1.0f);
+    EXPECT_FLOAT_EQ(vehicle->inputs().handbrake, 1.0f);
     input().releaseAll();
     engine.stepSeconds(0.5);
     EXPECT_FLOAT_EQ(reader->handbrakeInput, 0.0f);

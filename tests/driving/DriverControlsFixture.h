@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/vehicles/VehicleContent.h"
 #include "controls/AxisButtonsControler.h"
 #include "controls/ControlModeController.h"
-#include "controls/DrivingSetup.h"
+#include "gameplay/DrivingSetup.h"
 #include "controls/HUDControllers.h"
 #include "gameplay/GameController.h"
 #include "navigation/PathFinder.h"

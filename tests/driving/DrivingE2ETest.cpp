@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "../e2e/GarageFixture.h"
+#include "game/WholeGame.h"
 #include "controls/ArrowMovement.h"
 #include "controls/camera/VehicleCameraController.h"
 #include "platform/ui/Text.h"
@@ -10,7 +10,7 @@
 #include "controls/VehicleStandardInput.h"
 #include "gameplay/GameController.h"
 #include "gameplay/VXGameManager.h"
-#include "launcher/RunSummary.h"
+#include "shared/RunSummary.h"
 #include "navigation/PathFinder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
@@ -39,13 +39,13 @@ struct Target {
 // point a little ahead through the target's own steering (gamepad stick on desktop, arrow buttons
 // on the phone).
 struct Driver {
-    GarageGame& g;
+    WholeGame& g;
     bool mobile;
     GameObject* truck;
     ArrowMovement* arrows = nullptr;
     HoldButton* accelerator = nullptr;
 
-    Driver(GarageGame& game, bool onMobile, GameObject* t) : g(game), mobile(onMobile), truck(t) {
+    Driver(WholeGame& game, bool onMobile, GameObject* t) : g(game), mobile(onMobile), truck(t) {
         World& w = g.engine().world();
         arrows = w.findObjectOfType<ArrowMovement>(true);
         if (GameObject* a = w.find(std::string(kHud) + "/Pedals/Accelerator")) accelerator = a->getComponent<HoldButton>();
@@ -107,16 +107,16 @@ struct DrivingE2E : ::testing::TestWithParam<bool> {};
 TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     const bool mobile = GetParam();
     Target target(mobile);
-    GarageGame g(mobile ? "drive-mobile" : "drive-desktop");
+    WholeGame g(mobile ? "drive-mobile" : "drive-desktop");
     ASSERT_TRUE(g.game->start());
     g.seconds(2.0f);
     MenuController* menu = g.menu();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(g.press(GarageGame::truckPath("peperbelt386")));
+    ASSERT_TRUE(g.press(WholeGame::truckPath("peperbelt386")));
     g.seconds(2.0f);
     ASSERT_EQ(menu->currentTruckName, "peperbelt386");
     ASSERT_NE(menu->currentTrailer.get(), nullptr) << "a truck with a trailer";
-    ASSERT_TRUE(g.press(GarageGame::kPlay));
+    ASSERT_TRUE(g.press(WholeGame::kPlay));
     GameObject* truck = menu->currentTruck.get();
     ASSERT_NE(truck, nullptr);
     auto* body = truck->getComponent<Rigidbody>();
@@ -149,7 +149,7 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     EXPECT_NEAR(1.0f - fuelAfter, expectedDrop, expectedDrop * 0.02f);
 
     // The run's exit line.
-    const auto line = launcher::RunSummary::collect(g.engine(), 0);
+    const auto line = shared::RunSummary::collect(g.engine(), 0);
     EXPECT_EQ(line["truck"], "peperbelt386");
     EXPECT_EQ(line["mission"], "peperbelt386/" + std::to_string(menu->currentMission));
     EXPECT_GT(line["speed_kmh"].get<double>(), 10.0);
@@ -256,7 +256,7 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FLOAT_EQ(reader->handbrakeInput, 1.0f);
-    EXPECT_FLOAT_EQ(truck->getComponent<VehicleController>()->handbrakeInput, 1.0f);
+    EXPECT_FLOAT_EQ(truck->getComponent<VehicleController>()->inputs().handbrake, 1.0f);
     EXPECT_FALSE(DieselControl::canAccelerate);
     if (mobile) {
         driver.throttle(false);

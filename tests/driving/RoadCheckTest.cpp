@@ -3,7 +3,7 @@
 #include "controls/VehicleStandardInput.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "truck/TruckSoundHooks.h"
+#include "shared/TruckSoundHooks.h"
 #include "world/BobbingBoat.h"
 #include "world/CorrigeDraw.h"
 #include "world/RoadCheck.h"

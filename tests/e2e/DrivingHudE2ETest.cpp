@@ -1,6 +1,6 @@
 #include <string>
 
-#include "../parking/ParkingGame.h"
+#include "game/WholeGame.h"
 #include "controls/VehicleStandardInput.h"
 #include "gameplay/ParkingEditor.h"
 #include "gameplay/parking/ParkingManager.h"
@@ -17,7 +17,7 @@ constexpr const char* kHud = "/HUDS/Huds/GameHUD";
 std::string hud(const char* path) { return std::string(kHud) + "/" + path; }
 
 // Puts the truck, held still, at a point and lets the world settle around it.
-void placeTruck(ParkingGame& g, vec3 at, quat facing = quat(1, 0, 0, 0)) {
+void placeTruck(WholeGame& g, vec3 at, quat facing = quat(1, 0, 0, 0)) {
     GameObject* truck = g.menu()->currentTruck.get();
     truck->getComponent<Rigidbody>()->setKinematic(true);
     truck->getComponent<VehicleController>()->resetVehicle(at, facing);
@@ -29,7 +29,7 @@ void placeTruck(ParkingGame& g, vec3 at, quat facing = quat(1, 0, 0, 0)) {
 // One drive of a short rigid-truck mission, through the HUD buttons a player presses: the route
 // line, two truck resets, the handbrake, and park now pressed on two entries into the lot.
 TEST(DrivingHudE2E, RouteResetLabelHandbrakeAndParkNowCreditedOnce) {
-    ParkingGame g("hud");
+    WholeGame g("hud");
     ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.playDefaultMission("mechurban"));
     g.seconds(1.0f);
@@ -91,7 +91,7 @@ TEST(DrivingHudE2E, RouteResetLabelHandbrakeAndParkNowCreditedOnce) {
         EXPECT_EQ(g.engine().prefs().getInt("mechurban_MISSIONS_OPEN"), 1) << "entry " << entry;
         EXPECT_FLOAT_EQ(g.engine().prefs().getFloat("TOTAL_KM"), km) << "entry " << entry;
         EXPECT_FLOAT_EQ(reader->handbrakeInput, 1.0f) << "the parked truck stays braked, entry " << entry;
-        EXPECT_FLOAT_EQ(truck->getComponent<VehicleController>()->handbrakeInput, 1.0f);
+        EXPECT_FLOAT_EQ(truck->getComponent<VehicleController>()->inputs().handbrake, 1.0f);
         EXPECT_TRUE(ToggleHandBrake::isOnHandBrake);
     }
 

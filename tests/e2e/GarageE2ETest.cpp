@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "GarageFixture.h"
+#include "game/WholeGame.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HUDMissionsDropdownButtons.h"
 #include "gameplay/MissionText.h"
@@ -23,7 +23,7 @@ std::string nameOf(const Ref<GameObject>& o) { return o.get() ? o.get()->name() 
 
 // First start, truck and mission picks, a minute of the garage roll, and a restart.
 TEST(GarageE2E, FirstStartPicksRollAndRestart) {
-    GarageGame g("picks");
+    WholeGame g("picks");
     ASSERT_TRUE(g.game->start());
     g.seconds(2.0f);
     MenuController* menu = g.menu();
@@ -37,7 +37,7 @@ TEST(GarageE2E, FirstStartPicksRollAndRestart) {
     EXPECT_EQ(g.engine().prefs().getString("MENU_ITEM_BUTTON_LAST_SELECTED"), "peperbelt386");
 
     // Another truck: rebuilt with its own missions.
-    ASSERT_TRUE(g.press(GarageGame::truckPath("voltovn")));
+    ASSERT_TRUE(g.press(WholeGame::truckPath("voltovn")));
     g.seconds(2.0f);
     EXPECT_EQ(g.missions()->currentTruck, "voltovn");
     EXPECT_EQ(nameOf(menu->currentTruck), "voltovn(Clone)");
@@ -51,13 +51,13 @@ TEST(GarageE2E, FirstStartPicksRollAndRestart) {
 
     // A mission of the same truck: the list stays, truck and trailer are rebuilt, distance credited.
     GameObject* truckBefore = menu->currentTruck.get();
-    ASSERT_TRUE(g.press(GarageGame::missionPath(station3)));
+    ASSERT_TRUE(g.press(WholeGame::missionPath(station3)));
     g.seconds(2.0f);
     EXPECT_EQ(menu->currentMission, 3);
     EXPECT_NE(menu->currentTruck.get(), truckBefore);
     EXPECT_EQ(nameOf(menu->currentTrailer), "TrailerVOLTOVN(Clone)");
     EXPECT_FLOAT_EQ(GameController::currentDistanceMission, static_cast<float>(mission3->totalDistance));
-    EXPECT_TRUE(g.engine().world().find(GarageGame::missionPath(station3)) != nullptr);
+    EXPECT_TRUE(g.engine().world().find(WholeGame::missionPath(station3)) != nullptr);
     EXPECT_TRUE(g.engine().world().find("/HUDS/Huds/MenuDefault/Missions/Viewport/Content/Description" + station3));
 
     // The garage roll: a minute along +z at 16..20 m/s, on a road, with the tiles around it. The
@@ -100,7 +100,7 @@ TEST(GarageE2E, FirstStartPicksRollAndRestart) {
 
 // Play from each of the eleven start stations, and every mission's stored length.
 TEST(GarageE2E, PlayFromEveryStartStationAndMissionLengths) {
-    GarageGame g("play");
+    WholeGame g("play");
     ASSERT_TRUE(g.game->start());
     g.seconds(2.0f);
     MenuController* menu = g.menu();
@@ -141,11 +141,11 @@ TEST(GarageE2E, PlayFromEveryStartStationAndMissionLengths) {
         GameObject* button = list->buttons[static_cast<std::size_t>(i)].get();
         ASSERT_NE(button, nullptr);
         if (!button->getComponent<HUDMissionsDropdownButtons>()->isActive) {
-            ASSERT_TRUE(g.press(GarageGame::missionPath(station)));
+            ASSERT_TRUE(g.press(WholeGame::missionPath(station)));
         }
         g.seconds(2.0f);
         ASSERT_EQ(menu->currentMission, i);
-        ASSERT_TRUE(g.press(GarageGame::kPlay));
+        ASSERT_TRUE(g.press(WholeGame::kPlay));
         // Fade to opaque (0.4 s), wait 1 s, place: the truck is kinematic on the spot until released.
         GameObject* truck = menu->currentTruck.get();
         ASSERT_NE(truck, nullptr);

@@ -1,4 +1,4 @@
-#include "GarageFixture.h"
+#include "game/WholeGame.h"
 
 #include "platform/core/Handle.h"
 #include "platform/render/RenderSystem.h"
@@ -16,7 +16,7 @@ Counts counts(engine::Engine& e) {
 
 // Each load of the garage used to keep its pictures and font atlas (0.85 MB) for the rest of the run.
 TEST(SceneReload, TheGarageLoadedAgainHoldsWhatItHeldBefore) {
-    GarageGame g("reload");
+    WholeGame g("reload");
     ASSERT_TRUE(g.game->start());
     g.seconds(0.2f);
     g.engine().scenes().loadSceneNow("GameScene");  // caches that live for the run fill on the first load

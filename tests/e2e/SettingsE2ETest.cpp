@@ -1,6 +1,6 @@
 #include <string>
 
-#include "GarageFixture.h"
+#include "game/WholeGame.h"
 #include "controls/ControlModeController.h"
 #include "controls/HUDControllers.h"
 #include "gameplay/FrameLimitSetting.h"
@@ -30,7 +30,7 @@ struct MobileTarget {
 };
 
 struct Screens {
-    GarageGame& g;
+    WholeGame& g;
     bool shown(const char* panel) {
         GameObject* o = g.engine().world().find(at(panel));
         return o && o->activeInHierarchy();
@@ -47,7 +47,7 @@ struct Screens {
     }
 };
 
-std::string textAt(GarageGame& g, const std::string& path) {
+std::string textAt(WholeGame& g, const std::string& path) {
     GameObject* o = g.engine().world().find(at(path));
     Text* t = o ? o->getComponent<Text>() : nullptr;
     return t ? t->text() : std::string("(none)");
@@ -59,7 +59,7 @@ std::string textAt(GarageGame& g, const std::string& path) {
 // garage and from the pause panel through its buttons, and each screen's controls take effect.
 TEST(SettingsE2E, EveryPanelFromTheGarageAndThePauseAndItsControlsWork) {
     MobileTarget mobile;
-    GarageGame g("settings");
+    WholeGame g("settings");
     // Tilt picked during the last drive: a fresh garage starts in steering-wheel mode again.
     ControlModeController::controlMode = ControlModeController::ACCELEROMETER;
     ASSERT_TRUE(g.game->start());
@@ -115,9 +115,9 @@ TEST(SettingsE2E, EveryPanelFromTheGarageAndThePauseAndItsControlsWork) {
     s.pressAndLook("MenuOptions/ButtonBack");
 
     // Driving starts in steering-wheel mode whatever was picked in the garage.
-    ASSERT_TRUE(g.press(GarageGame::truckPath("montsubishitow")));
+    ASSERT_TRUE(g.press(WholeGame::truckPath("montsubishitow")));
     g.seconds(2.5f);
-    ASSERT_TRUE(g.press(GarageGame::kPlay));
+    ASSERT_TRUE(g.press(WholeGame::kPlay));
     for (int i = 0; i < 300 && !GameController::inGame; ++i) g.game->stepFrame();
     ASSERT_TRUE(GameController::inGame);
     g.seconds(0.5f);

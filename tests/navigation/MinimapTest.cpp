@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "content/ui/MinimapBuilder.h"
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "gameplay/VXGameManager.h"
 #include "navigation/PathFinder.h"
 #include "navigation/VXMinimap.h"

@@ -1,10 +1,11 @@
 #include <cmath>
 #include <string>
 
-#include "ParkingGame.h"
+#include "game/WholeGame.h"
 #include "gameplay/ParkingEditor.h"
 #include "gameplay/VXGameManager.h"
 #include "gameplay/parking/ParkingManager.h"
+#include "truck/DieselControl.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Transform.h"
 #include "platform/net/services/LocalGamesService.h"
@@ -38,7 +39,7 @@ struct MobileTarget {
 TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
     MobileTarget mobile;
     VXSocial::setGamesService(nullptr);
-    ParkingGame g("trailer");
+    WholeGame g("trailer");
     ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.playDefaultMission("voltovn", "SALZBURGH"));  // voltovn 1: SALZBURGH -> MUNICH, 3 km
     ASSERT_NE(g.menu()->currentTrailer.get(), nullptr);
@@ -70,17 +71,40 @@ TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
     EXPECT_FALSE(parking::completedThisRun());
 }
 
-// A rigid truck, from 400 m before the destination: the autopilot drives the rest into the bay.
-TEST(ParkingE2E, AutopilotParksARigidTruck) {
-    ParkingGame g("rigid");
+// A rigid truck, from 400 m before the destination: the autopilot drives the rest into the bay. Its
+// tank holds a few seconds of throttle, so the autopilot burns it dry on the way, stops, presses
+// REFUEL NOW and drives on, burning the new tank.
+TEST(ParkingE2E, AutopilotParksARigidTruckAndRefuelsOnTheWay) {
+    WholeGame g("rigid");
     ASSERT_TRUE(g.start());
     ASSERT_TRUE(g.playDefaultMission("montsubishitow"));  // its mission 0: NUREMBERG -> MUNICH, 4 km
     EXPECT_EQ(g.menu()->currentTrailer.get(), nullptr);
     EXPECT_FLOAT_EQ(GameController::currentDistanceMission, 4.0f) << "the default selection credits its distance";
     g.seconds(1.0f);
     ASSERT_TRUE(g.jumpAlongRoute(400.0f));
+    auto* gauge = g.engine().world().findObjectOfType<DieselControl>(true);
+    ASSERT_NE(gauge, nullptr);
+    gauge->elapsedTime = gauge->fuelDuration * 0.99f;  // about four seconds of throttle left
     autopilot::enableAutopilot(g.engine());
-    ASSERT_TRUE(g.driveUntilEndPanel(120.0f));
+    GameObject* refuelPanel = g.controller()->menuReFuel.get();
+    ASSERT_NE(refuelPanel, nullptr);
+    const float startFuel = gauge->fuel();
+    float lowest = startFuel;
+    bool panelShown = false, refilled = false, burntAgain = false;
+    for (int i = 0; i < 120 * 60 && !g.endPanelShown(); ++i) {
+        g.game->stepFrame();
+        const float fuel = gauge->fuel();
+        lowest = std::min(lowest, fuel);
+        panelShown = panelShown || refuelPanel->activeSelf();
+        if (refilled && fuel < 0.999f) burntAgain = true;
+        if (lowest == 0.0f && fuel == 1.0f && !refuelPanel->activeSelf()) refilled = true;
+    }
+    EXPECT_GT(startFuel, 0.0f);
+    EXPECT_EQ(lowest, 0.0f) << "the autopilot's throttle burnt the tank dry";
+    EXPECT_TRUE(panelShown) << "the refuel panel opened";
+    EXPECT_TRUE(refilled) << "REFUEL NOW was pressed and the tank filled";
+    EXPECT_TRUE(burntAgain) << "the new tank burns as the drive goes on";
+    ASSERT_TRUE(g.endPanelShown()) << "the drive went on to the bay";
     EXPECT_TRUE(ParkingManager::truckPositioned && ParkingManager::trailerPositioned);
     EXPECT_EQ(g.engine().prefs().getInt("montsubishitow_MISSIONS_OPEN"), 1);
     EXPECT_FLOAT_EQ(g.engine().prefs().getFloat("TOTAL_KM"), 4.0f);
@@ -90,7 +114,7 @@ TEST(ParkingE2E, AutopilotParksARigidTruck) {
 
 // Park now at a truck whose missions are all done: the panel shows and nothing is credited.
 TEST(ParkingE2E, ParkNowAtCounterTenOnlyShowsThePanel) {
-    ParkingGame g("parknow");
+    WholeGame g("parknow");
     ASSERT_TRUE(g.start());
     g.engine().prefs().setInt("mechurban_MISSIONS_OPEN", 10);
     g.engine().prefs().setFloat("TOTAL_KM", 25.0f);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "gameplay/GameController.h"
 #include "gameplay/parking/AnimHudEndMission.h"
 #include "gameplay/parking/EndMission.h"

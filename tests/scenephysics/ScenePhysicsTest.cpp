@@ -128,15 +128,14 @@ TEST_F(ScenePhysics, TruckAndTrailerDriveOnTheRoadHitched) {
     joint->setConnectedBody(trailerRb);
 
     engine.stepSeconds(1.0);
-    vehicle->throttleInput = 1.0f;
+    vehicle->setInputs({.throttle = 1.0f});
     engine.stepSeconds(20.0);
     EXPECT_GT(truck->transform().position().z, 100.0f);
     EXPECT_GT(vehicle->speed(), 15.0f);
     EXPECT_LT(joint->separation(), 0.05f);
     EXPECT_GT(truck->transform().up().y, 0.95f) << "upright";
     EXPECT_EQ(vehicle->trailer(), trailerCtl);
-    vehicle->throttleInput = 0.0f;
-    vehicle->brakeInput = 1.0f;
+    vehicle->setInputs({.brake = 1.0f});
     engine.stepSeconds(10.0);
     EXPECT_NEAR(vehicle->speed(), 0.0f, 0.2f);
 }

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "e2e/GarageFixture.h"
-#include "launcher/RunSummary.h"
+#include "game/WholeGame.h"
+#include "shared/RunSummary.h"
 #include "platform/audio/AudioEngineSystem.h"
 #include "platform/audio/WavFile.h"
 #include "platform/audio/synth/Analysis.h"
@@ -26,15 +26,15 @@ namespace {
 constexpr const char* kRadioButton = "/HUDS/Huds/GameHUD/Radio/ButtonRadio";
 
 TEST(SoundE2E, GarageMusicStopsAtPlayAndTheRadioStepsThroughItsStations) {
-    GarageGame g("sound");
+    WholeGame g("sound");
     ASSERT_TRUE(g.game->start());
     g.seconds(2.5f);
     ASSERT_TRUE(MenuSFX::sfxsource);
     EXPECT_TRUE(MenuSFX::isPlaying);
     EXPECT_TRUE(MenuSFX::sfxsource->isPlaying()) << "the garage plays its music";
-    ASSERT_TRUE(g.press(GarageGame::truckPath("montsubishitow")));
+    ASSERT_TRUE(g.press(WholeGame::truckPath("montsubishitow")));
     g.seconds(0.5f);
-    ASSERT_TRUE(g.press(GarageGame::kPlay));
+    ASSERT_TRUE(g.press(WholeGame::kPlay));
     g.seconds(2.0f);
     EXPECT_FALSE(MenuSFX::isPlaying);
     EXPECT_FALSE(MenuSFX::sfxsource->isPlaying()) << "the music stops when the drive starts";
@@ -54,7 +54,7 @@ TEST(SoundE2E, GarageMusicStopsAtPlayAndTheRadioStepsThroughItsStations) {
         if (i < 5) {
             EXPECT_NEAR(radio->_audioSource->volume(), 0.7f, 1e-6f);
         }
-        const nlohmann::json line = launcher::RunSummary::collect(g.engine(), 0);
+        const nlohmann::json line = shared::RunSummary::collect(g.engine(), 0);
         EXPECT_EQ(line["radio_station"], stations[i]);
     }
 
@@ -78,7 +78,7 @@ TEST(SoundE2E, GarageMusicStopsAtPlayAndTheRadioStepsThroughItsStations) {
     ASSERT_TRUE(manager);
     for (const auto& loop : manager->engineExt) EXPECT_FLOAT_EQ(loop->volume(), 0.0f) << "effects at zero silence the engine";
 
-    const nlohmann::json line = launcher::RunSummary::collect(g.engine(), 0);
+    const nlohmann::json line = shared::RunSummary::collect(g.engine(), 0);
     EXPECT_TRUE(line["engine_rpm"].is_number());
     EXPECT_TRUE(line["gear"].is_number());
     EXPECT_EQ(line["voices_playing"].get<int>(), 1) << "only the radio is heard";

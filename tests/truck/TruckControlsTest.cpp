@@ -93,11 +93,11 @@ TEST_F(TruckControls, CameraHookSwitchesTheCabAndTheWheelsTurnWithTheSteering) {
     auto* vehicle = t->getComponent<VehicleController>();
     engine.stepSeconds(0.5);
     EXPECT_EQ(wheel->transform().localRotation(), quat(1, 0, 0, 0)) << "straight wheels: straight wheel";
-    vehicle->steerInput = 0.3f;
+    vehicle->setInputs({.steering = 0.3f});
     engine.stepSeconds(2.0);
     EXPECT_GT(wheel->newPos, 0.0f);
     EXPECT_NEAR(math::toEuler(wheel->transform().localRotation()).y, 90.0f, 2.0f) << "full lock, whatever the angle";
-    vehicle->steerInput = -0.3f;
+    vehicle->setInputs({.steering = -0.3f});
     engine.stepSeconds(2.0);
     EXPECT_NEAR(math::toEuler(wheel->transform().localRotation()).y, 270.0f, 2.0f);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Canvas.h"
+#include "shared/MathConstants.h"
 
 namespace worldgen {
 
@@ -66,7 +67,7 @@ void drawWater(Canvas& c) {
         std::vector<glm::vec2> pts;
         const glm::vec2 m = geo(centre);
         for (int k = 0; k < 24; ++k) {
-            const float a = static_cast<float>(k) / 24.0f * 6.2831853f;
+            const float a = static_cast<float>(k) / 24.0f * (2.0f * shared::kPi);
             const glm::vec2 p{rx * std::cos(a), ry * std::sin(a)};
             pts.push_back(m + glm::vec2(p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn)));
         }

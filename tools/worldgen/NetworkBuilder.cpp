@@ -5,6 +5,7 @@
 #include <map>
 
 #include "navigation/VXBezier.h"
+#include "shared/MathConstants.h"
 
 namespace worldgen {
 
@@ -46,10 +47,10 @@ bool isLink(const TileInstance& t) { return t.shape == TileShape::Straight || t.
 glm::vec3 lookEuler(glm::vec3 d) {
     const float horizontal = std::sqrt(d.x * d.x + d.z * d.z);
     if (horizontal < 1e-6f && std::fabs(d.y) < 1e-6f) return glm::vec3(0.0f);
-    float yaw = std::atan2(d.x, d.z) * 57.29578f;
+    float yaw = std::atan2(d.x, d.z) * shared::kRadToDeg;
     if (yaw < 0.0f) yaw += 360.0f;
     if (yaw >= 360.0f) yaw -= 360.0f;
-    const float pitch = std::atan2(-d.y, horizontal) * 57.29578f;
+    const float pitch = std::atan2(-d.y, horizontal) * shared::kRadToDeg;
     return {pitch, yaw, 0.0f};
 }
 

@@ -7,13 +7,14 @@
 #include <queue>
 
 #include "platform/core/Log.h"
+#include "shared/MathConstants.h"
 
 namespace worldgen {
 
 namespace {
 
 float yawOf(glm::vec3 d) {
-    float yaw = std::atan2(d.x, d.z) * 57.29578f;
+    float yaw = std::atan2(d.x, d.z) * shared::kRadToDeg;
     return yaw < 0.0f ? yaw + 360.0f : yaw;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include "shared/MathConstants.h"
 
 namespace worldgen {
 
@@ -58,7 +59,7 @@ void bendTraversal(LocalLayout& l, int a, int b) {
     const glm::vec3 C = A + dB * r;
     auto at = [&](float phi) { return C - dB * (r * std::cos(phi)) + dA * (r * std::sin(phi)); };
     auto tangent = [&](float phi) { return glm::normalize(dB * std::sin(phi) + dA * std::cos(phi)); };
-    const float half = 3.14159265358979f / 4.0f;
+    const float half = shared::kPi / 4.0f;
     const float k = 4.0f / 3.0f * std::tan(half / 4.0f) * r;
     const int in = add(l, A);
     const int mid = add(l, at(half));
@@ -239,7 +240,7 @@ std::vector<SignSlot> signSlots(TileShape shape, RoadClass cls, CellKind kind) {
     auto facing = [&](int a, int lines) {
         const glm::vec3 d = -sideDir(a);
         const glm::vec3 pos = sideDir(a) * 60.0f + rightOf(d) * side + glm::vec3(0.0f, 2.5f, 0.0f);
-        const float yaw = std::atan2(-d.x, -d.z) * 57.2957795f;  // the board faces oncoming traffic
+        const float yaw = std::atan2(-d.x, -d.z) * shared::kRadToDeg;  // the board faces oncoming traffic
         out.push_back({pos, yaw < 0 ? yaw + 360.0f : yaw, lines, a});
     };
     if (shape == TileShape::DeadEnd) {

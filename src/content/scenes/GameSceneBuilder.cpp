@@ -6,16 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/Layers.h"
 #include "content/ui/DrivingInstruments.h"
 #include "content/ui/MinimapBuilder.h"
 #include "content/ui/SettingsPanels.h"
-#include "content/ui/UIBuild.h"
+#include "shared/Layers.h"
+#include "shared/UIBuild.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/world/WorldContent.h"
 #include "controls/AxisButtonsControler.h"
 #include "controls/ControlModeController.h"
-#include "controls/DrivingSetup.h"
+#include "gameplay/DrivingSetup.h"
 #include "controls/camera/RotateObject.h"
 #include "controls/camera/VehicleCameraController.h"
 #include "gameplay/DescriptionController.h"

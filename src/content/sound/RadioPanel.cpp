@@ -1,6 +1,6 @@
 #include "content/sound/RadioPanel.h"
 
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"

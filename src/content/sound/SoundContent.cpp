@@ -11,7 +11,7 @@
 #include "sound/SoundRunSummary.h"
 #include "sound/TruckSoundClips.h"
 #include "sound/VXSoundManager.h"
-#include "truck/TruckSoundHooks.h"
+#include "shared/TruckSoundHooks.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/ui/SettingsPanels.h"
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIImage.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "controls/camera/VehicleCameraController.h"
 #include "controls/hud/GPSInfos.h"
 #include "controls/hud/HudButtonsController.h"

@@ -1,6 +1,6 @@
 #include "content/ui/MinimapBuilder.h"
 
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "navigation/VXMinimap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

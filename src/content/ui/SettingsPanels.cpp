@@ -1,8 +1,8 @@
 #include "content/ui/SettingsPanels.h"
 
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "controls/ControlModeController.h"
-#include "controls/DrivingSetup.h"
+#include "gameplay/DrivingSetup.h"
 #include "gameplay/FrameLimitButton.h"
 #include "gameplay/GameController.h"
 #include "platform/core/Engine.h"

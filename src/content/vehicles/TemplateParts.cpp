@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/ColliderComponent.h"

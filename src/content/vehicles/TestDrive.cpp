@@ -21,11 +21,12 @@ void TestDriveInput::update() {
     const float wanted = (held(Key::RightArrow, Key::D) ? 1.0f : 0.0f) - (held(Key::LeftArrow, Key::A) ? 1.0f : 0.0f);
     const float step = steerRate * time().deltaTime;
     steer_ += std::clamp(wanted - steer_, -step, step);
-    vehicle->steerInput = steer_;
+    VehicleInputs drive;
+    drive.steering = steer_;
     // Down brakes while rolling forward and reverses once stopped, as the vehicle physics does.
-    vehicle->throttleInput = (held(Key::UpArrow, Key::W) ? 1.0f : 0.0f) - (held(Key::DownArrow, Key::S) ? 1.0f : 0.0f);
-    vehicle->brakeInput = 0.0f;
-    vehicle->handbrakeInput = in.isHeld(Key::Space) ? 1.0f : 0.0f;
+    drive.throttle = (held(Key::UpArrow, Key::W) ? 1.0f : 0.0f) - (held(Key::DownArrow, Key::S) ? 1.0f : 0.0f);
+    drive.handbrake = in.isHeld(Key::Space) ? 1.0f : 0.0f;
+    vehicle->setInputs(drive);
 }
 
 

@@ -1,6 +1,6 @@
 #include "content/vehicles/TrafficCarTemplates.h"
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/vehicles/TemplateParts.h"
 #include "content/vehicles/VehicleColorPresets.h"
 #include "content/vehicles/VehicleContent.h"

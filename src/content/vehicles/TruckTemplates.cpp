@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/vehicles/TemplateParts.h"
 #include "content/vehicles/TruckStyles.h"
 #include "content/vehicles/WheelAnimator.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/vehicles/MeshKit.h"
 #include "content/vehicles/TestDrive.h"
 #include "content/vehicles/TrafficCarTemplates.h"
@@ -20,6 +20,7 @@
 #include "platform/render/SceneCamera.h"
 #include "controls/camera/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/MathConstants.h"
 
 using namespace engine;
 
@@ -54,23 +55,6 @@ std::vector<std::string> trafficCarPaths() {
     std::vector<std::string> out;
     for (const std::string& t : trafficCarTypes()) out.push_back(kTrafficPrefix + t);
     return out;
-}
-
-bool hitchTrailer(GameObject& truck, GameObject& trailer) {
-    auto* joint = truck.getComponent<BallJoint>();
-    Transform* kingpin = trailer.transform().find("Kingpin");
-    auto* body = trailer.getComponent<Rigidbody>();
-    if (!joint || !kingpin || !body) {
-        Log::error("hitchTrailer: '" + truck.name() + "' has no coupling joint or '" + trailer.name() + "' no kingpin");
-        return false;
-    }
-    const quat rotation = truck.transform().rotation();
-    const vec3 anchor = truck.transform().transformPoint(joint->anchor);
-    const vec3 position = anchor - rotation * kingpin->localPosition();
-    body->setPositionAndRotation(position, rotation);
-    trailer.transform().setPositionAndRotation(position, rotation);
-    joint->setConnectedBody(body);
-    return true;
 }
 
 }  // namespace vehicles
@@ -173,7 +157,7 @@ void buildTestScene(Scene&) {
     road(track, "Straight B", {{0, 0, 300}, {0, 0, 500}, {0, 0, 700}}, width);
     std::vector<vec3> bend;
     for (int i = 0; i <= 18; ++i) {
-        const float a = 3.14159265f - static_cast<float>(i) / 18.0f * 1.5707963f;
+        const float a = shared::kPi - static_cast<float>(i) / 18.0f * 1.5707963f;
         bend.push_back(vec3(60.0f + 60.0f * std::cos(a), 0.0f, 700.0f + 60.0f * std::sin(a)));
     }
     road(track, "Bend", bend, width);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gameplay/TrailerHitch.h"
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -66,8 +68,8 @@ const std::string& vehicleTestTruck();
 
 namespace vehicles {
 
-inline constexpr const char* kTruckPrefix = "Trucks/";
-inline constexpr const char* kTrailerPrefix = "Trucks/Trailers/";
+using trucks::kTrailerPrefix;
+using trucks::kTruckPrefix;
 inline constexpr const char* kTrafficPrefix = "TrafficCars/";
 
 // The trailer each tractor pulls on its missions; empty for rigid trucks.
@@ -76,10 +78,7 @@ std::string trailerNameFor(std::string_view truckId);
 std::vector<std::string> trailerNames();
 std::vector<std::string> trafficCarPaths();
 
-// Puts the trailer straight behind the truck with its kingpin on the truck's coupling anchor (as
-// the anchor stands now) and hitches it; false when the truck has no joint or the trailer no
-// kingpin. Stands in for the fixed "5 m behind" placement, which misses every anchor but one.
-bool hitchTrailer(engine::GameObject& truck, engine::GameObject& trailer);
+using trucks::hitchTrailer;
 
 }  // namespace vehicles
 }  // namespace content

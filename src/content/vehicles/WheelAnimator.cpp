@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "shared/MathConstants.h"
 
 using namespace engine;
 
@@ -37,7 +38,7 @@ void WheelAnimator::lateUpdate() {
     const float steer = steerAngle();
     // One shared angle; wheels of another radius roll a little off, which nobody sees.
     const float radius = wheels.empty() ? 0.5f : wheels.front().radius;
-    spin_ = std::fmod(spin_ + v / radius * dt * 57.2957795f, 360.0f);
+    spin_ = std::fmod(spin_ + v / radius * dt * shared::kRadToDeg, 360.0f);
     for (const Wheel& w : wheels) {
         GameObject* pivot = w.pivot.get();
         GameObject* tyre = w.tyre.get();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/world/MeshKit.h"
+#include "shared/MathConstants.h"
 
 namespace worldcontent {
 
@@ -11,7 +12,7 @@ namespace {
 using engine::MeshData;
 using kit::place;
 
-constexpr float kPi = 3.14159265358979f;
+using shared::kPi;
 
 glm::vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/world/CityStyle.h"
 #include "content/world/MeshKit.h"
 #include "content/world/RoadPlan.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include "shared/MathConstants.h"
 
 namespace worldcontent::kit {
 
@@ -11,7 +12,7 @@ using engine::MeshData;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using shared::kPi;
 
 void quad(MeshData& m, const glm::mat4& at, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 colour) {
     const auto base = static_cast<std::uint32_t>(m.positions.size());
@@ -117,15 +118,6 @@ void tree(MeshData& m, glm::vec3 at, float height, int kind, std::uint32_t seed)
     }
 }
 
-std::uint32_t hash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    std::uint32_t x = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
 float unit(std::uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff); }
 
 std::vector<glm::vec3> offsetPath(const std::vector<glm::vec3>& path, float right) {

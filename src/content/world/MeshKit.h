@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/MeshData.h"
+#include "shared/Hash.h"
 
 // Small geometry helpers for the world's props. Everything is appended into one MeshData per
 // material so a tile or a city draws with a handful of static renderers.
@@ -27,7 +28,7 @@ void setUv(engine::MeshData& m, std::size_t fromVertex, glm::vec2 uv);
 void tree(engine::MeshData& into, glm::vec3 at, float height, int kind, std::uint32_t seed);
 
 // Deterministic hash for placement: same template, same scenery.
-std::uint32_t hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0);
+using shared::hash;
 float unit(std::uint32_t h);  // 0..1
 
 // Offset polyline (horizontal offset to the right of travel, metres).

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/world/MeshKit.h"
 #include "content/world/WorldData.h"
 #include "content/world/WorldPalette.h"
@@ -15,6 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "shared/MathConstants.h"
 
 using namespace engine;
 
@@ -22,7 +23,7 @@ namespace worldcontent {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using shared::kPi;
 
 enum class Shape { Peak, Ridge, Massif, Hill, Tunnel };
 

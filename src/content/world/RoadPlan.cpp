@@ -5,12 +5,13 @@
 
 #include "content/world/MeshKit.h"
 #include "content/world/WorldData.h"
+#include "shared/MathConstants.h"
 
 namespace worldcontent {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using shared::kPi;
 constexpr float kHalfCell = 150.0f;
 
 glm::vec3 sideDir(int s) {

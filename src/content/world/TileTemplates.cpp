@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/world/MeshKit.h"
 #include "content/world/RoadPlan.h"
 #include "content/world/SceneryParts.h"
@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshBuilders.h"
+#include "shared/MathConstants.h"
 
 using namespace engine;
 
@@ -23,7 +24,7 @@ namespace worldcontent {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using shared::kPi;
 constexpr float kGroundY = -0.08f;  // grass sits just under the asphalt
 
 const glm::vec4 kConcrete{0.68f, 0.67f, 0.64f, 1.0f};

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/world/CityTemplates.h"
 #include "content/world/MeshKit.h"
 #include "content/world/MountainTemplates.h"
@@ -17,6 +17,7 @@
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "shared/MathConstants.h"
 
 using namespace engine;
 
@@ -24,7 +25,7 @@ namespace worldcontent {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using shared::kPi;
 
 // Meshes of the one-off objects, made again for a new render world.
 struct OneOffMeshes {

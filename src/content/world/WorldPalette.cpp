@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "shared/Hash.h"
 
 using namespace engine;
 
@@ -15,16 +16,8 @@ namespace {
 
 constexpr const char* kMarkerName = "haulier/world-palette";
 
-std::uint32_t hash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
 float noise01(int x, int y, int salt) {
-    return static_cast<float>(hash(static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+    return static_cast<float>(shared::mix32(static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
                                     static_cast<std::uint32_t>(salt) * 83492791u) & 0xffff) /
            65535.0f;
 }

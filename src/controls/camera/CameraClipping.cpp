@@ -1,5 +1,7 @@
 #include "controls/camera/CameraClipping.h"
 
+#include "shared/Layers.h"
+
 float drivingFarClip(bool mobile, int qualityLevel, float current) {
     if (!mobile) return 2000.0f;
     if (qualityLevel <= 1) return 350.0f;
@@ -10,21 +12,21 @@ float drivingFarClip(bool mobile, int qualityLevel, float current) {
 
 std::array<float, engine::kLayerCount> drivingLayerCullDistances(const LayerDistanceGroups& g) {
     std::array<float, engine::kLayerCount> d{};
-    d[10] = g.media;
-    d[27] = g.longe;
-    d[28] = g.perto;
-    d[29] = g.media;
-    d[30] = g.muitoPerto;
-    d[31] = g.muitoLonge;
+    d[layers::Scenery] = g.media;
+    d[layers::TrafficMeshes] = g.longe;
+    d[layers::NearDetail] = g.perto;
+    d[layers::Signs] = g.media;
+    d[layers::Vegetation] = g.muitoPerto;
+    d[layers::Trees] = g.muitoLonge;
     return d;
 }
 
 std::array<float, engine::kLayerCount> sceneryLayerCullDistances(const SceneryDrawDistances& s) {
     std::array<float, engine::kLayerCount> d{};
-    d[31] = s.trees;
-    d[30] = s.vegetation;
-    d[29] = s.signs;
-    d[28] = s.trafficOpacity;
-    d[27] = s.trafficMeshs;
+    d[layers::Trees] = s.trees;
+    d[layers::Vegetation] = s.vegetation;
+    d[layers::Signs] = s.signs;
+    d[layers::NearDetail] = s.trafficOpacity;
+    d[layers::TrafficMeshes] = s.trafficMeshs;
     return d;
 }

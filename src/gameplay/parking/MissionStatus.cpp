@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "launcher/RunSummary.h"
+#include "shared/RunSummary.h"
 #include "platform/core/Engine.h"
 
 namespace parking {
@@ -18,7 +18,7 @@ void resetRunStatus() { completed = false; }
 void registerRunSummaryFields() {
     if (registered) return;
     registered = true;
-    launcher::RunSummary::addField([](nlohmann::json& j) {
+    shared::RunSummary::addField([](nlohmann::json& j) {
         j["completed"] = completed;
         const float km = engine::Engine::current().prefs().getFloat("TOTAL_KM", 0.0f);
         j["total_km"] = std::round(static_cast<double>(km) * 1000.0) / 1000.0;

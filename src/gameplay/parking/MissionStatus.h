@@ -7,7 +7,7 @@ namespace parking {
 void markCompleted();
 bool completedThisRun();
 void resetRunStatus();
-// Adds both fields to launcher::RunSummary once per process.
+// Adds both fields to shared::RunSummary once per process.
 void registerRunSummaryFields();
 
 }  // namespace parking

@@ -1,6 +1,7 @@
 #include "gameplay/parking/ParkingManager.h"
 
 #include "gameplay/GameController.h"
+#include "gameplay/parking/MissionCompletion.h"
 #include "gameplay/parking/MissionStatus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -25,7 +26,15 @@ void ParkingManager::cancelParking(VerificarParking::Tipo tipo) {
     else truckPositioned = false;
 }
 
-void ParkingManager::awake() { parking::registerRunSummaryFields(); }
+void ParkingManager::awake() {
+    parking::registerRunSummaryFields();
+    // The gameplay controller only shows the panel; the credit is the parking side's.
+    Engine::current().notifications().subscribe<EndPanelShownEvent>(
+        [](const EndPanelShownEvent& e) {
+            if (e.controller) parking::completeMission(*e.controller);
+        },
+        this);
+}
 
 void ParkingManager::start() {
     truckPositioned = false;

@@ -54,11 +54,11 @@ void VehicleController::ensurePhysics() {
 void VehicleController::fixedUpdate() {
     ensurePhysics();
     if (!physics_) return;
-    physics_->setInputs({steerInput, throttleInput, brakeInput, handbrakeInput});
+    physics_->setInputs(inputs_);
     physics_->fixedUpdate(time().fixedDeltaTime);
     if (TrailerController* t = trailer()) {
         t->brakeInput = physics_->serviceBrake();
-        t->handbrakeInput = handbrakeInput;
+        t->handbrakeInput = inputs_.handbrake;
     }
 }
 
@@ -73,7 +73,7 @@ void VehicleController::onDestroy() { dropPhysics(physics_, world_); }
 float VehicleController::speed() const { return physics_ ? physics_->speed() : 0.0f; }
 int VehicleController::gear() const { return physics_ ? physics_->gear() : 0; }
 float VehicleController::engineRpm() const { return physics_ ? physics_->engineRpm() : 0.0f; }
-float VehicleController::serviceBrake() const { return physics_ ? physics_->serviceBrake() : brakeInput; }
+float VehicleController::serviceBrake() const { return physics_ ? physics_->serviceBrake() : inputs_.brake; }
 
 float VehicleController::firstWheelSteerAngle() const { return physics_ ? physics_->steerAngleDeg() : 0.0f; }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/vehicle/TruckTuning.h"
+#include "platform/vehicle/VehicleInputs.h"
 
 namespace engine {
 
@@ -14,15 +15,11 @@ class VehiclePhysics;
 class TrailerController;
 class BallJoint;
 
-// The vehicle-physics component: drives the rigid body on its object from four inputs, with the
-// engine, gearbox, brakes and wheels of its tuning. Input readers write the inputs each frame.
+// The vehicle-physics component: drives the rigid body on its object from the driver-input record,
+// with the engine, gearbox, brakes and wheels of its tuning.
 class VehicleController : public Component {
 public:
     std::string tuningId = "peperbelt386";
-    float steerInput = 0.0f;     // -1 .. 1, +1 full right
-    float throttleInput = 0.0f;  // -1 .. 1, below 0 drives backwards
-    float brakeInput = 0.0f;     // 0 .. 1
-    float handbrakeInput = 0.0f; // 0 .. 1
     // Called by resetVehicle after the truck was put back, for the game's own follow-ups.
     std::function<void()> onReset;
     // Every body contact that starts, with the speed of the bodies towards each other (m/s).
@@ -30,6 +27,10 @@ public:
 
     VehicleController();
     ~VehicleController() override;
+
+    // Whoever drives writes the whole record once a frame; the physics reads it every step.
+    void setInputs(const VehicleInputs& inputs) { inputs_ = inputs; }
+    const VehicleInputs& inputs() const { return inputs_; }
 
     // Signed speed along the truck, m/s.
     float speed() const;
@@ -51,6 +52,7 @@ public:
 
 private:
     void ensurePhysics();
+    VehicleInputs inputs_;
     const TruckTuning* tuning_ = nullptr;
     std::unique_ptr<VehiclePhysics> physics_;
     class PhysicsWorld* world_ = nullptr;

@@ -28,7 +28,7 @@ TEST_P(TrackDrive, DrivesTwentySecondsUprightAndHitched) {
     GameObject& truck = vehicle->gameObject();
     auto* joint = truck.getComponent<BallJoint>();
     engine.stepSeconds(1.0);
-    vehicle->throttleInput = 1.0f;
+    vehicle->setInputs({.throttle = 1.0f});
     engine.stepSeconds(20.0);
     const vec3 p = truck.transform().position();
     EXPECT_GT(p.z, 140.0f) << "drove along the straight";

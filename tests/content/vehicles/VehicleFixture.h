@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/vehicles/VehicleContent.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsSystem.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../../render/GLTestContext.h"
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/vehicles/TestDrive.h"
 #include "content/vehicles/VehicleContent.h"
 #include "platform/core/Engine.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "content/world/WorldContent.h"
 #include "content/world/WorldData.h"
 #include "platform/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"

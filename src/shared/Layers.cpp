@@ -1,4 +1,4 @@
-#include "content/Layers.h"
+#include "shared/Layers.h"
 
 #include "platform/physics/PhysicsSystem.h"
 

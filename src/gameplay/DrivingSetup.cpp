@@ -1,10 +1,10 @@
-#include "controls/DrivingSetup.h"
+#include "gameplay/DrivingSetup.h"
 
 #include <algorithm>
 
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "controls/ArrowMovement.h"
-#include "controls/DrivingRunSummary.h"
+#include "gameplay/DrivingRunSummary.h"
 #include "controls/AxisButtonsControler.h"
 #include "controls/HoldButton.h"
 #include "controls/HUDControllers.h"
@@ -194,7 +194,7 @@ void attachDriverControls(GameObject& truck) {
     addOnce<TruckReset>(truck);
     addOnce<TruckDiesel>(truck);
     addOnce<TruckDrag>(truck);
-    addOnce<RoadCheck>(truck)->vehicleStandardInput = reader;
+    addOnce<RoadCheck>(truck);
 
     auto* cab = addOnce<VehicleCabineController>(truck);
     cab->cabineHigh = child(truck, "Cabin/CabHigh");

@@ -1,12 +1,11 @@
-#include "launcher/RunSummary.h"
+#include "shared/RunSummary.h"
 
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "toolkit/VXTools.h"
 
-namespace launcher {
+namespace shared {
 namespace {
 std::vector<RunSummary::Field>& fields() {
     static std::vector<RunSummary::Field> f;
@@ -24,11 +23,10 @@ nlohmann::json RunSummary::collect(engine::Engine& engine, long frames) {
     j["seconds"] = std::round(engine.time().realtimeSinceStartup * 1000.0) / 1000.0;
     j["scenes"] = engine.scenes().loadHistory();
     j["active_scene"] = engine.scenes().activeSceneName();
-    j["hubs"] = engine.world().findObjectsOfType<VXTools>(true).size();
     j["errors"] = engine::Log::errorCount();
     j["save_errors"] = engine.prefs().failedSaves();
     for (const auto& f : fields()) f(j);
     return j;
 }
 
-}  // namespace launcher
+}  // namespace shared

@@ -1,4 +1,4 @@
-#include "controls/DrivingRunSummary.h"
+#include "gameplay/DrivingRunSummary.h"
 
 #include <cmath>
 
@@ -8,9 +8,10 @@
 #include "controls/hud/GPSInfos.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MenuController.h"
-#include "gameplay/VXGameManager.h"
-#include "launcher/RunSummary.h"
 #include "navigation/PathFinder.h"
+#include "shared/DrivingFlags.h"
+#include "shared/RunSummary.h"
+#include "shared/WorldFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/vehicle/VehicleController.h"
 #include "truck/DieselControl.h"
@@ -35,13 +36,13 @@ void fill(Engine& engine, nlohmann::json& j) {
     std::string truck = menu ? menu->currentTruckName : std::string();
     if (truck.empty() && vehicle) truck = vehicle->tuningId;
     j["truck"] = truck.empty() ? nlohmann::json() : nlohmann::json(truck);
-    if (GameController::inGame && menu && !truck.empty())
+    if (shared::DrivingFlags::inGame && menu && !truck.empty())
         j["mission"] = truck + "/" + std::to_string(menu->currentMission);
     else
         j["mission"] = nullptr;
     if (vehicle) {
         j["speed_kmh"] = rounded(std::abs(vehicle->speed()) * 3.6, 10.0);
-        const vec3 p = VXGameManager::toStored(vehicle->transform().position());
+        const vec3 p = shared::WorldFrame::toStored(vehicle->transform().position());
         j["position"] = {rounded(p.x, 100.0), rounded(p.y, 100.0), rounded(p.z, 100.0)};
     } else {
         j["speed_kmh"] = nullptr;
@@ -65,7 +66,7 @@ void addRunSummaryFields() {
     static bool added = false;
     if (added) return;
     added = true;
-    launcher::RunSummary::addField([](nlohmann::json& j) { fill(Engine::current(), j); });
+    shared::RunSummary::addField([](nlohmann::json& j) { fill(Engine::current(), j); });
 }
 
 }  // namespace driving

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "gameplay/MenuController.h"
 #include "gameplay/parking/MissionStatus.h"
 #include "gameplay/parking/ParkingWiring.h"
+#include "gameplay/SetupMissionsByTruck.h"
 #include "launcher/Game.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,39 +24,36 @@
 #include "platform/ui/Press.h"
 #include "gameplay/VXGameManager.h"
 #include "gameplay/ParkingEditor.h"
-#include "content/Layers.h"
+#include "shared/Layers.h"
 #include "platform/physics/ColliderComponent.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 
-// The real game, headless, on the game scene with its own preference folder (kept between runs of
-// one test so a restart finds the stored progress).
-struct ParkingGame {
+// The real game, headless, opened on the game scene with its own preference folder (kept between
+// runs of one test so a restart finds the stored progress). The game is made at once; start() runs
+// it, and after stop() runs a fresh one on the same folder.
+struct WholeGame {
     std::filesystem::path prefsDir;
     std::unique_ptr<launcher::Game> game;
 
-    explicit ParkingGame(const std::string& name) {
-        prefsDir = std::filesystem::temp_directory_path() / ("haulier-parking-" + name + "-" + std::to_string(::getpid()));
+    explicit WholeGame(const std::string& name) {
+        prefsDir = std::filesystem::temp_directory_path() / ("haulier-game-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(prefsDir);
         std::filesystem::create_directories(prefsDir);
         engine::Resources::setRoots({std::string(HAULIER_BIN_DIR) + "/assets", std::string(HAULIER_SOURCE_DIR) + "/assets"});
+        make();
     }
-    ~ParkingGame() {
+    ~WholeGame() {
         game.reset();
         std::filesystem::remove_all(prefsDir);
     }
 
     bool start() {
-        game.reset();
-        launcher::LaunchOptions o;
-        o.headless = true;
-        o.scene = "GameScene";
-        o.prefsDir = prefsDir;
-        game = std::make_unique<launcher::Game>(o);
-        engine::Log::clear();
-        parking::resetRunStatus();
+        if (!game || started_) make();
+        started_ = true;
         return game->start();
     }
     // Ends the run the way the launcher does: the store is saved when the game goes.
@@ -67,6 +66,7 @@ struct ParkingGame {
     }
     MenuController* menu() { return engine().world().findObjectOfType<MenuController>(); }
     GameController* controller() { return engine().world().findObjectOfType<GameController>(); }
+    SetupMissionsByTruck* missions() { return engine().world().findObjectOfType<SetupMissionsByTruck>(true); }
     bool press(const std::string& path) { return engine::press(path); }
     static std::string truckPath(const std::string& id) { return "/HUDS/Huds/MenuDefault/Trucks/" + id; }
     static std::string missionPath(const std::string& station) {
@@ -152,6 +152,14 @@ struct ParkingGame {
         }
     }
 
+    // The road under a point, within `depth` metres below it.
+    std::optional<engine::SceneRaycastHit> roadBelow(engine::vec3 at, float depth = 4.0f) {
+        auto hit = engine::PhysicsSystem::current()->raycast(at + engine::vec3(0, 2, 0), {0, -1, 0}, depth + 2.0f,
+                                                              1u << layers::Road);
+        if (hit && hit->gameObject && hit->gameObject->tag() == "Road") return hit;
+        return std::nullopt;
+    }
+
     // Steps until the end panel shows; false after `limit` simulated seconds.
     bool driveUntilEndPanel(float limit) {
         const long frames = static_cast<long>(limit * 60.0f);
@@ -161,4 +169,18 @@ struct ParkingGame {
         }
         return endPanelShown();
     }
+
+private:
+    void make() {
+        game.reset();
+        launcher::LaunchOptions o;
+        o.headless = true;
+        o.scene = "GameScene";
+        o.prefsDir = prefsDir;
+        game = std::make_unique<launcher::Game>(o);
+        engine::Log::clear();
+        parking::resetRunStatus();
+        started_ = false;
+    }
+    bool started_ = false;
 };

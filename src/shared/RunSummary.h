@@ -8,9 +8,9 @@ namespace engine {
 class Engine;
 }
 
-namespace launcher {
+namespace shared {
 
-// The one JSON line a run prints at exit. Game systems add their own fields.
+// The one JSON line a run prints at exit. Game systems add their own fields; the launcher prints it.
 class RunSummary {
 public:
     using Field = std::function<void(nlohmann::json&)>;
@@ -19,4 +19,4 @@ public:
     static nlohmann::json collect(engine::Engine& engine, long frames);
 };
 
-}  // namespace launcher
+}  // namespace shared
