@@ -1,7 +1,7 @@
 #include "navigation/VXMinimap.h"
 
-#include "controls/hud/HudButtonsController.h"
-#include "gameplay/VXGameManager.h"
+#include "shared/DrivingFlags.h"
+#include "shared/WorldFrame.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -80,10 +80,10 @@ void VXMinimap::followDrag() {
     const Touch* touch = in.touchCount() == 1 ? &in.touches().front() : nullptr;
     const bool down = in.wentDown(Key::Mouse0) || (touch && touch->phase == TouchPhase::Began);
     const bool up = in.wentUp(Key::Mouse0) || (touch && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled));
-    if (down && HudButtonsController::InUI) {
+    if (down && shared::DrivingFlags::pointerOnHud) {
         clickPositionBegan = clickPositionOffset = touch ? touch->position : in.pointerPosition();
         dragStarted = true;
-    } else if (up && HudButtonsController::InUI) {
+    } else if (up && shared::DrivingFlags::pointerOnHud) {
         dragStarted = false;
     }
     if (!dragStarted) return;
@@ -123,7 +123,7 @@ void VXMinimap::hangUnder(GameObject* parent, bool stretched) {
 void VXMinimap::MapUpdate() {
     GameObject* vehicle = currentVehicle.get();
     if (!vehicle || !started_) return;
-    const vec3 t = VXGameManager::toStored(vehicle->transform().position());
+    const vec3 t = shared::WorldFrame::toStored(vehicle->transform().position());
     if (!minimapGPS) {
         hangUnder(MenuPause.get(), true);
         minimapPosition.x = (t.x + sum.x) / terrainSize.x + realPosition.x;

@@ -11,6 +11,9 @@ struct DrivingFlags {
     inline static bool canAccelerate = true;    // the on-screen pedals may accelerate
     inline static bool canLostDiesel = false;   // fuel burns this frame
     inline static bool isOnHandBrake = false;   // the handbrake toggle holds the brake on
+    // A press landed on a HUD control and has not been let go (the HUD buttons own it): drags then
+    // belong to the HUD, not to the camera, and the pause map's drags start only then.
+    inline static bool pointerOnHud = true;
 };
 
 }  // namespace shared

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "controls/camera/VehicleCameraController.h"
-#include "gameplay/GameController.h"
-#include "gameplay/MenuController.h"
+#include "shared/DrivingFlags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "sound/ExhaustEvents.h"
@@ -39,9 +38,9 @@ void VXSoundManager::start() {
 }
 
 void VXSoundManager::setThrottle(float throttleTruck, float brakeTruck, float reverseInput) {
-    isTruckOnMenu = MenuController::isOnMenu;
+    isTruckOnMenu = shared::DrivingFlags::isOnMenu;
     throttle = throttleTruck;
-    isBraking = throttleTruck == 0.0f && GameController::inGame && brakeTruck != 0.0f;
+    isBraking = throttleTruck == 0.0f && shared::DrivingFlags::inGame && brakeTruck != 0.0f;
     isInReverse = throttleTruck < 0.0f && reverseInput != 0.0f;
     if (gearAtual == 1 && throttleTruck > 0.0f) Engine::current().notifications().publish(sound::ExhaustThrottle{throttleTruck});
 }

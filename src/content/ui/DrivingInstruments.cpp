@@ -7,6 +7,7 @@
 #include "controls/hud/GPSInfos.h"
 #include "controls/hud/HudButtonsController.h"
 #include "controls/hud/SpeedometerController.h"
+#include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/UIImage.h"
 #include "toolkit/VXTools.h"
+#include "truck/VXHudButtons.h"
 
 using namespace engine;
 
@@ -105,6 +107,15 @@ void buildDrivingInstruments(GameObject& hud) {
     gps->overLimit = warning;
 
     auto* buttons = root->addComponent<HudButtonsController>();
+    if (auto* horn = root->getComponent<VXHudHorn>()) {
+        Ref<VXHudHorn> hornRef = horn;
+        buttons->vxHudHorn = [hornRef](bool on) {
+            if (VXHudHorn* h = hornRef.get()) h->hornPressed(on);
+        };
+    }
+    buttons->pauseMenu = [] {
+        if (auto* controller = engine::world().findObjectOfType<GameController>()) controller->ShowMenuPause();
+    };
     buttons->hud = g;
     buttons->panel = cluster;
 

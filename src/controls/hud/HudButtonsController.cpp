@@ -1,7 +1,6 @@
 #include "controls/hud/HudButtonsController.h"
 
 #include "controls/camera/VehicleCameraController.h"
-#include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
@@ -10,11 +9,8 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "toolkit/VXTools.h"
-#include "truck/VXHudButtons.h"
 
 using namespace engine;
-
-bool HudButtonsController::InUI = true;
 
 namespace {
 
@@ -31,8 +27,6 @@ void HudButtonsController::start() {
     startSequence(hideLoadingCover());
     isStandAlone = !VXTools::isMobilePlatform();
     for (const Ref<GameObject>& label : labelsOnMac) show(label, isStandAlone);
-    if (!vxHudHorn.get()) vxHudHorn = engine::world().findObjectOfType<VXHudHorn>(true);
-    if (!gameController.get()) gameController = engine::world().findObjectOfType<GameController>(true);
     if (!vehicleCameraController.get())
         vehicleCameraController = engine::world().findObjectOfType<VehicleCameraController>(true);
     VehicleCameraController::pointerOverUI = [] { return HudButtonsController::InUI; };
@@ -55,7 +49,7 @@ void HudButtonsController::update() {
     // Escape (pause), C (camera) and R (reset) have their handlers in the gameplay controller, the
     // camera and the input reader: one press acts once.
     if (in.wentDown(Key::P)) {
-        if (GameController* g = gameController.get(); g && GameController::inGame) g->ShowMenuPause();
+        if (pauseMenu && shared::DrivingFlags::inGame) pauseMenu();
     }
     if (in.wentDown(Key::H)) {
         if (Toggle* t = toggleValue.get()) t->setIsOn(!t->isOn());
@@ -85,11 +79,11 @@ void HudButtonsController::followPointer() {
 }
 
 void HudButtonsController::HornButtonDown() {
-    if (VXHudHorn* h = vxHudHorn.get()) h->hornPressed(true);
+    if (vxHudHorn) vxHudHorn(true);
 }
 
 void HudButtonsController::HornButtonUp() {
-    if (VXHudHorn* h = vxHudHorn.get()) h->hornPressed(false);
+    if (vxHudHorn) vxHudHorn(false);
 }
 
 void HudButtonsController::GPSButtonDown() {

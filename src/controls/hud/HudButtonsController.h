@@ -1,26 +1,25 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
+#include "shared/DrivingFlags.h"
 
 namespace engine {
 class Button;
 class Toggle;
 }  // namespace engine
 
-class GameController;
 class VehicleCameraController;
-class VXHudHorn;
 
 // The driving HUD's buttons and desktop keys: horn, GPS panel, panel hiding, route line, the short
 // loading cover, and whether the pointer is on the HUD.
 class HudButtonsController : public engine::Component {
 public:
-    // The pointer went down on a HUD control and has not come up: drags belong to the HUD, not to
-    // the camera; the pause map's drags start only then.
-    static bool InUI;
+    // The pointer went down on a HUD control and has not come up.
+    static inline bool& InUI = shared::DrivingFlags::pointerOnHud;
 
     engine::Ref<engine::GameObject> PanelLoading;
     engine::Ref<engine::GameObject> hud;  // the GPS panel
@@ -28,8 +27,10 @@ public:
     engine::Ref<engine::GameObject> buttonToggleLine;
     engine::Ref<engine::Toggle> toggleValue;       // hides the panels while on
     engine::Ref<engine::Button> toggleShowLines;   // the ROUTE button
-    engine::Ref<VXHudHorn> vxHudHorn;
-    engine::Ref<GameController> gameController;
+    // The horn of the cab's horn button and the gameplay controller's pause menu, set by the scene:
+    // one horn sound, one pause.
+    std::function<void(bool)> vxHudHorn;
+    std::function<void()> pauseMenu;
     engine::Ref<VehicleCameraController> vehicleCameraController;
     std::vector<engine::Ref<engine::GameObject>> labelsOnMac;  // key hints, desktop only
     bool isActive = true;
