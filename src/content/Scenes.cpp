@@ -3,10 +3,10 @@
 #include "content/Content.h"
 #include "content/ToolsTestScene.h"
 #include "content/scenes/GameSceneBuilder.h"
+#include "content/scenes/LoadingSceneBuilder.h"
 #include "content/vehicles/VehicleContent.h"
 #include "platform/core/Engine.h"
 #include "toolkit/VXAndroidPermissions.h"
-#include "toolkit/VXLoadingScene.h"
 #include "toolkit/VXTools.h"
 
 using namespace engine;
@@ -26,11 +26,6 @@ void buildStartupScene(Scene&) {
     permissions->askPermissionDialog = hiddenDialog("askPermissionDialog");
     permissions->openSettingsDialog = hiddenDialog("openSettingsDialog");
     permissions->warning = hiddenDialog("warning");
-}
-
-void buildLoadingScene(Scene&) {
-    GameObject* loading = world().createObject("Loading");
-    loading->addComponent<VXLoadingScene>();
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ struct LaunchOptions {
     engine::LogLevel logLevel = engine::LogLevel::Warning;
     std::filesystem::path screenshot;
     bool autopilot = false;
+    int quality = -1;             // 0..5 fixes the graphics quality; -1: the automatic choice
+    int screenWidth = 0;          // headless: the screen size the automatic quality reads; 0: the reference
+    int screenHeight = 0;
     bool showHelp = false;
 };
 

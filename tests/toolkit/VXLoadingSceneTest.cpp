@@ -1,5 +1,8 @@
 #include "toolkit/ToolkitFixture.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/UIImage.h"
+#include "toolkit/UIBitmapFont.h"
 #include "toolkit/VXLoadingScene.h"
 
 using namespace engine;
@@ -19,9 +22,9 @@ TEST_F(LoadingFixture, ProgressNeverMovesBack) {
     const Step steps[] = {{0.2f, "20%"}, {0.5f, "50%"}, {0.4f, "50%"}, {0.456f, "50%"}, {0.9f, "90%"}};
     for (const Step& s : steps) {
         loading->showProgress(s.progress);
-        EXPECT_EQ(loading->percentage, s.shown) << s.progress;
+        EXPECT_EQ(loading->percentageShown(), s.shown) << s.progress;
     }
-    EXPECT_FLOAT_EQ(loading->imageBarFill, 0.9f);
+    EXPECT_FLOAT_EQ(loading->barFill(), 0.9f);
 }
 
 TEST_F(LoadingFixture, AutomaticQualityFromTheDevice) {
@@ -48,8 +51,16 @@ TEST_F(ToolkitFixture, StartUpPassLoadsBuildIndexTwoWithoutTheFeaturedPanel) {
     auto* loading = engine.world().findObjectOfType<VXLoadingScene>();
     ASSERT_NE(loading, nullptr);
     engine.stepFrames(1);
-    EXPECT_EQ(loading->versionText, "V1.0.5 (10516) Q" + std::to_string(engine.quality().level()));
+    EXPECT_EQ(loading->versionShown(), "V1.0.5 (10516) Q" + std::to_string(engine.quality().level()));
     EXPECT_NE(engine.quality().level(), engine::Quality::kAutomatic) << "the automatic choice ran first";
+    // The scene's own bitmap texts and bar carry what the component shows.
+    ASSERT_NE(loading->versionText.get(), nullptr);
+    EXPECT_EQ(loading->versionText->text(), loading->versionShown());
+    ASSERT_NE(loading->percentage.get(), nullptr);
+    EXPECT_EQ(loading->percentage->text(), "0%");
+    EXPECT_GT(loading->versionText->transform().child(0)->childCount(), 10) << "one character object per letter";
+    ASSERT_NE(loading->featuredGame.get(), nullptr);
+    EXPECT_FALSE(loading->featuredGame->gameObject().activeSelf());
     engine.stepSeconds(1.0);
     EXPECT_EQ(engine.scenes().activeSceneName(), content::kGameScene);
 }
@@ -63,5 +74,6 @@ TEST_F(ToolkitFixture, FeaturedLinkComesFromTheFirstConfigLine) {
     auto* loading = engine.world().findObjectOfType<VXLoadingScene>();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->buttonURL, "https://example.org/game");
-    EXPECT_TRUE(loading->featuredButtonInteractable);
+    ASSERT_NE(loading->featuredGame.get(), nullptr);
+    EXPECT_TRUE(loading->featuredGame->getComponent<engine::Button>()->interactable());
 }
