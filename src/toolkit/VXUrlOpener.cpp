@@ -19,6 +19,11 @@ bool VXUrlOpener::isOpenable(const std::string& url) {
     return url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
 }
 
+std::vector<std::string>& VXUrlOpener::headlessOpened() {
+    static std::vector<std::string> links;
+    return links;
+}
+
 bool VXUrlOpener::open(const std::string& url) {
     if (!isOpenable(url)) {
         engine::Log::warning("not opening link '" + url + "': only http(s) and mailto links are opened");
@@ -27,6 +32,7 @@ bool VXUrlOpener::open(const std::string& url) {
     // Headless runs never start programs.
     if (engine::Engine::exists() && engine::Engine::current().headless()) {
         engine::Log::info("would open " + url);
+        headlessOpened().push_back(url);
         return true;
     }
     std::string urlCopy = url;
