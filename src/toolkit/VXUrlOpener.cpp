@@ -16,7 +16,10 @@ bool VXUrlOpener::isOpenable(const std::string& url) {
     for (unsigned char c : url) {
         if (c < 0x21 || c == 0x7f) return false;  // no spaces or control characters
     }
-    return url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
+    // Web and mail links, and the stores' own review schemes.
+    for (const char* scheme : {"https://", "http://", "mailto:", "market://", "macappstore://", "itms-apps://"})
+        if (url.starts_with(scheme)) return true;
+    return false;
 }
 
 std::vector<std::string>& VXUrlOpener::headlessOpened() {
@@ -26,7 +29,7 @@ std::vector<std::string>& VXUrlOpener::headlessOpened() {
 
 bool VXUrlOpener::open(const std::string& url) {
     if (!isOpenable(url)) {
-        engine::Log::warning("not opening link '" + url + "': only http(s) and mailto links are opened");
+        engine::Log::warning("not opening link '" + url + "': only web, mail and store links are opened");
         return false;
     }
     // Headless runs never start programs.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// Opens store pages and links in the user's browser. Only http(s) and mailto links are opened, and
+// Opens store pages and links in the user's browser. Only web, mail and store review links are opened, and
 // the opener runs with an argument vector, never through a shell.
 class VXUrlOpener {
 public:
