@@ -62,6 +62,10 @@ TEST(Launcher, BadArgumentsAreNamed) {
         {{"--log-level", "loud"}, "loud"},
         {{"--bogus"}, "--bogus"},
         {{"--seed", "-3"}, "-3"},
+        {{"--quality", "6"}, "6"},
+        {{"--quality", "high"}, "high"},
+        {{"--screen", "1920"}, "1920"},
+        {{"--screen", "0x600"}, "0x600"},
     };
     for (const Case& c : cases) {
         std::string error;
