@@ -36,7 +36,7 @@ void registerMoreGamesPanel() {
         auto* panel = root->addComponent<VXMoreGames>();
         panel->mainURL = VXMoreGames::serverSetting();
         panel->buttonsURL.assign(VXMoreGames::kLinks, VXMoreGames::publisherSite());
-        uibuild::fill(root, "Shade")->gameObject().addComponent<UIImage>()->setColour({0.0f, 0.0f, 0.0f, 0.86f});
+        uibuild::fill(root, "Shade")->gameObject().addComponent<UIImage>()->setColour({0.02f, 0.03f, 0.05f, 0.95f});
         uibuild::label(root, "Title", "MORE GAMES", 34.0f, {0.5f, 1.0f}, {0, -40}, {600, 50});
         GameObject* slots = &uibuild::fill(root, "Slots")->gameObject();
         Ref<VXMoreGames> owner(panel);

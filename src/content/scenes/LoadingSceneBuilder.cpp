@@ -59,7 +59,7 @@ void buildLoadingScene(Scene&) {
     scene->imageBar = bar;
     scene->featuredGame = featured;
     scene->percentage = bitmapText(ui, "Percentage", {0.5f, 0.0f}, {0, 150}, 0);
-    scene->versionText = bitmapText(ui, "Version", {0.5f, 0.0f}, {0, -20}, 1);
+    scene->versionText = bitmapText(ui, "Version", {0.5f, 0.0f}, {0, 40}, 1);
 }
 
 }  // namespace content

@@ -49,8 +49,9 @@ std::vector<std::filesystem::path> Resources::defaultRoots(const std::filesystem
     if (const char* env = std::getenv("HAULIER_ASSETS"); env && *env) out.emplace_back(env);
     std::error_code ec;
     // Started through PATH, argv[0] carries no folder: the kernel knows where the executable lies.
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) exe = std::filesystem::weakly_canonical(executable, ec);
+    std::filesystem::path exe;
+    if (executable.has_parent_path()) exe = std::filesystem::weakly_canonical(executable, ec);
+    else exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     const std::filesystem::path exeDir = exe.parent_path();
     if (!exeDir.empty()) {
         out.push_back(exeDir / "assets");                           // the build tree

@@ -51,6 +51,7 @@ std::vector<FontSource> FontSet::defaultSources() {
     } else {
         Log::error("Font: no installed font has Chinese characters (install fonts-wqy-microhei)");
     }
+    for (const FontSource& f : sources) Log::info("Font: " + f.path + " (face " + std::to_string(f.faceIndex) + ")");
     FcFini();  // the faces are found; fontconfig's caches are not needed again
     return sources;
 }
