@@ -1,5 +1,9 @@
 #include "toolkit/ToolkitFixture.h"
 
+#include <filesystem>
+
+#include "platform/core/DeviceInfo.h"
+#include "platform/render/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
 #include "toolkit/UIBitmapFont.h"
@@ -65,7 +69,11 @@ TEST_F(ToolkitFixture, StartUpPassLoadsBuildIndexTwoWithoutTheFeaturedPanel) {
     EXPECT_EQ(engine.scenes().activeSceneName(), content::kGameScene);
 }
 
-TEST_F(ToolkitFixture, FeaturedLinkComesFromTheFirstConfigLine) {
+TEST_F(ToolkitFixture, FeaturedLinkAndPictureComeFromTheCache) {
+    const auto data = std::filesystem::temp_directory_path() / ("haulier-featured-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    engine::DeviceInfo::setPersistentDataPath(data);
+    ASSERT_TRUE(engine::writePng((data / "Featured-LOADING.jpg").string(), engine::Image(40, 20, {9, 99, 199, 255})));
     engine.prefs().setString("VXMOREGAMES_CONFIG", "  https://example.org/game  \nsecond");
     VXLoadingScene::nextSceneName = content::kGameScene;
     VXLoadingScene::showFeaturedGame = true;
@@ -76,4 +84,10 @@ TEST_F(ToolkitFixture, FeaturedLinkComesFromTheFirstConfigLine) {
     EXPECT_EQ(loading->buttonURL, "https://example.org/game");
     ASSERT_NE(loading->featuredGame.get(), nullptr);
     EXPECT_TRUE(loading->featuredGame->getComponent<engine::Button>()->interactable());
+    EXPECT_TRUE(loading->featuredPictureLoaded());
+    ASSERT_TRUE(loading->featuredGame->sprite().has_value());
+    EXPECT_FLOAT_EQ(loading->featuredGame->sprite()->rect.size.x, 40.0f) << "the picture's own size";
+    EXPECT_FALSE(loading->featuredGame->gameObject().activeSelf()) << "prepared, not shown";
+    engine::DeviceInfo::setPersistentDataPath({});
+    std::filesystem::remove_all(data);
 }

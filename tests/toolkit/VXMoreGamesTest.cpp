@@ -235,6 +235,25 @@ TEST_F(MoreGamesFixture, SlowServerNeverHoldsUpAFrame) {
     EXPECT_EQ(request->error().find("404"), std::string::npos) << request->error();
 }
 
+TEST_F(MoreGamesFixture, RedirectsAreFollowedThreeTimesAndOnlyToHttp) {
+    // r1 -> r2 -> r3 -> version.txt is three redirects; r0 adds a fourth.
+    const std::string base = server->url() + lowerName() + "/";
+    writeText("r3.redirect", base + "version.txt");
+    writeText("r2.redirect", base + "r3");
+    writeText("r1.redirect", base + "r2");
+    writeText("r0.redirect", base + "r1");
+    writeText("local.redirect", "file:///etc/hostname");
+    struct Case { const char* path; bool ok; };
+    for (const Case c : {Case{"r1", true}, Case{"r0", false}, Case{"local", false}}) {
+        auto request = HttpClient::shared().get(base + c.path);
+        while (!request->done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(request->succeeded(), c.ok) << c.path << ": " << request->error();
+        if (c.ok) {
+            EXPECT_EQ(VXMoreGames::parseVersion(request->text()), 7);
+        }
+    }
+}
+
 TEST_F(MoreGamesFixture, LinksOutsideTheTableAndNoServerDoNothing) {
     engine.prefs().setString(VXMoreGames::kServerKey, "");
     engine.prefs().setString("VXMOREGAMES_CONFIG", twelveLines("\r\n"));
