@@ -2,11 +2,14 @@
 
 #include "content/Content.h"
 #include "content/ToolsTestScene.h"
+#include "content/ui/UIBuild.h"
 #include "content/scenes/GameSceneBuilder.h"
+#include "content/scenes/LoadingSceneBuilder.h"
 #include "content/vehicles/VehicleContent.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIImage.h"
 #include "toolkit/VXAndroidPermissions.h"
-#include "toolkit/VXLoadingScene.h"
 #include "toolkit/VXTools.h"
 
 using namespace engine;
@@ -16,21 +19,27 @@ namespace content {
 namespace {
 
 void buildStartupScene(Scene&) {
-    GameObject* flow = world().createObject("Permissions");
+    GameObject* flow = uibuild::canvas("Permissions");
     auto* permissions = flow->addComponent<VXAndroidPermissions>();
-    auto hiddenDialog = [&](const char* name) {
-        GameObject* dialog = world().createObject(name, &flow->transform());
-        dialog->setActive(false);
-        return dialog;
+    Ref<VXAndroidPermissions> owner(permissions);
+    auto dialog = [&](const char* name, const char* text, const char* button, void (VXAndroidPermissions::*action)()) {
+        GameObject* d = &uibuild::panel(flow, name, {0.5f, 0.5f}, {0, 0}, {720, 260}, uibuild::look().panel)->gameObject();
+        uibuild::label(d, "Text", text, 26.0f, {0.5f, 1.0f}, {0, -70}, {680, 90});
+        if (button) {
+            uibuild::button(d, button, button, {0.5f, 0.0f}, {0, 60}, {300, 60}, [owner, action] {
+                if (VXAndroidPermissions* p = owner.get()) (p->*action)();
+            });
+        }
+        d->setActive(false);
+        return d;
     };
-    permissions->askPermissionDialog = hiddenDialog("askPermissionDialog");
-    permissions->openSettingsDialog = hiddenDialog("openSettingsDialog");
-    permissions->warning = hiddenDialog("warning");
-}
-
-void buildLoadingScene(Scene&) {
-    GameObject* loading = world().createObject("Loading");
-    loading->addComponent<VXLoadingScene>();
+    permissions->askPermissionDialog = dialog("askPermissionDialog", "The game needs storage to keep its data.", "Ask",
+                                              &VXAndroidPermissions::AskPermission);
+    permissions->openSettingsDialog = dialog("openSettingsDialog", "Allow storage in the settings, then come back.",
+                                             "OpenSettings", &VXAndroidPermissions::OpenSettings);
+    permissions->warning = &uibuild::label(flow, "warning", "Waiting for permission...", 22.0f, {0.5f, 0.0f}, {0, 60},
+                                           {600, 40})->gameObject();
+    permissions->warning->setActive(false);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/ToolkitTemplates.h"
 
+#include "content/MoreGamesPanel.h"
 #include "platform/core/Templates.h"
 #include "platform/core/World.h"
 #include "toolkit/VXLocalNotification.h"
@@ -27,6 +28,7 @@ void registerToolkitTemplates() {
         hub->_RecordGameplay = rec;
         return root;
     });
+    registerMoreGamesPanel();
 }
 
 }  // namespace content

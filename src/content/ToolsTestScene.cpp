@@ -71,7 +71,7 @@ void buildToolsTestScene(Scene&) {
     auto* tools = test->addComponent<VXToolsTest>();
     tools->cube = cube;
 
-    // The buttons try the toolkit's services; the ones whose services are not built yet do nothing.
+    // Each button tries one of the toolkit's services.
     GameObject* ui = uibuild::canvas("Canvas");
     uibuild::label(ui, "Title", "Toolkit test", 34.0f, {0.5f, 1.0f}, {0, -40}, {600, 50});
     GameObject* column = &uibuild::rect(ui, "Buttons", {0.0f, 0.5f}, {170, 0}, {280, 520})->gameObject();
@@ -79,18 +79,18 @@ void buildToolsTestScene(Scene&) {
     const Entry entries[] = {
         {"ReloadScene", "Reload scene", &VXToolsTest::ReloadScene},
         {"RecordGameplay", "Record gameplay", &VXToolsTest::RecordGameplay},
-        {"SendNotification", "Send notification", nullptr},
-        {"MoreGames", "More games", nullptr},
-        {"RateApp", "Rate app", nullptr},
-        {"SendEmail", "Send feedback", nullptr},
-        {"Dashboard", "Dashboard", nullptr},
+        {"SendNotification", "Send notification", &VXToolsTest::SendNotification},
+        {"MoreGames", "More games", &VXToolsTest::ShowMoreGames},
+        {"RateApp", "Rate app", &VXToolsTest::RateApp},
+        {"SendEmail", "Send feedback", &VXToolsTest::SendEmail},
+        {"Dashboard", "Dashboard", &VXToolsTest::Dashboard},
     };
     float y = 210.0f;
     for (const Entry& e : entries) {
         Ref<VXToolsTest> owner(tools);
         auto action = e.action;
         uibuild::button(column, e.name, e.text, {0.5f, 0.5f}, {0, y}, {260, 56}, [owner, action] {
-            if (VXToolsTest* t = owner.get(); t && action) (t->*action)();
+            if (VXToolsTest* t = owner.get()) (t->*action)();
         });
         y -= 70.0f;
     }

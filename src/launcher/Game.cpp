@@ -96,10 +96,17 @@ bool Game::start() {
         if (!openWindow()) return false;
         input_->openDevices();
         const glm::ivec2 size = window_->drawableSize();
-        engine_->device().screenWidth = size.x;
-        engine_->device().screenHeight = size.y;
+        // The automatic quality judges the machine by its display, not by the window we opened.
+        const glm::ivec2 display = window_->displaySize();
+        engine_->device().screenWidth = display.x;
+        engine_->device().screenHeight = display.y;
         input_->input().setScreenSize(size);
     }
+    if (options_.headless && options_.screenWidth > 0) {
+        engine_->device().screenWidth = options_.screenWidth;
+        engine_->device().screenHeight = options_.screenHeight;
+    }
+    if (options_.quality >= 0) engine_->quality().setLevel(options_.quality, true);
     startUI();
     content::registerAll(*engine_);
     parking::registerRunSummaryFields();

@@ -17,7 +17,8 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 std::string usage() {
     return "usage: haulier [--headless] [--frames N] [--seconds S] [--seed N] [--prefs-dir DIR]\n"
            "               [--script FILE] [--scene NAME] [--log-level debug|info|warning|error|off]\n"
-           "               [--screenshot PATH] [--autopilot] [--fps N] [--audio-out FILE]\n";
+           "               [--screenshot PATH] [--autopilot] [--fps N] [--audio-out FILE]\n"
+           "               [--quality 0-5] [--screen WIDTHxHEIGHT]\n";
 }
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -95,6 +96,22 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             const std::string* v = value("--audio-out");
             if (!v) return std::nullopt;
             o.audioOut = *v;
+        } else if (a == "--quality") {
+            const std::string* v = value("--quality");
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, o.quality) || o.quality < 0 || o.quality > 5) {
+                error = "--quality: not a quality level from 0 to 5: " + *v;
+                return std::nullopt;
+            }
+        } else if (a == "--screen") {
+            const std::string* v = value("--screen");
+            if (!v) return std::nullopt;
+            const std::size_t x = v->find('x');
+            if (x == std::string::npos || !parseNumber(v->substr(0, x), o.screenWidth) ||
+                !parseNumber(v->substr(x + 1), o.screenHeight) || o.screenWidth <= 0 || o.screenHeight <= 0) {
+                error = "--screen: not a size like 1920x1080: " + *v;
+                return std::nullopt;
+            }
         } else if (a == "--log-level") {
             const std::string* v = value("--log-level");
             if (!v) return std::nullopt;

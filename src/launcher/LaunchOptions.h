@@ -23,6 +23,9 @@ struct LaunchOptions {
     std::filesystem::path audioOut;  // headless: the run's mixed sound as a 16-bit WAV
     bool autopilot = false;
     std::optional<int> fps;          // window frame-rate cap, 0 uncapped; wins over the stored setting
+    int quality = -1;             // 0..5 fixes the graphics quality; -1: the automatic choice
+    int screenWidth = 0;          // headless: the screen size the automatic quality reads; 0: the reference
+    int screenHeight = 0;
     bool showHelp = false;
 };
 

@@ -73,7 +73,8 @@ FontType makeBitmapFontFromTTF(const std::string& name, int pixelSize, engine::T
         }
         Sprite s;
         s.textureSize = {static_cast<float>(atlas.width), static_cast<float>(atlas.height)};
-        s.rect = UIRect{{static_cast<float>(cx), static_cast<float>(cy)},
+        // Sprite rectangles count rows from the bottom of the texture; the atlas is drawn top down.
+        s.rect = UIRect{{static_cast<float>(cx), static_cast<float>(atlas.height - cy - cellH)},
                         {std::max(1.0f, std::ceil(advance)), static_cast<float>(cellH)}};
         s.pivot = {0.5f * s.rect.size.x, 0.5f * s.rect.size.y};
         font.fontCharacters.push_back({std::to_string(code), s});

@@ -42,6 +42,8 @@ void UIBitmapFont::awake() {
         auto* g = getComponent<VerticalLayoutGroup>();
         if (!g) g = gameObject().addComponent<VerticalLayoutGroup>();
         g->childForceExpandWidth = g->childForceExpandHeight = false;
+        // Rows take the width of their characters, so a line stays centred on the text's place.
+        g->controlChildWidth = g->controlChildHeight = true;
         g->childAlignment = UIAnchor::UpperCentre;
         layoutGroup = g;
     }

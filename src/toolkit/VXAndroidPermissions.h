@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 
 // The start-up step: split Android builds ask for storage permission first; every other build
@@ -11,5 +13,11 @@ public:
     engine::Ref<engine::GameObject> warning;
 
     void start() override;
+    void AskPermission();
+    void OpenSettings();
+    void PermissionRequestCallback(bool status, const std::string& message);
     void CloseDialogAndStartLoading();
+
+    // The application's package, whose settings page OpenSettings opens.
+    static std::string packageName();
 };

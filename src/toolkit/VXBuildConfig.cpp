@@ -5,7 +5,7 @@
 const std::string VXBuildConfig::BUILD_VERSION = "1.0.5";
 const std::string VXBuildConfig::BUILD_CODE_VERSION = "10516";
 VXPlatformTarget VXBuildConfig::BUILD_PLATFORM = static_cast<VXPlatformTarget>(kLinkedPlatformTarget);
-const bool VXBuildConfig::SPLIT_ANDROID_BINARY = false;
+bool VXBuildConfig::SPLIT_ANDROID_BINARY = false;
 const VXAndroidTexture VXBuildConfig::ANDROID_TEXTURE = VXAndroidTexture::Android_ASTC;
 const VXAndroidProcessor VXBuildConfig::ANDROID_PROCESSOR = VXAndroidProcessor::ARMv7;
 // Publisher account identifiers; these name our store entries and are not secrets.

@@ -30,7 +30,7 @@ struct VXBuildConfig {
     static const std::string BUILD_CODE_VERSION;
     // Not const: tests switch targets to check both builds' behaviour.
     static VXPlatformTarget BUILD_PLATFORM;
-    static const bool SPLIT_ANDROID_BINARY;
+    static bool SPLIT_ANDROID_BINARY;  // not const: tests try the split build's flow
     static const VXAndroidTexture ANDROID_TEXTURE;
     static const VXAndroidProcessor ANDROID_PROCESSOR;
     static const std::string FULL_BUNDLE_ID;

@@ -8,6 +8,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quality.h"
+#include "platform/core/DeviceInfo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIImage.h"
+#include "toolkit/DownloadedPicture.h"
+#include "toolkit/UIBitmapFont.h"
 #include "toolkit/VXBuildConfig.h"
 #include "toolkit/VXUrlOpener.h"
 
@@ -38,28 +43,48 @@ void VXLoadingScene::awake() {
 void VXLoadingScene::start() {
     if (loadingStarted) return;
     loadingStarted = true;
-    percentage = "0%";
-    imageBarFill = 0.0f;
+    setPercentage("0%");
+    setBarFill(0.0f);
     Engine& e = Engine::current();
-    versionText = "V" + VXBuildConfig::BUILD_VERSION + " (" + VXBuildConfig::BUILD_CODE_VERSION + ") Q" +
-                  std::to_string(e.quality().level());
-    featuredGameShown = false;
-    if (showFeaturedGame) {
-        const std::string config = e.prefs().getString("VXMOREGAMES_CONFIG", "");
-        if (!config.empty()) {
-            const std::string first = config.substr(0, config.find('\n'));
-            buttonURL = trim(first);
-            if (buttonURL.empty()) featuredButtonInteractable = false;
-        }
-        // The featured picture is decoded by the promotion panel once the UI has one.
-    }
+    versionShown_ = "V" + VXBuildConfig::BUILD_VERSION + " (" + VXBuildConfig::BUILD_CODE_VERSION + ") Q" +
+                    std::to_string(e.quality().level());
+    if (UIBitmapFont* v = versionText.get()) v->setText(versionShown_);
+    if (UIImage* f = featuredGame.get()) f->gameObject().setActive(false);
+    if (showFeaturedGame) prepareFeaturedGame();
     startSequence(StartLoad(nextSceneName));
+}
+
+void VXLoadingScene::prepareFeaturedGame() {
+    Engine& e = Engine::current();
+    const std::string config = e.prefs().getString("VXMOREGAMES_CONFIG", "");
+    if (!config.empty()) {
+        buttonURL = trim(config.substr(0, config.find('\n')));
+        if (buttonURL.empty()) {
+            if (UIImage* f = featuredGame.get())
+                if (auto* b = f->getComponent<Button>()) b->setInteractable(false);
+        }
+    }
+    // Only prepared: the panel stays hidden on this screen.
+    if (auto picture = downloaded_picture::loadCached(DeviceInfo::persistentDataPath() / "Featured-LOADING.jpg")) {
+        featuredPictureLoaded_ = true;
+        if (UIImage* f = featuredGame.get()) f->setSprite(downloaded_picture::toSprite(std::move(*picture), {0.5f, 0.5f}));
+    }
+}
+
+void VXLoadingScene::setPercentage(std::string text) {
+    percentageShown_ = std::move(text);
+    if (UIBitmapFont* p = percentage.get()) p->setText(percentageShown_);
+}
+
+void VXLoadingScene::setBarFill(float fill) {
+    barFill_ = fill;
+    if (UIImage* bar = imageBar.get()) bar->setFillAmount(fill);
 }
 
 void VXLoadingScene::showProgress(float progress) {
     if (progress >= lastPercent_) lastPercent_ = progress;
-    percentage = std::to_string(static_cast<int>(std::lround(lastPercent_ * 100.0f))) + "%";
-    imageBarFill = lastPercent_;
+    setPercentage(std::to_string(static_cast<int>(std::lround(lastPercent_ * 100.0f))) + "%");
+    setBarFill(lastPercent_);
 }
 
 Sequence VXLoadingScene::StartLoad(std::string _sceneName) {
@@ -81,8 +106,8 @@ Sequence VXLoadingScene::StartLoad(std::string _sceneName) {
         showProgress(load_->progress);
         co_await nextFrame();
     }
-    percentage = "100%";
-    imageBarFill = 1.0f;
+    setPercentage("100%");
+    setBarFill(1.0f);
     load_.reset();
     co_await nextFrame();
 }

@@ -2,6 +2,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "toolkit/VXLocalNotification.h"
+#include "toolkit/VXMoreGames.h"
+#include "toolkit/VXRateApp.h"
 #include "toolkit/VXTools.h"
 
 void VXToolsTest::update() {
@@ -14,3 +17,13 @@ void VXToolsTest::update() {
 void VXToolsTest::ReloadScene() { VXTools::LoadScene("VXToolsTestScene"); }
 
 void VXToolsTest::RecordGameplay() { (void)VXTools::RecordGameplay(); }
+
+void VXToolsTest::SendNotification() {
+    if (VXLocalNotification* n = VXTools::LocalNotification()) n->SendNotification(27, 5, "Test Notification!");
+}
+
+void VXToolsTest::ShowMoreGames() { VXMoreGames::ShowMoreGames(); }
+
+void VXToolsTest::RateApp() { VXRateApp::StartRateApp(); }
+
+void VXToolsTest::SendEmail() { VXRateApp::SendEmail(); }

@@ -10,4 +10,12 @@ public:
     void update() override;
     void ReloadScene();
     void RecordGameplay();
+    void SendNotification();
+    void ShowMoreGames();
+    void RateApp();
+    void SendEmail();
+    // The dashboard button, and the focus and pause notices, do nothing here.
+    void Dashboard() {}
+    void OnApplicationFocus(bool) {}
+    void OnApplicationPause(bool) {}
 };

@@ -16,17 +16,26 @@ bool VXUrlOpener::isOpenable(const std::string& url) {
     for (unsigned char c : url) {
         if (c < 0x21 || c == 0x7f) return false;  // no spaces or control characters
     }
-    return url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
+    // Web and mail links, and the stores' own review schemes.
+    for (const char* scheme : {"https://", "http://", "mailto:", "market://", "macappstore://", "itms-apps://"})
+        if (url.starts_with(scheme)) return true;
+    return false;
+}
+
+std::vector<std::string>& VXUrlOpener::headlessOpened() {
+    static std::vector<std::string> links;
+    return links;
 }
 
 bool VXUrlOpener::open(const std::string& url) {
     if (!isOpenable(url)) {
-        engine::Log::warning("not opening link '" + url + "': only http(s) and mailto links are opened");
+        engine::Log::warning("not opening link '" + url + "': only web, mail and store links are opened");
         return false;
     }
     // Headless runs never start programs.
     if (engine::Engine::exists() && engine::Engine::current().headless()) {
         engine::Log::info("would open " + url);
+        headlessOpened().push_back(url);
         return true;
     }
     std::string urlCopy = url;

@@ -69,6 +69,10 @@ TEST(Launcher, BadArgumentsAreNamed) {
         {{"--prefs-dir", ""}, "--prefs-dir"},
         {{"--script", ""}, "--script"},
         {{"--audio-out", "drive.wav"}, "--headless"},
+        {{"--quality", "6"}, "6"},
+        {{"--quality", "high"}, "high"},
+        {{"--screen", "1920"}, "1920"},
+        {{"--screen", "0x600"}, "0x600"},
     };
     for (const Case& c : cases) {
         std::string error;

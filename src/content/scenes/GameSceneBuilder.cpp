@@ -1,5 +1,7 @@
 #include "content/scenes/GameSceneBuilder.h"
 
+#include "content/PlayerPanel.h"
+
 #include "controls/camera/DrivingCamera.h"
 #include "gameplay/parking/AnimHudEndMission.h"
 #include "gameplay/parking/ParkingWiring.h"
@@ -316,6 +318,7 @@ void buildGameScene(Scene& scene) {
     auto* backdropGroup = backdrop->gameObject().addComponent<CanvasGroup>();
     backdropGroup->setAlpha(1.0f);
     backdropGroup->setBlocksRaycasts(false);
+    buildPlayerPanel(menu);
 
     auto* menuController = managers->addComponent<MenuController>();
     UIImage* trucksFrame = uibuild::panel(menu, "Trucks", {0.0f, 0.5f}, {170, 10}, {320, 670}, kDark);

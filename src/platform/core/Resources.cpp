@@ -48,11 +48,15 @@ std::vector<std::filesystem::path> Resources::defaultRoots(const std::filesystem
     std::vector<std::filesystem::path> out;
     if (const char* env = std::getenv("HAULIER_ASSETS"); env && *env) out.emplace_back(env);
     std::error_code ec;
-    const std::filesystem::path exeDir = std::filesystem::weakly_canonical(executable, ec).parent_path();
-    if (!exeDir.empty()) out.push_back(exeDir / "assets");
-#ifdef HAULIER_SOURCE_DIR
-    out.push_back(std::filesystem::path(HAULIER_SOURCE_DIR) / "assets");
-#endif
+    // Started through PATH, argv[0] carries no folder: the kernel knows where the executable lies.
+    std::filesystem::path exe;
+    if (executable.has_parent_path()) exe = std::filesystem::weakly_canonical(executable, ec);
+    else exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path exeDir = exe.parent_path();
+    if (!exeDir.empty()) {
+        out.push_back(exeDir / "assets");                           // the build tree
+        out.push_back(exeDir.parent_path() / "share" / "haulier");  // an installation: PREFIX/bin, PREFIX/share
+    }
     return out;
 }
 

@@ -60,6 +60,13 @@ glm::ivec2 Window::windowSize() const {
     return {w, h};
 }
 
+glm::ivec2 Window::displaySize() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return windowSize();
+    return {mode.w, mode.h};
+}
+
 void Window::setFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

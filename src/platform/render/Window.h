@@ -31,6 +31,8 @@ public:
     // Drawable size in pixels (differs from the window size on high-density screens).
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;
+    // The size of the display the window is on, whatever the window's own size.
+    glm::ivec2 displaySize() const;
     void setFullscreen(bool on);
     bool isFullscreen() const { return fullscreen_; }
     bool vsyncActive() const { return vsync_; }

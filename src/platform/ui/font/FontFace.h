@@ -23,7 +23,8 @@ struct GlyphBox {
     int height() const { return y1 - y0; }
 };
 
-// One face of a TrueType file (a .ttc holds several). Sizes are em sizes in pixels.
+// One face of an outline font file (a .ttc holds several), rasterised by FreeType. Sizes are em
+// sizes in pixels.
 class FontFace {
 public:
     // Nothing (and a logged error naming the file) when the file is missing or not a font.

@@ -1,12 +1,59 @@
 #include "platform/ui/font/FontSet.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include "platform/core/Log.h"
+
 namespace engine {
 
+namespace {
+
+// The installed face fontconfig picks for a pattern, or nothing.
+std::optional<FontSource> match(const char* pattern, char32_t mustCover) {
+    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!p) return std::nullopt;
+    FcCharSet* cover = FcCharSetCreate();
+    FcCharSetAddChar(cover, static_cast<FcChar32>(mustCover));
+    FcPatternAddCharSet(p, FC_CHARSET, cover);
+    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, p, &result);
+    std::optional<FontSource> source;
+    FcChar8* file = nullptr;
+    FcCharSet* has = nullptr;
+    int index = 0;
+    if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, mustCover)) {
+        FcPatternGetInteger(found, FC_INDEX, 0, &index);
+        source = FontSource{reinterpret_cast<const char*>(file), index};
+    }
+    if (found) FcPatternDestroy(found);
+    FcCharSetDestroy(cover);
+    FcPatternDestroy(p);
+    return source;
+}
+
+}  // namespace
+
 std::vector<FontSource> FontSet::defaultSources() {
-    return {
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
-        {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0},
-    };
+    std::vector<FontSource> sources;
+    if (!FcInit()) {
+        Log::error("Font: fontconfig cannot read its configuration; texts show boxes");
+        return sources;
+    }
+    // The text's own font, then one that has the Chinese city names.
+    if (auto latin = match("DejaVu Sans:lang=en", U'A')) sources.push_back(*latin);
+    else Log::error("Font: no installed sans-serif font has Latin letters (install fonts-dejavu-core)");
+    if (auto cjk = match("WenQuanYi Micro Hei:lang=zh-cn", U'\u4E2D')) {
+        if (sources.empty() || cjk->path != sources.front().path) sources.push_back(*cjk);
+    } else {
+        Log::error("Font: no installed font has Chinese characters (install fonts-wqy-microhei)");
+    }
+    for (const FontSource& f : sources) Log::info("Font: " + f.path + " (face " + std::to_string(f.faceIndex) + ")");
+    FcFini();  // the faces are found; fontconfig's caches are not needed again
+    return sources;
 }
 
 FontSet FontSet::load(const std::vector<FontSource>& sources) {

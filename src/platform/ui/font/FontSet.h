@@ -25,7 +25,7 @@ struct GlyphRef {
 // left out; an empty set still lays text out, all in boxes.
 class FontSet {
 public:
-    // DejaVu Sans, then WenQuanYi Micro Hei for CJK.
+    // Found through fontconfig: DejaVu Sans (or the sans-serif it stands for), then a CJK face.
     static std::vector<FontSource> defaultSources();
     static FontSet load(const std::vector<FontSource>& sources);
     static FontSet loadDefault() { return load(defaultSources()); }

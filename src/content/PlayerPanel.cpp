@@ -1,0 +1,48 @@
+#include "content/PlayerPanel.h"
+
+#include "content/ui/UIBuild.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIImage.h"
+#include "toolkit/GameCenterManager.h"
+#include "toolkit/VXRecGamePlayButton.h"
+#include "toolkit/VXSocialButton.h"
+
+using namespace engine;
+
+namespace content {
+
+void buildPlayerPanel(GameObject* menu) {
+    UIImage* frame = uibuild::panel(menu, "PlayerPanel", {1.0f, 1.0f}, {-190, -64}, {340, 104}, uibuild::look().panel);
+    GameObject* panel = &frame->gameObject();
+    auto* avatar = uibuild::rect(panel, "PlayerAvatar", {0.0f, 0.5f}, {48, 0}, {76, 76})->gameObject().addComponent<RawImage>();
+    Text* name = uibuild::label(panel, "PlayerName", "User", 22.0f, {0.0f, 0.5f}, {190, 18}, {200, 30},
+                                UIAnchor::MiddleLeft);
+    auto* center = panel->addComponent<GameCenterManager>();
+    center->PlayerAvatar = avatar;
+    center->PlayerName = name;
+    Button* leaderboard = panel->addComponent<Button>();
+    Ref<GameCenterManager> owner(center);
+    leaderboard->onClick().addListener([owner] {
+        if (GameCenterManager* c = owner.get()) c->ShowLeaderBoard();
+    });
+
+    // The toolkit's profile line under the name: the service's name for the player and the score.
+    GameObject* social = &uibuild::rect(panel, "SocialButton", {0.0f, 0.5f}, {190, -18}, {200, 44})->gameObject();
+    auto* socialButton = social->addComponent<VXSocialButton>();
+    socialButton->userName = uibuild::label(social, "UserName", "", 14.0f, {0.5f, 1.0f}, {0, -10}, {200, 20},
+                                            UIAnchor::MiddleLeft);
+    socialButton->userScore = uibuild::label(social, "UserScore", "", 14.0f, {0.5f, 0.0f}, {0, 10}, {200, 20},
+                                             UIAnchor::MiddleLeft);
+    socialButton->userAvatar = avatar;
+
+    Button* record = uibuild::button(panel, "RecordButton", "REC", {1.0f, 0.5f}, {-34, 0}, {56, 56});
+    auto* rec = record->gameObject().addComponent<VXRecGamePlayButton>();
+    rec->cameraPosition = VXRecGamePlayPosition::TOP_RIGHT;
+    rec->ifRecodingNotSupported = VXRecGamePlayButton::ButtonStyle::HIDE_BUTTON;
+}
+
+}  // namespace content

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+// "LoadingScene": the progress bar, the percentage and version texts and the featured-game panel.
+void buildLoadingScene(engine::Scene& scene);
+
+}  // namespace content
