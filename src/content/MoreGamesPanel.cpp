@@ -1,6 +1,6 @@
 #include "content/MoreGamesPanel.h"
 
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "platform/core/Templates.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"

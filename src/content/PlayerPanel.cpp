@@ -1,6 +1,6 @@
 #include "content/PlayerPanel.h"
 
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"

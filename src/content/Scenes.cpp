@@ -2,7 +2,7 @@
 
 #include "content/Content.h"
 #include "content/ToolsTestScene.h"
-#include "content/ui/UIBuild.h"
+#include "shared/UIBuild.h"
 #include "content/scenes/GameSceneBuilder.h"
 #include "content/scenes/LoadingSceneBuilder.h"
 #include "content/vehicles/VehicleContent.h"

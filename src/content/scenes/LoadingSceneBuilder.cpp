@@ -1,6 +1,7 @@
 #include "content/scenes/LoadingSceneBuilder.h"
 
-#include "content/ui/UIBuild.h"
+#include "platform/render/TextureOwner.h"
+#include "shared/UIBuild.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -32,9 +33,11 @@ UIBitmapFont* bitmapText(GameObject* parent, const std::string& name, vec2 ancho
 
 void buildLoadingScene(Scene&) {
     World& w = world();
-    auto* fonts = w.createObject("UIBitmapFontController")->addComponent<UIBitmapFontController>();
-    fonts->fonts.push_back(makeBitmapFontFromTTF("Sans", 30));
-    fonts->fonts.push_back(makeBitmapFontFromTTF("Sans Small", 18));
+    GameObject* fontObject = w.createObject("UIBitmapFontController");
+    auto* fonts = fontObject->addComponent<UIBitmapFontController>();
+    auto* atlases = fontObject->addComponent<TextureOwner>();  // the atlases go with the scene
+    fonts->fonts.push_back(makeBitmapFontFromTTF("Sans", 30, *atlases));
+    fonts->fonts.push_back(makeBitmapFontFromTTF("Sans Small", 18, *atlases));
 
     GameObject* loading = w.createObject("Loading");
     auto* scene = loading->addComponent<VXLoadingScene>();
