@@ -12,7 +12,8 @@ namespace downloaded_picture {
 
 std::optional<engine::Image> decode(const std::vector<std::uint8_t>& bytes, const std::string& sourceName) {
     if (bytes.empty()) return std::nullopt;
-    return engine::decodeImage(bytes.data(), bytes.size(), sourceName);
+    // Downloads may be JPEG as well as PNG; the loader checks the signature and the size first.
+    return engine::decodeImage(bytes.data(), bytes.size(), sourceName, engine::ImageFormats::PngOrJpeg);
 }
 
 std::optional<engine::Image> loadCached(const std::filesystem::path& path) {

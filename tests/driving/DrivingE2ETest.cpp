@@ -171,6 +171,7 @@ TEST_P(DrivingE2E, PlayDriveResetAndRunOutOfFuel) {
             return t ? t->text() : std::string("<missing " + path + ">");
         };
         EXPECT_NEAR(std::stof(textAt("/Instruments/Speedometer/Value")), kmh, 3.0f);
+        EXPECT_GT(std::stof(textAt("/Instruments/Tachometer/Value")), 700.0f) << "the engine pulls above idle";
         EXPECT_NE(textAt("/GPSInfos/TruckSpeed").find(" Km/h"), std::string::npos) << textAt("/GPSInfos/TruckSpeed");
         EXPECT_NE(textAt("/GPSInfos/Distance").find(" Km"), std::string::npos) << textAt("/GPSInfos/Distance");
         EXPECT_NE(textAt("/GPSInfos/Time").find(" min"), std::string::npos) << textAt("/GPSInfos/Time");

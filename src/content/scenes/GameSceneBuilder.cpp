@@ -1,6 +1,6 @@
 #include "content/scenes/GameSceneBuilder.h"
 
-#include "content/PlayerPanel.h"
+#include "content/ui/PlayerPanel.h"
 
 #include "controls/camera/DrivingCamera.h"
 #include "gameplay/parking/AnimHudEndMission.h"

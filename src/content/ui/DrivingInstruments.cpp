@@ -7,6 +7,7 @@
 #include "controls/hud/GPSInfos.h"
 #include "controls/hud/HudButtonsController.h"
 #include "controls/hud/SpeedometerController.h"
+#include "controls/hud/TachometerController.h"
 #include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -86,7 +87,12 @@ void buildDrivingInstruments(GameObject& hud) {
     speedometer->textSpeed = speedo.reading;
     speedometer->imageNeedle = speedo.needle;
     // The tachometer's needle turns 330 degrees over its range, from the lower left.
-    buildDial(cluster, "Tachometer", "rpm", anchor, tachoAt, 255.0f, 330.0f, 14);
+    const Dial tacho = buildDial(cluster, "Tachometer", "rpm", anchor, tachoAt, 255.0f, 330.0f, 14);
+    auto* tachometer = tacho.needle->transform().parent()->gameObject().addComponent<TachometerController>();
+    tachometer->maxDisplayedRMP = 2800.0f;
+    tachometer->needleOffset = 255.0f;
+    tachometer->textRMP = tacho.reading;
+    tachometer->imageNeedle = tacho.needle;
 
     // GPS panel under the top frame: speed, distance to go, time to go and the limit ahead.
     UIImage* gpsPanel = uibuild::panel(root, "GPSInfos", {0.5f, 1.0f}, {0, -92}, {560, 56}, kPanel);

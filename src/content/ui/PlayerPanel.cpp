@@ -1,4 +1,4 @@
-#include "content/PlayerPanel.h"
+#include "content/ui/PlayerPanel.h"
 
 #include "shared/UIBuild.h"
 #include "platform/core/GameObject.h"
