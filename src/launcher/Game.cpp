@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
+#include "platform/sky/DeviceClock.h"
+#include "weather/WeatherRunSummary.h"
 #include "content/Content.h"
 #include "gameplay/parking/MissionStatus.h"
 #include "launcher/RunSummary.h"
@@ -63,6 +65,11 @@ bool Game::openWindow() {
 bool Game::start() {
     engine::Log::setPrintLevel(options_.logLevel);
     engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{options_.headless, options_.seed});
+    // A played game reads the real clock; headless and fixed-frame runs a fixed one, so they replay.
+    const bool fixedRun = options_.headless || options_.frames >= 0 || !options_.screenshot.empty();
+    if (options_.clock) DeviceClock::setFixed(*options_.clock);
+    else if (options_.systemClock || !fixedRun) DeviceClock::useSystemClock();
+    else DeviceClock::setFixed(LocalDateTime{});
     const std::filesystem::path prefsDir = options_.prefsDir.empty() ? engine::Prefs::defaultFolder() : options_.prefsDir;
     if (!options_.prefsDir.empty()) engine::DeviceInfo::setPersistentDataPath(options_.prefsDir);
     engine_->prefs().open(prefsDir / "prefs.json");
@@ -89,6 +96,7 @@ bool Game::start() {
     startUI();
     content::registerAll(*engine_);
     parking::registerRunSummaryFields();
+    weather::registerRunSummaryFields();
     if (options_.autopilot) autopilot::enableAutopilot(*engine_);
     const std::string first = options_.scene.empty() ? content::kStartupScene : options_.scene;
     if (!engine_->scenes().hasScene(first)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/sky/DeviceClock.h"
 
 namespace launcher {
 
@@ -21,6 +22,8 @@ struct LaunchOptions {
     engine::LogLevel logLevel = engine::LogLevel::Warning;
     std::filesystem::path screenshot;
     bool autopilot = false;
+    std::optional<LocalDateTime> clock;  // --clock "YYYY-MM-DD HH:MM": the device clock stands there
+    bool systemClock = false;            // --clock now
     bool showHelp = false;
 };
 

@@ -7,7 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Layers.h"
+#include "content/ui/TimeWeatherPanel.h"
 #include "content/ui/UIBuild.h"
+#include "content/scenes/SkyObjects.h"
+#include "platform/sky/Sky.h"
+#include "platform/sky/SkyWeather.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/world/WorldContent.h"
 #include "controls/AxisButtonsControler.h"
@@ -248,9 +252,9 @@ void buildGameScene(Scene& scene) {
     GameObject* sun = w.createObject("Sun");
     sun->transform().setRotation(math::lookRotation(glm::normalize(vec3(0.4f, -0.75f, 0.5f))));
     sun->addComponent<SceneLight>()->kind = LightKind::Directional;
-    w.createObject("Sky")->addComponent<SkyTimeKeeper>();
 
     WorldStreamingObjects streaming = buildWorldStreaming(scene);
+    const SkyObjects skyObjects = buildSky(w, *sun, streaming.skydome);
     GameObject* routeFinder = navigation::buildRouteFinder(w);
     auto* pathFinder = routeFinder ? routeFinder->getComponent<navigation::PathFinder>() : nullptr;
 
@@ -289,6 +293,8 @@ void buildGameScene(Scene& scene) {
     if (streaming.scenario) gameManager->vxScenario = &streaming.scenario->gameObject();
     auto* traffic = w.createObject("TrafficSystem")->addComponent<TrafficSystem>();
     auto* weather = managers->addComponent<HUDWeatherChange>();
+    weather->sky = skyObjects.sky;
+    weather->weatherManager = skyObjects.weather;
     w.createObject("MenuMusic")->addComponent<MenuSFX>();
     w.createObject("UIBitmapFontController")->addComponent<UIBitmapFontController>()->fonts.push_back(
         makeBitmapFontFromTTF("Sans", 22));
@@ -383,6 +389,11 @@ void buildGameScene(Scene& scene) {
     uibuild::button(pause, "Garage", "GARAGE", {0.5f, 0.0f}, {130, 60}, {220, 56}, [gcRef] {
         if (GameController* g = gcRef.get()) g->ShowMainMenu();
     });
+    uibuild::button(pause, "TimeWeather", "TIME AND WEATHER", {0.5f, 0.0f}, {0, 130}, {300, 50}, [gcRef, pauseRef] {
+        if (GameObject* p = pauseRef.get()) p->setActive(false);
+        if (GameController* g = gcRef.get()) g->ShowMenuTimeAndWeather();
+    });
+    buildTimeAndWeatherPanel(*timeWeather, weather, skyObjects.keeper, gameController, pause);
     uibuild::button(autoWindow, "ButtonParkNow", "PARK NOW", {0.5f, 0.0f}, {0, 60}, {220, 56},
                     [gcRef, r = Ref<GameObject>(autoParking)] {
                         if (GameController* g = gcRef.get()) g->ExitMenu(r.get());

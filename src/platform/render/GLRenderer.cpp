@@ -27,7 +27,15 @@ struct GpuMesh {
 struct GpuTexture {
     std::uint32_t generation = 0, version = 0;
     GLuint id = 0;
+    GLuint framebuffer = 0, depth = 0;  // render textures only
 };
+
+void release(GpuTexture& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.id) glDeleteTextures(1, &t.id);
+    t = {};
+}
 
 void release(GpuMesh& m) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -129,6 +137,9 @@ struct GLRenderer::Impl {
     void uploadMesh(GpuMesh& gpu, const MeshData& data);
     const GpuMesh* meshFor(const RenderWorld& world, MeshHandle h);
     GLuint textureFor(const RenderWorld& world, TextureHandle h);
+    void uploadRenderTarget(GpuTexture& gpu, const Texture& t);
+    // Binds the render texture's framebuffer; false when it cannot be drawn into.
+    bool bindTarget(const RenderWorld& world, TextureHandle h);
     void sweep(const RenderWorld& world);
     void bindMaterial(const RenderWorld& world, const Material* m);
     void setFrameUniforms(const RenderWorld& world, const RenderQueue& q);
@@ -191,8 +202,7 @@ bool GLRenderer::Impl::init() {
 GLRenderer::Impl::~Impl() {
     for (auto& m : meshes) release(m);
     for (auto& m : staticMeshes) release(m);
-    for (auto& t : textures)
-        if (t.id) glDeleteTextures(1, &t.id);
+    for (auto& t : textures) release(t);
     release(stream);
     if (screenVao) glDeleteVertexArrays(1, &screenVao);
     if (screenVbo) glDeleteBuffers(1, &screenVbo);
@@ -241,8 +251,15 @@ GLuint GLRenderer::Impl::textureFor(const RenderWorld& world, TextureHandle h) {
     if (textures.size() <= h.index) textures.resize(h.index + 1);
     GpuTexture& gpu = textures[h.index];
     if (gpu.generation != h.generation || gpu.version != t->version) {
+        if (gpu.generation != h.generation) release(gpu);
         if (!gpu.id) glGenTextures(1, &gpu.id);
         glBindTexture(GL_TEXTURE_2D, gpu.id);
+        if (t->renderTarget) {
+            uploadRenderTarget(gpu, *t);
+            gpu.generation = h.generation;
+            gpu.version = t->version;
+            return gpu.id;
+        }
         // GL's first row is the bottom one; uv (0, 0) must sample the image's bottom left.
         const Image& img = t->image;
         const std::size_t row = std::size_t(img.width) * 4;
@@ -266,15 +283,41 @@ GLuint GLRenderer::Impl::textureFor(const RenderWorld& world, TextureHandle h) {
     return gpu.id;
 }
 
+void GLRenderer::Impl::uploadRenderTarget(GpuTexture& gpu, const Texture& t) {
+    const int w = t.image.width, h = t.image.height;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!gpu.framebuffer) glGenFramebuffers(1, &gpu.framebuffer);
+    if (!gpu.depth) glGenRenderbuffers(1, &gpu.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::error("GL: a render texture of " + std::to_string(w) + " x " + std::to_string(h) + " cannot be drawn into");
+        glDeleteFramebuffers(1, &gpu.framebuffer);
+        gpu.framebuffer = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GLRenderer::Impl::bindTarget(const RenderWorld& world, TextureHandle h) {
+    textureFor(world, h);
+    if (h.index >= textures.size() || !textures[h.index].framebuffer) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, textures[h.index].framebuffer);
+    return true;
+}
+
 // Frees GPU copies whose mesh or texture is gone from the world.
 void GLRenderer::Impl::sweep(const RenderWorld& world) {
     for (std::uint32_t i = 0; i < meshes.size(); ++i)
         if (meshes[i].vao && !world.mesh(MeshHandle{i, meshes[i].generation})) release(meshes[i]);
     for (std::uint32_t i = 0; i < textures.size(); ++i)
-        if (textures[i].id && !world.texture(TextureHandle{i, textures[i].generation})) {
-            glDeleteTextures(1, &textures[i].id);
-            textures[i] = {};
-        }
+        if (textures[i].id && !world.texture(TextureHandle{i, textures[i].generation})) release(textures[i]);
 }
 
 void GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m) {
@@ -381,8 +424,12 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     glUniform3fv(glGetUniformLocation(sky, "uHorizon"), 1, &s.horizon.x);
     glUniform3fv(glGetUniformLocation(sky, "uGround"), 1, &s.ground.x);
     glUniform1f(glGetUniformLocation(sky, "uSharpness"), std::max(s.horizonSharpness, 0.01f));
-    const glm::vec3 sunDir = glm::length(world.sun().direction) > 1e-6f ? glm::normalize(world.sun().direction) : glm::vec3(0, -1, 0);
+    glm::vec3 sunDir = glm::length(world.sun().direction) > 1e-6f ? glm::normalize(world.sun().direction) : glm::vec3(0, -1, 0);
+    if (s.placedBodies && glm::length(s.toSun) > 1e-6f) sunDir = -glm::normalize(s.toSun);
     glUniform3fv(glGetUniformLocation(sky, "uSunDirection"), 1, &sunDir.x);
+    glUniform3fv(glGetUniformLocation(sky, "uToMoon"), 1, &s.toMoon.x);
+    glUniform1f(glGetUniformLocation(sky, "uMoon"), s.placedBodies ? s.moonBrightness : 0.0f);
+    glUniform1f(glGetUniformLocation(sky, "uStars"), s.stars);
     glUniform3fv(glGetUniformLocation(sky, "uSunDisc"), 1, &s.sunDiscColour.x);
     glUniform1f(glGetUniformLocation(sky, "uSunSize"), s.sunDiscSize);
     glUniform1i(glGetUniformLocation(sky, "uGradient"), world.quality().skyGradient);
@@ -539,13 +586,21 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
         glClearColor(c.r, c.g, c.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (CameraHandle h : cameras) {
-        const Camera& cam = *world.camera(h);
-        const glm::ivec4 vp = viewportPixels(cam, px);
-        buildRenderQueue(world, cam, float(vp.z) / float(vp.w), queue_);
-        g.drawCamera(world, cam, queue_, vp);
-        stats_.culledObjects += int(queue_.culled);
-        ++stats_.cameras;
+    // Cameras that draw into textures go first, so the window's cameras see this frame's pictures.
+    for (const bool toTexture : {true, false}) {
+        for (CameraHandle h : cameras) {
+            const Camera& cam = *world.camera(h);
+            if (bool(cam.targetTexture) != toTexture) continue;
+            glm::ivec2 size;
+            if (!cameraTargetSize(world, cam, px, size)) continue;
+            if (toTexture && !g.bindTarget(world, cam.targetTexture)) continue;
+            const glm::ivec4 vp = viewportPixels(cam, size);
+            buildRenderQueue(world, cam, float(vp.z) / float(vp.w), queue_);
+            g.drawCamera(world, cam, queue_, vp);
+            if (toTexture) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            stats_.culledObjects += int(queue_.culled);
+            ++stats_.cameras;
+        }
     }
     if (screenBatch) {
         buildScreenGeometry(*screenBatch, px, screenGeometry_);

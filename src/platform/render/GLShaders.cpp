@@ -135,7 +135,15 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunDisc;
 uniform float uSunSize;
 uniform bool uGradient;
+uniform vec3 uToMoon;
+uniform float uMoon;
+uniform float uStars;
 out vec4 fragColour;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
 void main() {
     vec4 p = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(p.xyz / p.w);
@@ -148,6 +156,20 @@ void main() {
     if (uSunSize < 1.0) {
         colour += uSunDisc * (0.25 * pow(max(s, 0.0), 64.0) + 0.12 * pow(max(s, 0.0), 6.0));
         colour = mix(colour, uSunDisc, smoothstep(uSunSize - 0.0004, uSunSize, s));
+    }
+    if (uStars > 0.0 && t > 0.0) {
+        // One star at most per cell of a fine grid on the sphere; brightness varies by cell.
+        vec3 cell = floor(dir * 260.0);
+        float h = hash(cell);
+        vec3 centre = (cell + 0.5) / 260.0;
+        float d = length(dir - normalize(centre)) * 260.0;
+        float star = step(0.985, h) * smoothstep(0.9, 0.1, d) * (0.5 + 0.5 * fract(h * 91.7));
+        colour += vec3(star * uStars * smoothstep(0.0, 0.15, t));
+    }
+    if (uMoon > 0.0) {
+        float m = dot(dir, normalize(uToMoon));
+        colour += vec3(0.6, 0.7, 0.9) * uMoon * 0.12 * pow(max(m, 0.0), 24.0);
+        colour = mix(colour, vec3(0.92, 0.93, 0.88), uMoon * smoothstep(0.99955, 0.99965, m));
     }
     fragColour = vec4(colour, 1.0);
 }

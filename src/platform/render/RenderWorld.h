@@ -48,6 +48,8 @@ public:
     TextureHandle createTexture(Image image, TextureFilter filter = TextureFilter::Linear,
                                 TextureWrap wrap = TextureWrap::Repeat, bool mipmaps = true);
     TextureHandle loadTexture(const std::string& path, TextureWrap wrap = TextureWrap::Repeat);
+    // A texture a camera draws into (the size comes from width and height).
+    TextureHandle createRenderTexture(int width, int height);
     bool updateTexture(TextureHandle h, Image image);
     void destroyTexture(TextureHandle h);
     const Texture* texture(TextureHandle h) const { return textures_.get(h); }

@@ -45,5 +45,8 @@ public:
 
 // Pixel rectangle of a camera's viewport: x, y from the bottom left, width, height.
 glm::ivec4 viewportPixels(const Camera& camera, glm::ivec2 windowPx);
+// Where a camera draws: the window, or the size of its render texture when it has one (nothing
+// when that texture is gone).
+bool cameraTargetSize(const RenderWorld& world, const Camera& camera, glm::ivec2 windowPx, glm::ivec2& size);
 
 }  // namespace engine
