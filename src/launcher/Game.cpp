@@ -158,17 +158,18 @@ void Game::stepFrame() {
     engine_->step(fixed ? engine_->headlessFrameTime() : now - lastFrameClock_);
     lastFrameClock_ = now;
     ++frames_;
-    if (finished() && !options_.screenshot.empty()) writeScreenshot();
+    if (finished() && !options_.screenshot.empty()) writeScreenshot(options_.screenshot);
+    for (const std::string& path : input_->takeScreenshotRequests()) writeScreenshot(path);
     window_->swapBuffers();
     pacer_.setTarget(static_cast<float>(engine_->time().targetFrameRate));
     const double wait = pacer_.waitBeforeNextFrame(clockSeconds());
     if (wait > 0 && !window_->vsyncActive()) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-bool Game::writeScreenshot() {
+bool Game::writeScreenshot(const std::filesystem::path& path) {
     engine::Image image;
-    if (!render_->readPixels(image) || !engine::writePng(options_.screenshot.string(), image)) {
-        engine::Log::error("cannot write the screenshot " + options_.screenshot.string());
+    if (!render_->readPixels(image) || !engine::writePng(path.string(), image)) {
+        engine::Log::error("cannot write the screenshot " + path.string());
         return false;
     }
     return true;

@@ -40,7 +40,7 @@ private:
     bool openWindow();
     void startUI();
     void pumpWindow();
-    bool writeScreenshot();
+    bool writeScreenshot(const std::filesystem::path& path);
 
     LaunchOptions options_;
     std::unique_ptr<engine::Engine> engine_;
