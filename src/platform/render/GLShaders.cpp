@@ -11,8 +11,10 @@ layout(location = 4) in mat4 aModel;   // per instance; a constant identity for 
 
 uniform mat4 uViewProjection;
 uniform vec2 uTextureScale;
+uniform mat4 uLightMatrix;
 
 out vec3 vWorld;
+out vec4 vLight;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
@@ -27,8 +29,20 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv * uTextureScale;
     vColour = aColour;
+    vLight = uLightMatrix * world;
     gl_Position = uViewProjection * world;
 }
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uLightMatrix;
+void main() { gl_Position = uLightMatrix * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kSceneFragment = R"(#version 330 core
@@ -37,8 +51,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+in vec4 vLight;
 
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform bool uShadowOn;
 uniform int uKind;          // 0 lit, 1 unlit, 2 emissive, 3 soft particle
 uniform vec4 uColour;
 uniform vec3 uEmission;
@@ -63,6 +80,21 @@ out vec4 fragColour;
 vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
 
+// 1 lit by the sun .. 0 in shadow; four taps soften the edge. Outside the map: lit.
+float sunLight(float ndl) {
+    if (!uShadowOn) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = mix(0.0025, 0.0006, ndl);
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = (vec2(i & 1, i >> 1) - 0.5) * texel * 1.5;
+        lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+    }
+    return lit * 0.25;
+}
+
 void main() {
     vec4 tex = texture(uTexture, vUv);
     vec4 base = tex * vColour * uColour;
@@ -81,6 +113,8 @@ void main() {
         float wet = clamp(uWetness, 0.0, 1.0);
         albedo *= mix(1.0, 0.45, wet);  // soaked surfaces look darker
         float ndl = max(dot(n, l), 0.0);
+        float shade = ndl > 0.0 ? sunLight(ndl) : 1.0;
+        ndl *= shade;
         vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 diffuse = uSunColour * ndl + hemi;
         for (int i = 0; i < uLightCount; ++i) {

@@ -17,6 +17,7 @@ struct FrameStats {
     int triangles = 0;
     int cameras = 0;
     int culledObjects = 0;
+    int shadowDrawCalls = 0;  // the sun's shadow map (GL only; not in drawCalls)
 };
 
 // Draws a RenderWorld. One frame: every enabled camera in depth order, then the 2D layer.
