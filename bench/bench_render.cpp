@@ -159,6 +159,13 @@ int main() {
     std::printf("frames: %zu, median %.2f ms, worst %.2f ms, draw calls per frame (max) %d\n", ms.size(), median, worst,
                 drawCalls);
 
+    // The sun's shadow map at the size quality 4 gives it.
+    world.setSunShadowMap(0);
+    const double shadowsOff = measure(120);
+    world.setSunShadowMap(2048);
+    const double shadowsOn = measure(120);
+    world.setSunShadowMap(0);
+
     // Heavy rain: the game's drop count, falling as streaks around the camera.
     const double rainOff = measure(120);
     ParticleSettings rain;
@@ -192,9 +199,10 @@ int main() {
         mirrors.push_back(world.createCamera(m));
     }
     const double mirrorsOn = measure(120);
-    std::printf("rain off %.2f ms, on %.2f ms; mirrors off %.2f ms, on %.2f ms\n", rainOff, rainOn, mirrorsOff, mirrorsOn);
-    std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"draw_calls\":%d,\"rain_off_ms\":%.3f,\"rain_on_ms\":%.3f,"
-                "\"mirrors_off_ms\":%.3f,\"mirrors_on_ms\":%.3f}\n",
-                median, worst, drawCalls, rainOff, rainOn, mirrorsOff, mirrorsOn);
+    std::printf("shadows off %.2f ms, on %.2f ms; rain off %.2f ms, on %.2f ms; mirrors off %.2f ms, on %.2f ms\n",
+                shadowsOff, shadowsOn, rainOff, rainOn, mirrorsOff, mirrorsOn);
+    std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"draw_calls\":%d,\"shadows_off_ms\":%.3f,\"shadows_on_ms\":%.3f,"
+                "\"rain_off_ms\":%.3f,\"rain_on_ms\":%.3f,\"mirrors_off_ms\":%.3f,\"mirrors_on_ms\":%.3f}\n",
+                median, worst, drawCalls, shadowsOff, shadowsOn, rainOff, rainOn, mirrorsOff, mirrorsOn);
     return 0;
 }

@@ -68,6 +68,7 @@ const Region kSky{300, 90, 1000, 150};       // between the top bar and the hori
 const Region kHorizon{120, 180, 1000, 250};  // the far city and trees
 const Region kRoad{380, 560, 540, 630};      // the road beside the trailer
 const Region kMirror{195, 380, 230, 600};    // the left mirror's glass, seen from the driver's seat
+const Region kMirrorTop{200, 380, 240, 430};  // its upper part: the sky behind
 
 }  // namespace
 
@@ -85,7 +86,7 @@ TEST(SkyWeatherScreenshot, TimeOfDayAndWeatherShowOnTheRoad) {
     for (std::size_t at; (at = script.find("SHOTS")) != std::string::npos;) script.replace(at, 5, dir.string());
     std::ofstream(dir / "run.script") << script;
     const std::string cmd = "MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=0 " + std::string(HAULIER_DESKTOP_EXE) +
-                            " --scene GameScene --frames 2000 --clock '2026-06-21 08:00' --script " + (dir / "run.script").string() +
+                            " --scene GameScene --frames 2000 --clock '2026-06-21 07:30' --script " + (dir / "run.script").string() +
                             " --prefs-dir " + dir.string() + " > " + (dir / "summary.json").string() + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     auto load = [&](const char* name) {
@@ -109,11 +110,13 @@ TEST(SkyWeatherScreenshot, TimeOfDayAndWeatherShowOnTheRoad) {
     EXPECT_LT(contrast(fog, kHorizon), 0.5 * contrast(noon, kHorizon)) << "fog fades the far city";
     // The glass shows the road and sky behind, not its black backing.
     EXPECT_GT(mean(mirror, kMirror).luma(), 40) << "the mirror shows what is behind";
+    const Mean behind = mean(mirror, kMirrorTop);
+    EXPECT_GT(behind.b, behind.r + 20) << "sky above, the right way up";
 
     std::ifstream summary(dir / "summary.json");
     std::string line;
     std::getline(summary, line);
-    EXPECT_NE(line.find("\"sky_hour\":12."), std::string::npos) << line;
+    EXPECT_NE(line.find("\"sky_hour\":12.5"), std::string::npos) << line;
     EXPECT_NE(line.find("\"is_night\":false"), std::string::npos) << line;
     fs::remove_all(dir);
 }

@@ -106,6 +106,8 @@ public:
     void setQualityLevel(int level, bool applyExpensiveChanges = true);
     int qualityLevel() const { return qualityLevel_; }
     const QualitySettings& quality() const { return quality_; }
+    // The sun's shadow map size alone, for measuring what it costs (0: off).
+    void setSunShadowMap(int texels) { quality_.sunShadowMap = texels; }
 
     // Advances every particle emitter by dt.
     void simulate(float dt);
