@@ -264,3 +264,50 @@ TEST_F(WeatherScene, MirrorCameraRendersOnlyCloseAndOnScreen) {
 }
 
 }  // namespace
+
+#include "toolkit/VXBuildConfig.h"
+#include "weather/LightsShadowController.h"
+
+namespace {
+
+TEST_F(WeatherScene, FakeShadowCancelsTheTiltAndHidesWhereRealShadowsDraw) {
+    const VXPlatformTarget saved = VXBuildConfig::BUILD_PLATFORM;
+    VXBuildConfig::BUILD_PLATFORM = VXPlatformTarget::Linux_Desktop;
+    GameObject* truck = engine.world().createObject("Truck");
+    GameObject* shadow = engine.world().createObject("FakeShadow", &truck->transform());
+    auto* follow = shadow->addComponent<LightsShadowController>();
+    follow->currentTruck = truck;
+    struct Tilt {
+        float pitch, roll;
+    };
+    for (const Tilt t : {Tilt{0, 10}, Tilt{-6, 0}, Tilt{4, -8}}) {
+        engine.quality().setLevel(2);
+        follow->Setup();
+        truck->transform().setRotation(math::fromEuler({t.pitch, 30.0f, t.roll}));
+        engine.stepFrames(1);
+        const vec3 local = math::toEuler(shadow->transform().localRotation());
+        const auto signedDeg = [](float a) { return a > 180.0f ? a - 360.0f : a; };
+        EXPECT_NEAR(signedDeg(local.z), -t.roll, 0.05f) << t.pitch << " " << t.roll;
+        EXPECT_NEAR(signedDeg(local.x), -t.pitch, 0.05f) << t.pitch << " " << t.roll;
+        EXPECT_NEAR(local.y, 2.0f, 0.05f);
+        EXPECT_TRUE(follow->enabled());
+    }
+    struct Level {
+        int level;
+        bool shown;
+    };
+    for (const Level l : {Level{3, true}, Level{4, false}, Level{5, false}, Level{0, true}}) {
+        engine.quality().setLevel(l.level);
+        follow->Setup();
+        EXPECT_EQ(follow->enabled(), l.shown) << l.level;
+        EXPECT_EQ(shadow->transform().localScale().x, l.shown ? 1.0f : 0.0f) << l.level;
+    }
+    // The mobile target keeps its shadow whatever the level.
+    VXBuildConfig::BUILD_PLATFORM = VXPlatformTarget::Android_GooglePlay;
+    engine.quality().setLevel(5);
+    follow->Setup();
+    EXPECT_TRUE(follow->enabled());
+    VXBuildConfig::BUILD_PLATFORM = saved;
+}
+
+}  // namespace
