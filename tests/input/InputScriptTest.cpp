@@ -48,6 +48,7 @@ TEST_F(InputScriptTest, GoodLinesBecomeEvents) {
         {"3.3 up 10 20", 3.3, ScriptEventKind::PointerUp, Key::None, {10, 20}, ""},
         {"30 quit", 30.0, ScriptEventKind::Quit, Key::None, {}, ""},
         {"1e1 quit", 10.0, ScriptEventKind::Quit, Key::None, {}, ""},
+        {"12 screenshot /tmp/shots/noon one.png", 12.0, ScriptEventKind::Screenshot, Key::None, {}, "/tmp/shots/noon one.png"},
     };
     for (const Case& c : cases) {
         const InputScript script = InputScript::parse(std::string("# header\n\n") + c.line + "\n", "t.txt");

@@ -150,13 +150,15 @@ TEST_F(WeatherScene, WeatherKindsSetCloudsAtmosphereAndRain) {
     EXPECT_EQ(screen->weather, 7);
 }
 
-TEST_F(WeatherScene, EmptySettingsGiveJanuaryNoonAndOutOfRangeValuesAreReported) {
+TEST_F(WeatherScene, EmptySettingsGiveNoonAndOutOfRangeValuesAreReported) {
     applier->updateWeather();
     EXPECT_EQ(applier->monthHasToBe, 1);
     EXPECT_EQ(applier->dayHasToBe, 0);
     EXPECT_EQ(applier->yearHasToBe, 0);
     EXPECT_FLOAT_EQ(applier->hourHasToBe, 12.0f);
     EXPECT_EQ(Log::errorCount(), 0);
+    engine.stepFrames(1);
+    EXPECT_NEAR(sky->sunElevationDeg(), 46.0f, 2.0f) << "no year chosen: noon of the device's 31 March";
     engine.prefs().setInt("WEATHER_HOUR", 40);
     applier->updateWeather();
     EXPECT_EQ(Log::errorCount(), 1);

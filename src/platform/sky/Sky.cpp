@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneCamera.h"
+#include "platform/sky/DeviceClock.h"
 #include "platform/sky/SkyWeather.h"
 
 using namespace engine;
@@ -29,7 +30,15 @@ Sky* Sky::current() { return world().findObjectOfType<Sky>(); }
 void Sky::start() { refresh(); }
 
 void Sky::refresh() {
-    bodies_ = skyBodies(cycle, latitude);
+    // No year chosen yet (a fresh store): the sky stands on the device's date at the cycle's hour.
+    SkyCycle placed = cycle;
+    if (placed.year < 1) {
+        const LocalDateTime today = DeviceClock::now();
+        placed.year = today.year;
+        placed.month = today.month;
+        placed.day = today.day;
+    }
+    bodies_ = skyBodies(placed, latitude);
     const SkyWeather* w = weather.get();
     if (!w) w = getComponent<SkyWeather>();
     SkyInputs in;
