@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/render/GLRenderer.h"
@@ -130,27 +131,78 @@ int main() {
     std::vector<double> ms;
     int drawCalls = 0, drawnTriangles = 0;
     const glm::vec3 centre(kTiles * kTile * 0.5f, 0, kTiles * kTile * 0.5f);
-    for (int frame = 0; frame < 330; ++frame) {
-        Camera& c = *world.camera(ch);
-        const float a = float(frame) * 0.02f;
-        c.position = centre + glm::vec3(40.0f * std::sin(a), 25.0f, -40.0f * std::cos(a));
-        c.rotation = eulerDegrees({12.0f, glm::degrees(a), 0});
-        world.simulate(1.0f / 60.0f);
-        const auto t0 = std::chrono::steady_clock::now();
-        renderer->renderFrame(world, nullptr, window.drawableSize());
-        window.swapBuffers();
-        glFinish();
-        const auto t1 = std::chrono::steady_clock::now();
-        if (frame >= 30) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        drawCalls = std::max(drawCalls, renderer->lastFrame().drawCalls);
-        drawnTriangles = std::max(drawnTriangles, renderer->lastFrame().triangles);
-    }
-    std::sort(ms.begin(), ms.end());
+    // Median frame time over `frames` frames of the camera circling the centre.
+    const auto measure = [&](int frames) {
+        ms.clear();
+        for (int frame = 0; frame < frames + 30; ++frame) {
+            Camera& c = *world.camera(ch);
+            const float a = float(frame) * 0.02f;
+            c.position = centre + glm::vec3(40.0f * std::sin(a), 25.0f, -40.0f * std::cos(a));
+            c.rotation = eulerDegrees({12.0f, glm::degrees(a), 0});
+            world.simulate(1.0f / 60.0f);
+            const auto t0 = std::chrono::steady_clock::now();
+            renderer->renderFrame(world, nullptr, window.drawableSize());
+            window.swapBuffers();
+            glFinish();
+            const auto t1 = std::chrono::steady_clock::now();
+            if (frame >= 30) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            drawCalls = std::max(drawCalls, renderer->lastFrame().drawCalls);
+            drawnTriangles = std::max(drawnTriangles, renderer->lastFrame().triangles);
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    };
+    measure(300);
     const double median = ms[ms.size() / 2], worst = ms.back();
     std::printf("scene: %zu triangles, %zu instances; drawn up to %d triangles\n", triangles, world.instances().size(),
                 drawnTriangles);
     std::printf("frames: %zu, median %.2f ms, worst %.2f ms, draw calls per frame (max) %d\n", ms.size(), median, worst,
                 drawCalls);
-    std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"draw_calls\":%d}\n", median, worst, drawCalls);
+
+    // The sun's shadow map at the size quality 4 gives it.
+    world.setSunShadowMap(0);
+    const double shadowsOff = measure(120);
+    world.setSunShadowMap(2048);
+    const double shadowsOn = measure(120);
+    world.setSunShadowMap(0);
+
+    // Heavy rain: the game's drop count, falling as streaks around the camera.
+    const double rainOff = measure(120);
+    ParticleSettings rain;
+    rain.rate = 3200.0f;
+    rain.maxParticles = 3600;
+    rain.startSize = 0.03f;
+    rain.endSizeScale = 1.0f;
+    rain.lifetime = 1.1f;
+    rain.speed = 13.0f;
+    rain.coneDegrees = 4.0f;
+    rain.spawnBox = {16.0f, 16.0f, 0.0f};
+    rain.stretch = 0.05f;
+    rain.colour = {0.78f, 0.82f, 0.9f, 0.6f};
+    const EmitterHandle drops = world.createEmitter(rain, 19);
+    world.emitter(drops)->transform = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 40, 0)) *
+                                      glm::mat4_cast(lookRotation({0, -1, 0}, {0, 0, 1}));
+    const double rainOn = measure(120);
+    world.destroyEmitter(drops);
+
+    // Two door mirrors drawing the scene into their textures each frame.
+    const double mirrorsOff = measure(120);
+    std::vector<CameraHandle> mirrors;
+    for (int i = 0; i < 2; ++i) {
+        Camera m;
+        m.position = centre + glm::vec3(i ? 1.4f : -1.4f, 3.0f, 0.0f);
+        m.rotation = lookRotation({0, 0, -1});
+        m.fovDegrees = 34.0f;
+        m.farClip = 600.0f;
+        m.depth = -10;
+        m.targetTexture = world.createRenderTexture(128, 256);
+        mirrors.push_back(world.createCamera(m));
+    }
+    const double mirrorsOn = measure(120);
+    std::printf("shadows off %.2f ms, on %.2f ms; rain off %.2f ms, on %.2f ms; mirrors off %.2f ms, on %.2f ms\n",
+                shadowsOff, shadowsOn, rainOff, rainOn, mirrorsOff, mirrorsOn);
+    std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"draw_calls\":%d,\"shadows_off_ms\":%.3f,\"shadows_on_ms\":%.3f,"
+                "\"rain_off_ms\":%.3f,\"rain_on_ms\":%.3f,\"mirrors_off_ms\":%.3f,\"mirrors_on_ms\":%.3f}\n",
+                median, worst, drawCalls, shadowsOff, shadowsOn, rainOff, rainOn, mirrorsOff, mirrorsOn);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "truck/DieselControl.h"
 #include "truck/ToggleHandBrake.h"
 #include "truck/VolanteTrucksRotate.h"
+#include "weather/LightsShadowController.h"
 
 using namespace engine;
 
@@ -257,6 +258,15 @@ void GameController::ChangeQualitySettings(int qualityLevel) {
     Quality& q = Engine::current().quality();
     q.setLevel(q.level(), false);
     q.setLevel(qualityLevel, true);
+    MenuController* menu = menuController.get();
+    if (!menu) return;
+    for (GameObject* vehicle : {menu->currentTruck.get(), menu->currentTrailer.get()}) {
+        if (!vehicle) continue;
+        std::vector<LightsShadowController*> shadows;
+        vehicle->getComponentsInChildren(shadows, true);
+        for (LightsShadowController* s : shadows)
+            if (s->isShadow) s->Setup();
+    }
 }
 
 void GameController::ToogleLineRenderer() {

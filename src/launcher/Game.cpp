@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
+#include "platform/sky/DeviceClock.h"
+#include "weather/WeatherRunSummary.h"
 #include "content/Content.h"
 #include "gameplay/FrameLimitSetting.h"
 #include "gameplay/parking/MissionStatus.h"
@@ -64,6 +66,11 @@ bool Game::openWindow() {
 bool Game::start() {
     engine::Log::setPrintLevel(options_.logLevel);
     engine_ = std::make_unique<engine::Engine>(engine::Engine::Options{options_.headless, options_.seed});
+    // A played game reads the real clock; headless and fixed-frame runs a fixed one, so they replay.
+    const bool fixedRun = options_.headless || options_.frames >= 0 || !options_.screenshot.empty();
+    if (options_.clock) DeviceClock::setFixed(*options_.clock);
+    else if (options_.systemClock || !fixedRun) DeviceClock::useSystemClock();
+    else DeviceClock::setFixed(LocalDateTime{});
     const std::filesystem::path prefsDir = options_.prefsDir.empty() ? engine::Prefs::defaultFolder() : options_.prefsDir;
     // Two runs on one store would write stale progress over each other's.
     prefsLock_ = engine::FolderLock(prefsDir);
@@ -110,6 +117,7 @@ bool Game::start() {
     startUI();
     content::registerAll(*engine_);
     parking::registerRunSummaryFields();
+    weather::registerRunSummaryFields();
     if (options_.autopilot) autopilot::enableAutopilot(*engine_);
     const std::string first = options_.scene.empty() ? content::kStartupScene : options_.scene;
     if (!engine_->scenes().hasScene(first)) {
@@ -171,7 +179,8 @@ void Game::stepFrame() {
     engine_->step(fixed ? engine_->headlessFrameTime() : now - lastFrameClock_);
     lastFrameClock_ = now;
     ++frames_;
-    if (finished() && !options_.screenshot.empty()) writeScreenshot();
+    if (finished() && !options_.screenshot.empty()) writeScreenshot(options_.screenshot);
+    for (const std::string& path : input_->takeScreenshotRequests()) writeScreenshot(path);
     window_->swapBuffers();
     // Fixed-step runs (screenshots, frame counts) go as fast as they can.
     if (fixed) return;
@@ -180,10 +189,10 @@ void Game::stepFrame() {
     if (wait > 0 && !window_->vsyncActive()) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-bool Game::writeScreenshot() {
+bool Game::writeScreenshot(const std::filesystem::path& path) {
     engine::Image image;
-    if (!render_->readPixels(image) || !engine::writePng(options_.screenshot.string(), image)) {
-        engine::Log::error("cannot write the screenshot " + options_.screenshot.string());
+    if (!render_->readPixels(image) || !engine::writePng(path.string(), image)) {
+        engine::Log::error("cannot write the screenshot " + path.string());
         return false;
     }
     return true;

@@ -41,7 +41,7 @@ private:
     bool openWindow();
     void startUI();
     void pumpWindow();
-    bool writeScreenshot();
+    bool writeScreenshot(const std::filesystem::path& path);
 
     LaunchOptions options_;
     engine::FolderLock prefsLock_;

@@ -18,7 +18,7 @@ std::string usage() {
     return "usage: haulier [--headless] [--frames N] [--seconds S] [--seed N] [--prefs-dir DIR]\n"
            "               [--script FILE] [--scene NAME] [--log-level debug|info|warning|error|off]\n"
            "               [--screenshot PATH] [--autopilot] [--fps N] [--audio-out FILE]\n"
-           "               [--quality 0-5] [--screen WIDTHxHEIGHT]\n";
+           "               [--quality 0-5] [--screen WIDTHxHEIGHT] [--clock now|\"YYYY-MM-DD HH:MM\"]\n";
 }
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -79,6 +79,17 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             const std::string* v = value("--scene");
             if (!v) return std::nullopt;
             o.scene = *v;
+        } else if (a == "--clock") {
+            const std::string* v = value("--clock");
+            if (!v) return std::nullopt;
+            bool system = false;
+            const auto moment = DeviceClock::parse(*v, system);
+            if (!moment) {
+                error = "--clock: not \"now\" nor a date and time like \"2026-06-21 10:30\": " + *v;
+                return std::nullopt;
+            }
+            o.systemClock = system;
+            if (!system) o.clock = *moment;
         } else if (a == "--screenshot") {
             const std::string* v = value("--screenshot");
             if (!v) return std::nullopt;

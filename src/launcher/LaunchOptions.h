@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/sky/DeviceClock.h"
 
 namespace launcher {
 
@@ -26,6 +27,8 @@ struct LaunchOptions {
     int quality = -1;             // 0..5 fixes the graphics quality; -1: the automatic choice
     int screenWidth = 0;          // headless: the screen size the automatic quality reads; 0: the reference
     int screenHeight = 0;
+    std::optional<LocalDateTime> clock;  // --clock "YYYY-MM-DD HH:MM": the device clock stands there
+    bool systemClock = false;            // --clock now
     bool showHelp = false;
 };
 

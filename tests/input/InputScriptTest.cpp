@@ -53,6 +53,7 @@ TEST_F(InputScriptTest, GoodLinesBecomeEvents) {
          "/HUDS/Huds/MenuDefault/Play"},
         {"3.2 pointer move 700 360\t# (also: move X Y)", 3.2, ScriptEventKind::PointerMove, Key::None, {700, 360}, ""},
         {"30 quit #", 30.0, ScriptEventKind::Quit, Key::None, {}, ""},
+        {"12 screenshot /tmp/shots/noon one.png", 12.0, ScriptEventKind::Screenshot, Key::None, {}, "/tmp/shots/noon one.png"},
     };
     for (const Case& c : cases) {
         const InputScript script = InputScript::parse(std::string("# header\n\n") + c.line + "\n", "t.txt");

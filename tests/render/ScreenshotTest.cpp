@@ -33,6 +33,7 @@ TEST(Screenshot, TheCubeChangesItsProjectedPixelsAndNothingElse) {
     GLTestContext gl(640, 360);
     REQUIRE_GL(gl);
     DemoScene scene;
+    scene.world.setSunShadowMap(0);  // the cube's real shadow falls outside its own rectangle
     const glm::ivec2 size = gl.window->drawableSize();
     const glm::vec4 rect = projectedRect(scene, size);
     const Image with = gl.frame(scene.world);

@@ -8,9 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/scenes/SkyObjects.h"
 #include "content/ui/DrivingInstruments.h"
 #include "content/ui/MinimapBuilder.h"
 #include "content/ui/SettingsPanels.h"
+#include "content/ui/TimeWeatherPanel.h"
+#include "platform/sky/Sky.h"
+#include "platform/sky/SkyWeather.h"
 #include "shared/Layers.h"
 #include "shared/UIBuild.h"
 #include "content/vehicles/VehicleContent.h"
@@ -261,9 +265,9 @@ void buildGameScene(Scene& scene) {
     GameObject* sun = w.createObject("Sun");
     sun->transform().setRotation(math::lookRotation(glm::normalize(vec3(0.4f, -0.75f, 0.5f))));
     sun->addComponent<SceneLight>()->kind = LightKind::Directional;
-    w.createObject("Sky")->addComponent<SkyTimeKeeper>();
 
     WorldStreamingObjects streaming = buildWorldStreaming(scene);
+    const SkyObjects skyObjects = buildSky(w, *sun, streaming.skydome);
     GameObject* routeFinder = navigation::buildRouteFinder(w);
     auto* pathFinder = routeFinder ? routeFinder->getComponent<navigation::PathFinder>() : nullptr;
 
@@ -302,6 +306,8 @@ void buildGameScene(Scene& scene) {
     if (streaming.scenario) gameManager->vxScenario = &streaming.scenario->gameObject();
     auto* traffic = w.createObject("TrafficSystem")->addComponent<TrafficSystem>();
     auto* weather = managers->addComponent<HUDWeatherChange>();
+    weather->sky = skyObjects.sky;
+    weather->weatherManager = skyObjects.weather;
     GameObject* menuMusic = w.createObject("MenuMusic");
     menuMusic->addComponent<AudioSource>();
     menuMusic->addComponent<MenuSFX>();
@@ -405,6 +411,11 @@ void buildGameScene(Scene& scene) {
     uibuild::button(pause, "Garage", "GARAGE", {0.5f, 0.0f}, {130, 60}, {220, 56}, [gcRef] {
         if (GameController* g = gcRef.get()) g->ShowMainMenu();
     });
+    uibuild::button(pause, "TimeWeather", "TIME AND WEATHER", {0.5f, 0.0f}, {0, 130}, {300, 50}, [gcRef, pauseRef] {
+        if (GameObject* p = pauseRef.get()) p->setActive(false);
+        if (GameController* g = gcRef.get()) g->ShowMenuTimeAndWeather();
+    });
+    buildTimeAndWeatherPanel(*timeWeather, weather, skyObjects.keeper, gameController, pause);
     uibuild::button(autoWindow, "ButtonParkNow", "PARK NOW", {0.5f, 0.0f}, {0, 60}, {220, 56},
                     [gcRef, r = Ref<GameObject>(autoParking)] {
                         if (GameController* g = gcRef.get()) g->ExitMenu(r.get());

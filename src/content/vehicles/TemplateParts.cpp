@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/ColliderComponent.h"
+#include "weather/LightsShadowController.h"
 
 using namespace engine;
 
@@ -81,6 +82,8 @@ void addFakeShadow(GameObject& root, const std::string& meshName, float halfWidt
                 {0, 0, 0, 0.45f});
         return k.take();
     });
+    auto* follow = s->addComponent<LightsShadowController>();
+    follow->currentTruck = &root;
 }
 
 }  // namespace content::vehicles

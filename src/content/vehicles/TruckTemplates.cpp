@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/vehicles/MirrorRig.h"
 #include "shared/Layers.h"
 #include "content/vehicles/TemplateParts.h"
 #include "content/vehicles/TruckStyles.h"
@@ -379,6 +380,7 @@ GameObject* buildTruck(World& w, const TruckTuning& t, const TruckStyle& s) {
     makeChild(*root, "CoM", t.centerOfMass);
     GameObject* seat = makeChild(*root, "DriverFrontPos", l.eye);
     (void)seat;
+    addMirrors(*root, l.eye, l.windowBase, l.cabFront);
     makeChild(*root, "NoTrailer", {0.0f, 0.0f, -l.length});
     if (t.hasTrailer()) makeChild(*root, "TruckConnection", {0.0f, t.hitchAnchor.y - t.trailer.kingpinHeight, t.hitchAnchor.z + t.trailer.kingpinSetback});
     GameObject* pivot = makeChild(*root, "CameraMenuPivot", {0.0f, 1.8f, -l.length * 0.5f});

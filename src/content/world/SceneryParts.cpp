@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "weather/ControlShadersDryWet.h"
 
 using namespace engine;
 
@@ -70,6 +71,7 @@ void SceneryCache::stamp(GameObject& root, const std::string& name, Builder buil
             r->mesh = u.mesh;
             r->sharedMaterial = materialOf(*pal, u.material);
             r->isStatic = true;
+            if (u.material == PartMaterial::Road) o->addComponent<ControlShadersDryWet>();
         }
         if (u.shape) o->addComponent<MeshCollider>()->mesh = u.shape;
     }

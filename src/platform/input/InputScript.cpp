@@ -121,6 +121,12 @@ struct LineParser {
             event.path = std::string(rest);
             return true;
         }
+        if (verb == "screenshot") {
+            if (rest.empty()) return fail("missing file name after screenshot");
+            event.kind = ScriptEventKind::Screenshot;
+            event.path = std::string(rest);
+            return true;
+        }
         if (verb == "quit") {
             event.kind = ScriptEventKind::Quit;
             return end();

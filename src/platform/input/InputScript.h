@@ -19,17 +19,18 @@ namespace engine {
 //   3.0  pointer down 640 360                mouse button 0 (touch 0 on the mobile target);
 //   3.1  pointer move 700 360                window pixels, origin bottom-left, y up
 //   3.2  pointer up 700 360                  ("move X Y" and "up X Y" alone mean the same)
+//   12.0 screenshot /tmp/noon.png             the window's picture at the end of that frame
 //   30   quit
 //
 // Times never go backwards; events with equal times keep their order.
-enum class ScriptEventKind { KeyDown, KeyUp, Press, PointerDown, PointerMove, PointerUp, Quit };
+enum class ScriptEventKind { KeyDown, KeyUp, Press, PointerDown, PointerMove, PointerUp, Quit, Screenshot };
 
 struct ScriptEvent {
     double time = 0.0;
     ScriptEventKind kind = ScriptEventKind::Quit;
     Key key = Key::None;         // KeyDown, KeyUp
     glm::vec2 position{0.0f};    // Pointer*
-    std::string path;            // Press
+    std::string path;            // Press: object path; Screenshot: file
     int line = 0;                // where it was written, for messages
 };
 

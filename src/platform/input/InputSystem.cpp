@@ -43,6 +43,8 @@ void InputSystem::frameStart() {
                 engine_.quit();
             } else if (e.kind == ScriptEventKind::Press) {
                 presses_.push_back(e);
+            } else if (e.kind == ScriptEventKind::Screenshot) {
+                screenshots_.push_back(e.path);
             }
         }
     }

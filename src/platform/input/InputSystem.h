@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -35,6 +36,8 @@ public:
     bool scriptFinished() const { return !script_ || script_->finished(); }
     using PressHandler = std::function<bool(const std::string& path)>;
     void setPressHandler(PressHandler handler) { press_ = std::move(handler); }
+    // Screenshot lines of the script that came due, oldest first; the caller takes them.
+    std::vector<std::string> takeScreenshotRequests() { return std::exchange(screenshots_, {}); }
     // Window events of this frame, handed over by the window loop before the frame runs.
     void queueEvent(const SDL_Event& event) { pending_.push_back(event); }
 
@@ -48,6 +51,7 @@ private:
     std::vector<SDL_Event> pending_;
     std::vector<ScriptEvent> presses_;
     PressHandler press_;
+    std::vector<std::string> screenshots_;
     InputSystem* previous_ = nullptr;
 };
 

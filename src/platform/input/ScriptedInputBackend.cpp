@@ -17,6 +17,7 @@ std::span<const ScriptEvent> ScriptedInputBackend::deliver(double now, Input& in
             case ScriptEventKind::PointerMove: input.pointerMove(event.position); break;
             case ScriptEventKind::PointerUp: input.pointerUp(0, event.position); break;
             case ScriptEventKind::Press:
+            case ScriptEventKind::Screenshot:
             case ScriptEventKind::Quit: commands_.push_back(event); break;
         }
     }

@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/render/Handle.h"
+
 namespace engine {
 
 constexpr int kLayerCount = 32;
@@ -28,6 +30,7 @@ struct Camera {
     CameraClear clear = CameraClear::Sky;
     glm::vec4 clearColour{0, 0, 0, 1};
     bool enabled = true;
+    TextureHandle targetTexture;  // a render texture to draw into instead of the window
 
     glm::vec3 forward() const { return rotation * glm::vec3(0, 0, 1); }
     // Distance beyond which objects of `layer` are not drawn, before the quality scale.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/render/GLShaders.h"
 
@@ -27,7 +29,15 @@ struct GpuMesh {
 struct GpuTexture {
     std::uint32_t generation = 0, version = 0;
     GLuint id = 0;
+    GLuint framebuffer = 0, depth = 0;  // render textures only
 };
+
+void release(GpuTexture& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.id) glDeleteTextures(1, &t.id);
+    t = {};
+}
 
 void release(GpuMesh& m) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -101,7 +111,12 @@ void setVertexLayout() {
 }  // namespace
 
 struct GLRenderer::Impl {
-    GLuint scene = 0, sky = 0, screen = 0;
+    GLuint scene = 0, sky = 0, screen = 0, shadow = 0;
+    // The sun's shadow map: a depth texture drawn from the sun before the window's camera.
+    GLuint shadowFramebuffer = 0, shadowDepth = 0;
+    int shadowSize = 0;
+    bool shadowReady = false;
+    glm::mat4 lightMatrix{1.0f};
     GLuint skyVao = 0;
     GLuint instanceBuffer = 0;
     GLsizeiptr instanceCapacity = 0;
@@ -115,20 +130,24 @@ struct GLRenderer::Impl {
     std::uint32_t staticVersion = 0;
     std::vector<Vertex> scratch;
     glm::ivec2 lastSize{0};
-    int triangles = 0, drawCalls = 0;
+    int triangles = 0, drawCalls = 0, shadowDrawCalls = 0;
 
     // Uniform locations of the scene program.
     struct {
         GLint viewProjection, textureScale, texture, kind, colour, emission, wetness, gloss, specular, eye, sunDirection,
             sunColour, ambientSky, ambientGround, fogOn, fogColour, fogRange, lightCount, lightPosition, lightColour,
-            lightRange;
+            lightRange, lightMatrix, shadowMap, shadowOn;
     } u{};
+    GLint shadowLightMatrix = -1;
 
     bool init();
     ~Impl();
     void uploadMesh(GpuMesh& gpu, const MeshData& data);
     const GpuMesh* meshFor(const RenderWorld& world, MeshHandle h);
     GLuint textureFor(const RenderWorld& world, TextureHandle h);
+    void uploadRenderTarget(GpuTexture& gpu, const Texture& t);
+    // Binds the render texture's framebuffer; false when it cannot be drawn into.
+    bool bindTarget(const RenderWorld& world, TextureHandle h);
     void sweep(const RenderWorld& world);
     void bindMaterial(const RenderWorld& world, const Material* m);
     void setFrameUniforms(const RenderWorld& world, const RenderQueue& q);
@@ -136,6 +155,8 @@ struct GLRenderer::Impl {
     void drawStream(const MeshData& data, GLuint first, GLsizei count);
     void drawSky(const RenderWorld& world, const Camera& cam, float aspect);
     void drawCamera(const RenderWorld& world, const Camera& cam, const RenderQueue& q, glm::ivec4 vp);
+    GLsizeiptr uploadInstances(const RenderQueue& q);
+    void drawShadowMap(const RenderWorld& world, const Camera& cam, const RenderQueue& q);
     void drawScreen(const RenderWorld& world, const ScreenGeometry& g, glm::ivec2 px);
 };
 
@@ -143,7 +164,9 @@ bool GLRenderer::Impl::init() {
     scene = link(glsl::kSceneVertex, glsl::kSceneFragment, "scene");
     sky = link(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
     screen = link(glsl::kScreenVertex, glsl::kScreenFragment, "screen");
-    if (!scene || !sky || !screen) return false;
+    shadow = link(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
+    if (!scene || !sky || !screen || !shadow) return false;
+    shadowLightMatrix = glGetUniformLocation(shadow, "uLightMatrix");
 #define LOC(name, str) u.name = glGetUniformLocation(scene, str)
     LOC(viewProjection, "uViewProjection"); LOC(textureScale, "uTextureScale"); LOC(texture, "uTexture");
     LOC(kind, "uKind"); LOC(colour, "uColour"); LOC(emission, "uEmission"); LOC(wetness, "uWetness");
@@ -151,6 +174,7 @@ bool GLRenderer::Impl::init() {
     LOC(sunColour, "uSunColour"); LOC(ambientSky, "uAmbientSky"); LOC(ambientGround, "uAmbientGround");
     LOC(fogOn, "uFogOn"); LOC(fogColour, "uFogColour"); LOC(fogRange, "uFogRange"); LOC(lightCount, "uLightCount");
     LOC(lightPosition, "uLightPosition"); LOC(lightColour, "uLightColour"); LOC(lightRange, "uLightRange");
+    LOC(lightMatrix, "uLightMatrix"); LOC(shadowMap, "uShadowMap"); LOC(shadowOn, "uShadowOn");
 #undef LOC
     glGenVertexArrays(1, &skyVao);
     glGenBuffers(1, &instanceBuffer);
@@ -191,8 +215,7 @@ bool GLRenderer::Impl::init() {
 GLRenderer::Impl::~Impl() {
     for (auto& m : meshes) release(m);
     for (auto& m : staticMeshes) release(m);
-    for (auto& t : textures)
-        if (t.id) glDeleteTextures(1, &t.id);
+    for (auto& t : textures) release(t);
     release(stream);
     if (screenVao) glDeleteVertexArrays(1, &screenVao);
     if (screenVbo) glDeleteBuffers(1, &screenVbo);
@@ -200,7 +223,9 @@ GLRenderer::Impl::~Impl() {
     if (skyVao) glDeleteVertexArrays(1, &skyVao);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (white) glDeleteTextures(1, &white);
-    for (GLuint p : {scene, sky, screen})
+    if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+    if (shadowDepth) glDeleteTextures(1, &shadowDepth);
+    for (GLuint p : {scene, sky, screen, shadow})
         if (p) glDeleteProgram(p);
 }
 
@@ -241,8 +266,15 @@ GLuint GLRenderer::Impl::textureFor(const RenderWorld& world, TextureHandle h) {
     if (textures.size() <= h.index) textures.resize(h.index + 1);
     GpuTexture& gpu = textures[h.index];
     if (gpu.generation != h.generation || gpu.version != t->version) {
+        if (gpu.generation != h.generation) release(gpu);
         if (!gpu.id) glGenTextures(1, &gpu.id);
         glBindTexture(GL_TEXTURE_2D, gpu.id);
+        if (t->renderTarget) {
+            uploadRenderTarget(gpu, *t);
+            gpu.generation = h.generation;
+            gpu.version = t->version;
+            return gpu.id;
+        }
         // GL's first row is the bottom one; uv (0, 0) must sample the image's bottom left.
         const Image& img = t->image;
         const std::size_t row = std::size_t(img.width) * 4;
@@ -266,15 +298,41 @@ GLuint GLRenderer::Impl::textureFor(const RenderWorld& world, TextureHandle h) {
     return gpu.id;
 }
 
+void GLRenderer::Impl::uploadRenderTarget(GpuTexture& gpu, const Texture& t) {
+    const int w = t.image.width, h = t.image.height;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!gpu.framebuffer) glGenFramebuffers(1, &gpu.framebuffer);
+    if (!gpu.depth) glGenRenderbuffers(1, &gpu.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::error("GL: a render texture of " + std::to_string(w) + " x " + std::to_string(h) + " cannot be drawn into");
+        glDeleteFramebuffers(1, &gpu.framebuffer);
+        gpu.framebuffer = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GLRenderer::Impl::bindTarget(const RenderWorld& world, TextureHandle h) {
+    textureFor(world, h);
+    if (h.index >= textures.size() || !textures[h.index].framebuffer) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, textures[h.index].framebuffer);
+    return true;
+}
+
 // Frees GPU copies whose mesh or texture is gone from the world.
 void GLRenderer::Impl::sweep(const RenderWorld& world) {
     for (std::uint32_t i = 0; i < meshes.size(); ++i)
         if (meshes[i].vao && !world.mesh(MeshHandle{i, meshes[i].generation})) release(meshes[i]);
     for (std::uint32_t i = 0; i < textures.size(); ++i)
-        if (textures[i].id && !world.texture(TextureHandle{i, textures[i].generation})) {
-            glDeleteTextures(1, &textures[i].id);
-            textures[i] = {};
-        }
+        if (textures[i].id && !world.texture(TextureHandle{i, textures[i].generation})) release(textures[i]);
 }
 
 void GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m) {
@@ -321,6 +379,12 @@ void GLRenderer::Impl::setFrameUniforms(const RenderWorld& world, const RenderQu
     glUniform3fv(u.fogColour, 1, &fog.colour.x);
     glUniform2f(u.fogRange, fog.start, fog.end);
     glUniform1i(u.specular, quality.specular);
+    glUniform1i(u.shadowMap, 1);
+    glUniform1i(u.shadowOn, shadowReady);
+    glUniformMatrix4fv(u.lightMatrix, 1, GL_FALSE, &lightMatrix[0][0]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowReady ? shadowDepth : 0);
+    glActiveTexture(GL_TEXTURE0);
     glm::vec3 pos[glsl::kMaxLights], col[glsl::kMaxLights];
     float range[glsl::kMaxLights];
     const int n = std::min<int>(int(q.lights.size()), glsl::kMaxLights);
@@ -381,8 +445,12 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     glUniform3fv(glGetUniformLocation(sky, "uHorizon"), 1, &s.horizon.x);
     glUniform3fv(glGetUniformLocation(sky, "uGround"), 1, &s.ground.x);
     glUniform1f(glGetUniformLocation(sky, "uSharpness"), std::max(s.horizonSharpness, 0.01f));
-    const glm::vec3 sunDir = glm::length(world.sun().direction) > 1e-6f ? glm::normalize(world.sun().direction) : glm::vec3(0, -1, 0);
+    glm::vec3 sunDir = glm::length(world.sun().direction) > 1e-6f ? glm::normalize(world.sun().direction) : glm::vec3(0, -1, 0);
+    if (s.placedBodies && glm::length(s.toSun) > 1e-6f) sunDir = -glm::normalize(s.toSun);
     glUniform3fv(glGetUniformLocation(sky, "uSunDirection"), 1, &sunDir.x);
+    glUniform3fv(glGetUniformLocation(sky, "uToMoon"), 1, &s.toMoon.x);
+    glUniform1f(glGetUniformLocation(sky, "uMoon"), s.placedBodies ? s.moonBrightness : 0.0f);
+    glUniform1f(glGetUniformLocation(sky, "uStars"), s.stars);
     glUniform3fv(glGetUniformLocation(sky, "uSunDisc"), 1, &s.sunDiscColour.x);
     glUniform1f(glGetUniformLocation(sky, "uSunSize"), s.sunDiscSize);
     glUniform1i(glGetUniformLocation(sky, "uGradient"), world.quality().skyGradient);
@@ -395,6 +463,98 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     ++triangles;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+}
+
+// All instance matrices of a camera, with an identity at the end for the static batches; returns
+// where that identity is.
+GLsizeiptr GLRenderer::Impl::uploadInstances(const RenderQueue& q) {
+    const GLsizeiptr bytes = GLsizeiptr((q.matrices.size() + 1) * sizeof(glm::mat4));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    const glm::mat4 identity(1.0f);
+    if (!q.matrices.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes - GLsizeiptr(sizeof(glm::mat4)), q.matrices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, bytes - GLsizeiptr(sizeof(glm::mat4)), sizeof(glm::mat4), &identity);
+    return bytes - GLsizeiptr(sizeof(glm::mat4));
+}
+
+// Depth from the sun over the ground in front of the camera, for everything opaque the camera
+// draws: truck, trailer, cars, buildings and the ground itself.
+void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam, const RenderQueue& q) {
+    shadowReady = false;
+    const int size = world.quality().sunShadowMap;
+    const Sun& sun = world.sun();
+    if (size <= 0 || sun.intensity <= 0.01f || glm::length(sun.direction) < 1e-6f) return;
+    const glm::vec3 dir = glm::normalize(sun.direction);
+    if (dir.y > -0.05f) return;  // a sun at the horizon casts no useful shadow
+    if (size != shadowSize) {
+        if (!shadowDepth) glGenTextures(1, &shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::error("GL: the sun's shadow map cannot be drawn; shadows are off");
+            shadowSize = -1;
+            return;
+        }
+        shadowSize = size;
+    }
+    if (shadowSize != size) return;
+    // A 70 m square centred ahead of the camera, snapped to whole texels so edges do not crawl.
+    constexpr float kHalf = 35.0f, kDepth = 200.0f;
+    glm::vec3 flatForward(cam.forward().x, 0.0f, cam.forward().z);
+    flatForward = glm::length(flatForward) > 1e-4f ? glm::normalize(flatForward) : glm::vec3(0, 0, 1);
+    glm::vec3 centre = cam.position + flatForward * (kHalf * 0.8f);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(centre - dir * (kDepth * 0.5f), centre, up);
+    const float texel = 2.0f * kHalf / float(size);
+    glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
+    const glm::vec2 snap = glm::vec2(std::floor(origin.x / texel) * texel - origin.x, std::floor(origin.y / texel) * texel - origin.y);
+    view = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * view;
+    lightMatrix = glm::ortho(-kHalf, kHalf, -kHalf, kHalf, 0.0f, kDepth) * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // thin panels and open meshes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(shadow);
+    glUniformMatrix4fv(shadowLightMatrix, 1, GL_FALSE, &lightMatrix[0][0]);
+    const int calls = drawCalls, tris = triangles;
+    const GLsizeiptr identityOffset = uploadInstances(q);
+    const auto& batches = world.staticBatches();
+    if (staticVersion == world.staticVersion())
+        for (auto i : q.staticOpaque) drawInstanced(staticMeshes[i], identityOffset, 1);
+    for (const auto& d : q.opaque)
+        if (const GpuMesh* m = meshFor(world, d.mesh))
+            drawInstanced(*m, GLsizeiptr(d.firstMatrix) * GLsizeiptr(sizeof(glm::mat4)), GLsizei(d.count));
+    (void)batches;
+    shadowDrawCalls += drawCalls - calls;
+    drawCalls = calls;
+    triangles = tris;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowReady = true;
 }
 
 void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, const RenderQueue& q, glm::ivec4 vp) {
@@ -411,17 +571,7 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     }
     if (q.drawSky) drawSky(world, cam, float(vp.z) / float(vp.w));
 
-    // All instance matrices of this camera, with an identity at the end for the static batches.
-    const GLsizeiptr bytes = GLsizeiptr((q.matrices.size() + 1) * sizeof(glm::mat4));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
-    }
-    const glm::mat4 identity(1.0f);
-    if (!q.matrices.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes - GLsizeiptr(sizeof(glm::mat4)), q.matrices.data());
-    glBufferSubData(GL_ARRAY_BUFFER, bytes - GLsizeiptr(sizeof(glm::mat4)), sizeof(glm::mat4), &identity);
-    const GLsizeiptr identityOffset = bytes - GLsizeiptr(sizeof(glm::mat4));
+    const GLsizeiptr identityOffset = uploadInstances(q);
 
     setFrameUniforms(world, q);
     glEnable(GL_DEPTH_TEST);
@@ -539,13 +689,30 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
         glClearColor(c.r, c.g, c.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (CameraHandle h : cameras) {
-        const Camera& cam = *world.camera(h);
-        const glm::ivec4 vp = viewportPixels(cam, px);
-        buildRenderQueue(world, cam, float(vp.z) / float(vp.w), queue_);
-        g.drawCamera(world, cam, queue_, vp);
-        stats_.culledObjects += int(queue_.culled);
-        ++stats_.cameras;
+    g.shadowReady = false;
+    g.shadowDrawCalls = 0;
+    bool shadowDrawn = false;
+    // Cameras that draw into textures go first, so the window's cameras see this frame's pictures.
+    for (const bool toTexture : {true, false}) {
+        for (CameraHandle h : cameras) {
+            const Camera& cam = *world.camera(h);
+            if (bool(cam.targetTexture) != toTexture) continue;
+            glm::ivec2 size;
+            if (!cameraTargetSize(world, cam, px, size)) continue;
+            if (toTexture && !g.bindTarget(world, cam.targetTexture)) continue;
+            const glm::ivec4 vp = viewportPixels(cam, size);
+            buildRenderQueue(world, cam, float(vp.z) / float(vp.w), queue_);
+            // Mirrors draw without the sun's shadows; the window's first camera makes the map.
+            if (toTexture) g.shadowReady = false;
+            else if (!shadowDrawn) {
+                g.drawShadowMap(world, cam, queue_);
+                shadowDrawn = true;
+            }
+            g.drawCamera(world, cam, queue_, vp);
+            if (toTexture) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            stats_.culledObjects += int(queue_.culled);
+            ++stats_.cameras;
+        }
     }
     if (screenBatch) {
         buildScreenGeometry(*screenBatch, px, screenGeometry_);
@@ -553,6 +720,7 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
     }
     glBindVertexArray(0);
     stats_.drawCalls = g.drawCalls;
+    stats_.shadowDrawCalls = g.shadowDrawCalls;
     stats_.triangles = g.triangles;
 }
 

@@ -11,8 +11,10 @@ layout(location = 4) in mat4 aModel;   // per instance; a constant identity for 
 
 uniform mat4 uViewProjection;
 uniform vec2 uTextureScale;
+uniform mat4 uLightMatrix;
 
 out vec3 vWorld;
+out vec4 vLight;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
@@ -27,8 +29,20 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv * uTextureScale;
     vColour = aColour;
+    vLight = uLightMatrix * world;
     gl_Position = uViewProjection * world;
 }
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uLightMatrix;
+void main() { gl_Position = uLightMatrix * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kSceneFragment = R"(#version 330 core
@@ -37,8 +51,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+in vec4 vLight;
 
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform bool uShadowOn;
 uniform int uKind;          // 0 lit, 1 unlit, 2 emissive, 3 soft particle
 uniform vec4 uColour;
 uniform vec3 uEmission;
@@ -63,6 +80,21 @@ out vec4 fragColour;
 vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
 
+// 1 lit by the sun .. 0 in shadow; four taps soften the edge. Outside the map: lit.
+float sunLight(float ndl) {
+    if (!uShadowOn) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = mix(0.0025, 0.0006, ndl);
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = (vec2(i & 1, i >> 1) - 0.5) * texel * 1.5;
+        lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+    }
+    return lit * 0.25;
+}
+
 void main() {
     vec4 tex = texture(uTexture, vUv);
     vec4 base = tex * vColour * uColour;
@@ -81,6 +113,8 @@ void main() {
         float wet = clamp(uWetness, 0.0, 1.0);
         albedo *= mix(1.0, 0.45, wet);  // soaked surfaces look darker
         float ndl = max(dot(n, l), 0.0);
+        float shade = ndl > 0.0 ? sunLight(ndl) : 1.0;
+        ndl *= shade;
         vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 diffuse = uSunColour * ndl + hemi;
         for (int i = 0; i < uLightCount; ++i) {
@@ -135,7 +169,15 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunDisc;
 uniform float uSunSize;
 uniform bool uGradient;
+uniform vec3 uToMoon;
+uniform float uMoon;
+uniform float uStars;
 out vec4 fragColour;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
 void main() {
     vec4 p = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(p.xyz / p.w);
@@ -148,6 +190,20 @@ void main() {
     if (uSunSize < 1.0) {
         colour += uSunDisc * (0.25 * pow(max(s, 0.0), 64.0) + 0.12 * pow(max(s, 0.0), 6.0));
         colour = mix(colour, uSunDisc, smoothstep(uSunSize - 0.0004, uSunSize, s));
+    }
+    if (uStars > 0.0 && t > 0.0) {
+        // One star at most per cell of a fine grid on the sphere; brightness varies by cell.
+        vec3 cell = floor(dir * 260.0);
+        float h = hash(cell);
+        vec3 centre = (cell + 0.5) / 260.0;
+        float d = length(dir - normalize(centre)) * 260.0;
+        float star = step(0.985, h) * smoothstep(0.9, 0.1, d) * (0.5 + 0.5 * fract(h * 91.7));
+        colour += vec3(star * uStars * smoothstep(0.0, 0.15, t));
+    }
+    if (uMoon > 0.0) {
+        float m = dot(dir, normalize(uToMoon));
+        colour += vec3(0.6, 0.7, 0.9) * uMoon * 0.12 * pow(max(m, 0.0), 24.0);
+        colour = mix(colour, vec3(0.92, 0.93, 0.88), uMoon * smoothstep(0.99955, 0.99965, m));
     }
     fragColour = vec4(colour, 1.0);
 }

@@ -4,6 +4,8 @@ namespace engine::glsl {
 
 // GLSL 330 core sources, written to translate to ES 300 by swapping the version line.
 extern const char* const kSceneVertex;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 extern const char* const kSceneFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

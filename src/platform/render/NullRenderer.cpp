@@ -13,11 +13,22 @@ glm::ivec4 viewportPixels(const Camera& c, glm::ivec2 px) {
     return {x, y, w, h};
 }
 
+bool cameraTargetSize(const RenderWorld& world, const Camera& c, glm::ivec2 px, glm::ivec2& size) {
+    size = px;
+    if (!c.targetTexture) return true;
+    const Texture* t = world.texture(c.targetTexture);
+    if (!t || !t->renderTarget) return false;
+    size = {t->image.width, t->image.height};
+    return true;
+}
+
 void NullRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen, glm::ivec2 px) {
     stats_ = {};
     for (CameraHandle h : world.camerasInDrawOrder()) {
         const Camera& cam = *world.camera(h);
-        const glm::ivec4 vp = viewportPixels(cam, px);
+        glm::ivec2 size;
+        if (!cameraTargetSize(world, cam, px, size)) continue;
+        const glm::ivec4 vp = viewportPixels(cam, size);
         buildRenderQueue(world, cam, float(vp.z) / float(vp.w), queue_);
         stats_.drawCalls += queue_.drawCalls();
         stats_.culledObjects += int(queue_.culled);

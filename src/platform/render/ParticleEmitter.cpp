@@ -24,10 +24,15 @@ void ParticleEmitter::spawnOne() {
     Particle p;
     p.lifetime = std::max(settings.lifetime, 1e-3f);
     p.size = settings.startSize;
+    glm::vec3 local(0.0f);
+    if (settings.spawnBox != glm::vec3(0.0f)) {
+        for (int a = 0; a < 3; ++a) local[a] = (random01() * 2.0f - 1.0f) * settings.spawnBox[a];
+    }
     if (settings.space == SimulationSpace::World) {
-        p.position = glm::vec3(transform[3]);
+        p.position = glm::vec3(transform * glm::vec4(local, 1.0f));
         p.velocity = glm::mat3(transform) * localDir * settings.speed;
     } else {
+        p.position = local;
         p.velocity = localDir * settings.speed;
     }
     particles_.push_back(p);
@@ -78,9 +83,19 @@ void ParticleEmitter::appendQuads(MeshData& into, glm::vec3 right, glm::vec3 up)
         glm::vec4 colour = settings.colour;
         colour.a *= 1.0f - std::min(p.age / p.lifetime, 1.0f);
         const auto base = std::uint32_t(into.positions.size());
-        const glm::vec3 r = right * h, u = up * h;
-        into.positions.insert(into.positions.end(), {c - r - u, c + r - u, c + r + u, c - r + u});
         const glm::vec3 n = glm::cross(up, right);
+        glm::vec3 r = right * h, u = up * h;
+        if (settings.stretch > 0.0f) {
+            // A streak along the velocity as seen on screen, as thin as the particle.
+            const glm::vec3 v = local ? glm::mat3(transform) * p.velocity : p.velocity;
+            const glm::vec3 across = v - n * glm::dot(v, n);
+            const float len = glm::length(across);
+            if (len > 1e-4f) {
+                u = across * (0.5f * settings.stretch) + across / len * h;
+                r = glm::normalize(glm::cross(n, across)) * h;
+            }
+        }
+        into.positions.insert(into.positions.end(), {c - r - u, c + r - u, c + r + u, c - r + u});
         into.normals.insert(into.normals.end(), {n, n, n, n});
         into.uvs.insert(into.uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
         into.colours.insert(into.colours.end(), {colour, colour, colour, colour});

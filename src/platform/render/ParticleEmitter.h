@@ -35,6 +35,8 @@ struct ParticleSettings {
     bool additive = false;
     int layer = 0;
     bool visible = true;
+    glm::vec3 spawnBox{0.0f};    // half extents of the emitter-local box particles start in; 0: a point
+    float stretch = 0.0f;        // streaks: seconds of travel drawn along the velocity (rain)
 };
 
 // A deterministic emitter: the same seed, transforms and time steps give the same particles.

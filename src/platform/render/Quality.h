@@ -10,6 +10,7 @@ struct QualitySettings {
     bool fog = true;
     bool specular = true;            // wet highlights and gloss
     bool skyGradient = true;         // false: flat horizon colour
+    int sunShadowMap = 0;            // side of the sun's shadow map in texels; 0: no real shadows
 };
 
 constexpr int kMinQualityLevel = 0;

@@ -213,6 +213,7 @@ Camera SceneCamera::snapshot() const {
     c.depth = depth;
     c.clear = clear;
     c.clearColour = clearColour;
+    c.targetTexture = targetTexture;
     c.enabled = isActiveAndEnabled();
     return c;
 }

@@ -65,6 +65,16 @@ TextureHandle RenderWorld::loadTexture(const std::string& path, TextureWrap wrap
     return createTexture(img ? std::move(*img) : Image(1, 1, {255, 255, 255, 255}), TextureFilter::Linear, wrap);
 }
 
+TextureHandle RenderWorld::createRenderTexture(int width, int height) {
+    Texture t;
+    t.image = Image(std::clamp(width, 1, 4096), std::clamp(height, 1, 4096));
+    t.wrap = TextureWrap::Clamp;
+    t.mipmaps = false;
+    t.renderTarget = true;
+    t.version = nextTextureVersion_++;
+    return textures_.add(std::move(t));
+}
+
 bool RenderWorld::updateTexture(TextureHandle h, Image image) {
     Texture* t = textures_.get(h);
     if (!t || image.empty() || image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)

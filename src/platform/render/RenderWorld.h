@@ -48,6 +48,8 @@ public:
     TextureHandle createTexture(Image image, TextureFilter filter = TextureFilter::Linear,
                                 TextureWrap wrap = TextureWrap::Repeat, bool mipmaps = true);
     TextureHandle loadTexture(const std::string& path, TextureWrap wrap = TextureWrap::Repeat);
+    // A texture a camera draws into (the size comes from width and height).
+    TextureHandle createRenderTexture(int width, int height);
     bool updateTexture(TextureHandle h, Image image);
     void destroyTexture(TextureHandle h);
     const Texture* texture(TextureHandle h) const { return textures_.get(h); }
@@ -104,6 +106,8 @@ public:
     void setQualityLevel(int level, bool applyExpensiveChanges = true);
     int qualityLevel() const { return qualityLevel_; }
     const QualitySettings& quality() const { return quality_; }
+    // The sun's shadow map size alone, for measuring what it costs (0: off).
+    void setSunShadowMap(int texels) { quality_.sunShadowMap = texels; }
 
     // Advances every particle emitter by dt.
     void simulate(float dt);

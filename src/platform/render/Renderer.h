@@ -17,6 +17,7 @@ struct FrameStats {
     int triangles = 0;
     int cameras = 0;
     int culledObjects = 0;
+    int shadowDrawCalls = 0;  // the sun's shadow map (GL only; not in drawCalls)
 };
 
 // Draws a RenderWorld. One frame: every enabled camera in depth order, then the 2D layer.
@@ -45,5 +46,8 @@ public:
 
 // Pixel rectangle of a camera's viewport: x, y from the bottom left, width, height.
 glm::ivec4 viewportPixels(const Camera& camera, glm::ivec2 windowPx);
+// Where a camera draws: the window, or the size of its render texture when it has one (nothing
+// when that texture is gone).
+bool cameraTargetSize(const RenderWorld& world, const Camera& camera, glm::ivec2 windowPx, glm::ivec2& size);
 
 }  // namespace engine

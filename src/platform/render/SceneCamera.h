@@ -21,6 +21,7 @@ public:
     int depth = 0;
     CameraClear clear = CameraClear::Sky;
     vec4 clearColour{0, 0, 0, 1};
+    TextureHandle targetTexture;  // draw into this render texture (a mirror) instead of the window
 
     // The enabled camera tagged "MainCamera", or the first enabled camera.
     static SceneCamera* main();

@@ -13,6 +13,13 @@ struct SkyGradient {
     float horizonSharpness = 2.5f;   // higher: a thinner band of horizon colour
     glm::vec3 sunDiscColour{1.0f, 0.95f, 0.8f};
     float sunDiscSize = 0.9994f;     // cosine of the disc's angular radius; 1 hides it
+    // Set by the sky component; the defaults draw neither moon nor stars, and the disc sits where
+    // the light comes from.
+    bool placedBodies = false;
+    glm::vec3 toSun{0.4f, 0.8f, -0.45f};  // towards the sun, for the disc when no sun light is set
+    glm::vec3 toMoon{0.0f, -1.0f, 0.0f};
+    float moonBrightness = 0.0f;          // 0 hidden .. 1
+    float stars = 0.0f;                   // 0 none .. 1 a clear night
 };
 
 }  // namespace engine

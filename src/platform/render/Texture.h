@@ -15,6 +15,7 @@ struct Texture {
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Repeat;
     bool mipmaps = true;
+    bool renderTarget = false;  // drawn into by a camera; the image only gives the size
     std::uint32_t version = 0;  // bumped on every change so backends re-upload
 };
 

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/render/Image.h"
+#include "platform/render/VirtualDisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Region {
+    int x0, y0, x1, y1;
+};
+
+struct Mean {
+    double r = 0, g = 0, b = 0;
+    double luma() const { return 0.3 * r + 0.59 * g + 0.11 * b; }
+};
+
+Mean mean(const engine::Image& img, Region a) {
+    Mean m;
+    int n = 0;
+    for (int y = a.y0; y < a.y1; y += 2)
+        for (int x = a.x0; x < a.x1; x += 2) {
+            const auto p = img.pixel(x, y);
+            m.r += p.r;
+            m.g += p.g;
+            m.b += p.b;
+            ++n;
+        }
+    m.r /= n;
+    m.g /= n;
+    m.b /= n;
+    return m;
+}
+
+// Spread of brightness: detail that fog takes away.
+double contrast(const engine::Image& img, Region a) {
+    const double avg = mean(img, a).luma();
+    double v = 0;
+    int n = 0;
+    for (int y = a.y0; y < a.y1; y += 2)
+        for (int x = a.x0; x < a.x1; x += 2) {
+            const auto p = img.pixel(x, y);
+            const double l = 0.3 * p.r + 0.59 * p.g + 0.11 * p.b - avg;
+            v += l * l;
+            ++n;
+        }
+    return std::sqrt(v / n);
+}
+
+int brightPixels(const engine::Image& img, Region a, int threshold) {
+    int n = 0;
+    for (int y = a.y0; y < a.y1; ++y)
+        for (int x = a.x0; x < a.x1; ++x) {
+            const auto p = img.pixel(x, y);
+            if (p.r > threshold && p.g > threshold && p.b > threshold) ++n;
+        }
+    return n;
+}
+
+const Region kSky{300, 90, 1000, 150};       // between the top bar and the horizon
+const Region kHorizon{120, 180, 1000, 250};  // the far city and trees
+const Region kRoad{380, 560, 540, 630};      // the road beside the trailer
+const Region kMirror{195, 380, 230, 600};    // the left mirror's glass, seen from the driver's seat
+const Region kMirrorTop{200, 380, 240, 430};  // its upper part: the sky behind
+
+}  // namespace
+
+// One drive sets each time of day and weather on the time-and-weather screen and takes a picture.
+TEST(SkyWeatherScreenshot, TimeOfDayAndWeatherShowOnTheRoad) {
+    if (!engine::VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
+    engine::VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    const fs::path dir = fs::temp_directory_path() / ("haulier-sky-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ifstream in(std::string(HAULIER_SOURCE_DIR) + "/tests/screenshots/sky-weather.script");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string script = text.str();
+    for (std::size_t at; (at = script.find("SHOTS")) != std::string::npos;) script.replace(at, 5, dir.string());
+    std::ofstream(dir / "run.script") << script;
+    const std::string cmd = "MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=0 " + std::string(HAULIER_DESKTOP_EXE) +
+                            " --scene GameScene --frames 2000 --clock '2026-06-21 07:30' --script " + (dir / "run.script").string() +
+                            " --prefs-dir " + dir.string() + " > " + (dir / "summary.json").string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    auto load = [&](const char* name) {
+        auto image = engine::loadImageFile((dir / name).string());
+        EXPECT_TRUE(image) << name;
+        return image ? *image : engine::Image(1280, 720);
+    };
+    const engine::Image noon = load("noon.png"), rain = load("rain.png"), fog = load("fog.png"), dusk = load("dusk.png"),
+                        night = load("night.png"), mirror = load("mirror.png");
+
+    const Mean noonSky = mean(noon, kSky);
+    EXPECT_GT(noonSky.b, noonSky.r + 40) << "a blue noon sky";
+    EXPECT_GT(noonSky.luma(), 120);
+    const Mean duskSky = mean(dusk, kHorizon);
+    EXPECT_GT(duskSky.r, duskSky.b + 30) << "a warm sky at dusk";
+    EXPECT_LT(mean(dusk, kRoad).luma(), mean(noon, kRoad).luma()) << "low sun, darker road";
+    EXPECT_LT(mean(night, {0, 90, 1280, 720}).luma(), 0.25 * mean(noon, {0, 90, 1280, 720}).luma()) << "night is dark";
+    EXPECT_GT(brightPixels(night, {0, 84, 1280, 200}, 90), 10) << "stars";
+    EXPECT_EQ(brightPixels(noon, {0, 84, 1280, 200}, 250), 0) << "no stars by day";
+    EXPECT_LT(mean(rain, kRoad).luma(), 0.8 * mean(noon, kRoad).luma()) << "the wet road is darker";
+    EXPECT_LT(contrast(fog, kHorizon), 0.5 * contrast(noon, kHorizon)) << "fog fades the far city";
+    // The glass shows the road and sky behind, not its black backing.
+    EXPECT_GT(mean(mirror, kMirror).luma(), 40) << "the mirror shows what is behind";
+    const Mean behind = mean(mirror, kMirrorTop);
+    EXPECT_GT(behind.b, behind.r + 20) << "sky above, the right way up";
+
+    std::ifstream summary(dir / "summary.json");
+    std::string line;
+    std::getline(summary, line);
+    EXPECT_NE(line.find("\"sky_hour\":12.5"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"is_night\":false"), std::string::npos) << line;
+    fs::remove_all(dir);
+}
