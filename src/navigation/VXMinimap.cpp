@@ -104,6 +104,8 @@ void VXMinimap::hangUnder(GameObject* parent, bool stretched) {
     RectTransform* rt = rectOf(reference);
     if (!r || !rt || !parent) return;
     if (r->transform().parent() != &parent->transform()) r->transform().setParent(&parent->transform(), true);
+    // First child in both places: the screen's own buttons stay drawn over the map and take the clicks.
+    r->transform().setAsFirstSibling();
     if (stretched) {
         rt->setAnchoredPosition(vec2(0.0f));
         rt->setAnchors(vec2(0.0f), vec2(1.0f));
@@ -112,7 +114,6 @@ void VXMinimap::hangUnder(GameObject* parent, bool stretched) {
         rt->setSizeDelta(vec2(-10.0f, -158.0f));
         rt->setAnchoredPosition(vec2(0.0f, 21.0f));
     } else {
-        r->transform().setAsFirstSibling();
         rt->setAnchors(StAnchorMin, STAnchorMax);
         rt->setPivot(STPivots);
         rt->setLocalPosition(StartPos);

@@ -411,7 +411,7 @@ void buildGameScene(Scene& scene) {
     uibuild::button(pause, "Garage", "GARAGE", {0.5f, 0.0f}, {130, 60}, {220, 56}, [gcRef] {
         if (GameController* g = gcRef.get()) g->ShowMainMenu();
     });
-    uibuild::button(pause, "TimeWeather", "TIME AND WEATHER", {0.5f, 0.0f}, {0, 130}, {300, 50}, [gcRef, pauseRef] {
+    uibuild::button(pause, "TimeWeather", "TIME AND WEATHER", {0.5f, 0.0f}, {0, 196}, {300, 50}, [gcRef, pauseRef] {
         if (GameObject* p = pauseRef.get()) p->setActive(false);
         if (GameController* g = gcRef.get()) g->ShowMenuTimeAndWeather();
     });
