@@ -75,6 +75,9 @@ void buildDrivingInstruments(GameObject& hud) {
     // The dials flank the rig above the key hints on desktop; on phones, whose bottom edge holds the
     // arrows and pedals, they sit under the fuel gauge.
     GameObject* cluster = &uibuild::fill(root, "Instruments")->gameObject();
+    cluster->transform().setAsFirstSibling();  // under the buttons, which keep their clicks
+    // The GPS map belongs to the instruments: HIDE clears the view of both.
+    if (Transform* map = hud.transform().find("Minimap")) map->setParent(&cluster->transform(), false);
     const bool mobile = VXTools::isMobilePlatform();
     const vec2 anchor = mobile ? vec2(0.0f, 1.0f) : vec2(0.5f, 0.0f);
     const vec2 speedoAt = mobile ? vec2(20, -150) : vec2(-195, 66);

@@ -49,7 +49,8 @@ void addMirror(GameObject& root, const char* name, vec3 at, vec3 eye) {
     if (!rs) return;
     RenderWorld& w = rs->world();
     const TextureHandle picture = w.createRenderTexture(128, 256);
-    mirror->addComponent<RenderTextureOwner>()->texture = picture;
+    auto* owner = mirror->addComponent<RenderTextureOwner>();
+    owner->texture = picture;
     auto* cam = camObject->addComponent<SceneCamera>();
     cam->fieldOfView = 34.0f;
     cam->nearClipPlane = 0.2f;
@@ -63,12 +64,16 @@ void addMirror(GameObject& root, const char* name, vec3 at, vec3 eye) {
     auto* g = glass->addComponent<MeshRenderer>();
     g->mesh = w.createMesh(glassQuad(kHalfWidth, kHalfHeight, true), "mirror-glass");
     g->setSharedMaterial(w.createMaterial(glassMaterial));
+    owner->meshes.push_back(g->mesh);
+    owner->materials.push_back(g->sharedMaterial);
     Material frame(ShaderKind::Lit);
     frame.colour = {0.05f, 0.05f, 0.05f, 1.0f};
     frame.doubleSided = true;
     auto* b = backing->addComponent<MeshRenderer>();
     b->mesh = w.createMesh(glassQuad(kHalfWidth + 0.025f, kHalfHeight + 0.025f, false), "mirror-backing");
     b->setSharedMaterial(w.createMaterial(frame));
+    owner->meshes.push_back(b->mesh);
+    owner->materials.push_back(b->sharedMaterial);
 }
 
 }  // namespace

@@ -5,8 +5,14 @@
 namespace engine {
 
 void RenderTextureOwner::onDestroy() {
-    if (RenderSystem* s = RenderSystem::current(); s && static_cast<bool>(texture)) s->world().destroyTexture(texture);
+    if (RenderSystem* s = RenderSystem::current()) {
+        if (static_cast<bool>(texture)) s->world().destroyTexture(texture);
+        for (MeshHandle m : meshes) s->world().destroyMesh(m);
+        for (MaterialHandle m : materials) s->world().destroyMaterial(m);
+    }
     texture = {};
+    meshes.clear();
+    materials.clear();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/render/Handle.h"
 
@@ -9,6 +11,9 @@ namespace engine {
 class RenderTextureOwner : public Component {
 public:
     TextureHandle texture;
+    // Made for this object alone (a mirror's glass and backing): they go with it too.
+    std::vector<MeshHandle> meshes;
+    std::vector<MaterialHandle> materials;
     void onDestroy() override;
 };
 
