@@ -370,6 +370,11 @@ void buildGameScene(Scene& scene) {
     GameObject* fade = &uibuild::panel(hudsRoot, "Fade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 0.6f})->gameObject();
     fade->setActive(false);
     GameObject* pause = hiddenPanel(hudsRoot, "MenuPause", "PAUSED");
+    // Nearly the whole screen: the GPS map grows over it, the buttons keep the bottom band.
+    if (auto* r = pause->getComponent<RectTransform>()) r->setSizeDelta({1240, 690});
+    if (Transform* title = pause->transform().find("Title")) {
+        if (auto* r = title->gameObject().getComponent<RectTransform>()) r->setAnchoredPosition({0, -22});
+    }
     GameObject* options = settings::settingsPanel(hudsRoot, "MenuOptions", "OPTIONS");
     content::buildSoundSettingsRows(*options);
     GameObject* timeWeather = settings::settingsPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
@@ -405,13 +410,13 @@ void buildGameScene(Scene& scene) {
         if (GameController* g = gcRef.get()) g->ShowMenuPause();
     });
     Ref<GameObject> pauseRef = pause;
-    uibuild::button(pause, "Resume", "RESUME", {0.5f, 0.0f}, {-130, 60}, {220, 56}, [gcRef, pauseRef] {
+    uibuild::button(pause, "Resume", "RESUME", {0.5f, 0.0f}, {-420, 50}, {220, 56}, [gcRef, pauseRef] {
         if (GameController* g = gcRef.get()) g->ExitMenu(pauseRef.get());
     });
-    uibuild::button(pause, "Garage", "GARAGE", {0.5f, 0.0f}, {130, 60}, {220, 56}, [gcRef] {
+    uibuild::button(pause, "Garage", "GARAGE", {0.5f, 0.0f}, {-160, 50}, {220, 56}, [gcRef] {
         if (GameController* g = gcRef.get()) g->ShowMainMenu();
     });
-    uibuild::button(pause, "TimeWeather", "TIME AND WEATHER", {0.5f, 0.0f}, {0, 196}, {300, 50}, [gcRef, pauseRef] {
+    uibuild::button(pause, "TimeWeather", "TIME AND WEATHER", {0.5f, 0.0f}, {390, 50}, {300, 56}, [gcRef, pauseRef] {
         if (GameObject* p = pauseRef.get()) p->setActive(false);
         if (GameController* g = gcRef.get()) g->ShowMenuTimeAndWeather();
     });

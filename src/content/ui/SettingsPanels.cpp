@@ -166,7 +166,7 @@ void buildSettingsScreens(GameController& controller, GameObject& garageMenu, Ga
 
     uibuild::button(&garageMenu, "Options", "OPTIONS", {0.5f, 0.0f}, {-130, 140}, {240, 56},
                     call(controller, &GameController::ShowMenuOptions));
-    uibuild::button(&pausePanel, "Options", "OPTIONS", {0.5f, 0.0f}, {0, 130}, {220, 56},
+    uibuild::button(&pausePanel, "Options", "OPTIONS", {0.5f, 0.0f}, {100, 50}, {220, 56},
                     call(controller, &GameController::ShowMenuOptions));
 }
 
