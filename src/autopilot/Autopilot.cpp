@@ -16,7 +16,10 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/vehicle/TruckTuning.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "traffic/TrafficSystem.h"
+#include "traffic/TrafficSystemCar.h"
 
 using namespace engine;
 
@@ -84,6 +87,35 @@ void Autopilot::buildCourse() {
     course_.push_back({centre + axis * (half - kBayStopMargin), kBaySpeed});
 }
 
+void Autopilot::gatherTraffic() {
+    cars_.clear();
+    redPoints_.clear();
+    if (!traffic_.get()) traffic_ = world().findObjectOfType<TrafficSystem>();
+    if (TrafficSystem* t = traffic_.get()) {
+        for (const Ref<TrafficSystemCar>& ref : t->activeCars) {
+            const TrafficSystemCar* car = ref.get();
+            if (!car || !car->inicializado) continue;
+            const traffic::Footprint f = car->footprint();
+            float speed = car->carSpeed / 3.6f;
+            if (const Rigidbody* body = car->rb.get()) speed = glm::dot(body->velocity(), car->transform().forward());
+            cars_.push_back({f.centre, f.forward, speed, f.half.y});
+        }
+    }
+    navigation::PathFinder* finder = pathFinder.get();
+    if (!finder) return;
+    const auto& path = navigation::PathFinder::path;
+    const vec3 offset = VXGameManager::offset;
+    int last = -1, looked = 0;
+    for (const navigation::PathPoint& p : finder->correctedPath) {
+        if (++looked > 80) break;  // far beyond the look-ahead
+        if (p.waypointIndex == last || p.waypointIndex < 0 || p.waypointIndex >= static_cast<int>(path.size())) continue;
+        last = p.waypointIndex;
+        const auto& w = path[p.waypointIndex];
+        if (w.redLight) redPoints_.push_back(ground(w.position - offset));
+        if (redPoints_.size() >= 4) break;
+    }
+}
+
 void Autopilot::update() {
     VehicleController* v = vehicle_.get();
     if (!v) return;
@@ -98,7 +130,19 @@ void Autopilot::update() {
     s.speed = v->speed();
     s.frontAxle = frontAxle_;
     s.wheelbase = wheelbase_;
-    const DriveInputs in = follower_.step(s, time().deltaTime);
+    DriveInputs in = follower_.step(s, time().deltaTime);
+    gatherTraffic();
+    trafficCap_ = TrafficRules::speedCap(course_, s, cars_, redPoints_);
+    if (s.speed > trafficCap_) {
+        in.throttle = 0.0f;
+        in.brake = std::max(in.brake, std::clamp((s.speed - trafficCap_) * 0.4f, 0.15f, 1.0f));
+    } else if (s.speed > trafficCap_ - 1.0f) {
+        in.throttle = std::min(in.throttle, 0.0f);
+    }
+    if (trafficCap_ < 0.3f && s.speed < 1.0f) {
+        in.throttle = 0.0f;
+        in.brake = 1.0f;
+    }
     v->steerInput = in.steer;
     v->throttleInput = in.throttle;
     v->brakeInput = in.brake;

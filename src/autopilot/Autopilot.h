@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "autopilot/PathFollower.h"
+#include "autopilot/TrafficRules.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ class VehicleController;
 namespace navigation {
 class PathFinder;
 }
+class TrafficSystem;
 
 namespace autopilot {
 
@@ -31,17 +33,25 @@ public:
     const PathFollower& follower() const { return follower_; }
     // The course of the last frame, scene x/z.
     const std::vector<CoursePoint>& course() const { return course_; }
+    // The speed the traffic rules allowed in the last frame, m/s.
+    float trafficCap() const { return trafficCap_; }
 
     void awake() override;
     void update() override;
 
 private:
     void buildCourse();
+    // The traffic around and the red lights on the route, for the traffic rules.
+    void gatherTraffic();
     engine::GameObject* findParkingBox();
 
     engine::Ref<engine::VehicleController> vehicle_;
     PathFollower follower_;
     std::vector<CoursePoint> course_;
+    engine::Ref<TrafficSystem> traffic_;
+    std::vector<TrafficCar> cars_;
+    std::vector<glm::vec2> redPoints_;
+    float trafficCap_ = 0.0f;
     float frontAxle_ = 1.5f;
     float wheelbase_ = 4.0f;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/FontTextLayout.h"
 #include "platform/ui/Press.h"
 #include "toolkit/VXTools.h"
+#include "traffic/TrafficStats.h"
 
 namespace launcher {
 namespace {
@@ -89,6 +90,8 @@ bool Game::start() {
     startUI();
     content::registerAll(*engine_);
     parking::registerRunSummaryFields();
+    traffic::registerRunSummaryFields();
+    if (options_.quality >= 0) engine_->quality().setLevel(options_.quality, true);
     if (options_.autopilot) autopilot::enableAutopilot(*engine_);
     const std::string first = options_.scene.empty() ? content::kStartupScene : options_.scene;
     if (!engine_->scenes().hasScene(first)) {

@@ -16,7 +16,7 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 std::string usage() {
     return "usage: haulier [--headless] [--frames N] [--seconds S] [--seed N] [--prefs-dir DIR]\n"
            "               [--script FILE] [--scene NAME] [--log-level debug|info|warning|error|off]\n"
-           "               [--screenshot PATH] [--autopilot]\n";
+           "               [--screenshot PATH] [--autopilot] [--quality 0-5]\n";
 }
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -55,6 +55,13 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             if (!v) return std::nullopt;
             if (!parseNumber(*v, o.seed)) {
                 error = "--seed: not a whole number: " + *v;
+                return std::nullopt;
+            }
+        } else if (a == "--quality") {
+            const std::string* v = value("--quality");
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, o.quality) || o.quality < 0 || o.quality > 5) {
+                error = "--quality: not a quality level 0 to 5: " + *v;
                 return std::nullopt;
             }
         } else if (a == "--prefs-dir") {

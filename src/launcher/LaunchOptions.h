@@ -21,6 +21,7 @@ struct LaunchOptions {
     engine::LogLevel logLevel = engine::LogLevel::Warning;
     std::filesystem::path screenshot;
     bool autopilot = false;
+    int quality = -1;                // graphics quality level 0-5 to start with; -1: the game's own choice
     bool showHelp = false;
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Layers.h"
+#include "content/scenes/TrafficSceneBuilder.h"
 #include "content/ui/UIBuild.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/world/WorldContent.h"
@@ -287,7 +288,7 @@ void buildGameScene(Scene& scene) {
     auto* gameManager = managers->addComponent<VXGameManager>();
     if (streaming.grid) gameManager->grid = &streaming.grid->gameObject();
     if (streaming.scenario) gameManager->vxScenario = &streaming.scenario->gameObject();
-    auto* traffic = w.createObject("TrafficSystem")->addComponent<TrafficSystem>();
+    TrafficSystem* traffic = buildTraffic(places, streaming.terrain, pathFinder, streaming.scenario);
     auto* weather = managers->addComponent<HUDWeatherChange>();
     w.createObject("MenuMusic")->addComponent<MenuSFX>();
     w.createObject("UIBitmapFontController")->addComponent<UIBitmapFontController>()->fonts.push_back(
