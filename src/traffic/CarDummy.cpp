@@ -11,5 +11,6 @@ void CarDummy::onEnable() {
 
 void CarDummy::onTriggerStay(engine::Collider& other) {
     if (!other.compareTag("Road")) return;
+    if (!tf.get()) onEnable();  // the system may have been added after the probe
     if (TrafficSystem* t = tf.get()) t->insideRoad = true;
 }

@@ -29,3 +29,9 @@ void TFCLaneChangeSensor::onTriggerEnter(Collider& other) {
     if (!owner || !owner->inicializado || !other.compareTag("Vehicle")) return;
     owner->LaneSensorEnter(vehicleRootOf(other));
 }
+
+void TFCLaneChangeSensor::onTriggerExit(Collider& other) {
+    TrafficSystemCar* owner = parent.get();
+    if (!owner || !other.compareTag("Vehicle")) return;
+    owner->LaneSensorExit(vehicleRootOf(other));
+}

@@ -20,9 +20,10 @@ public:
     void onTriggerExit(engine::Collider& other) override;
 };
 
-// The trigger moved beside a traffic car while it checks the lane it wants to move to.
+// The trigger across both lanes beside a traffic car: what stands in the lane it wants to move to.
 class TFCLaneChangeSensor : public engine::Component {
 public:
     engine::Ref<TrafficSystemCar> parent;
     void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
 };

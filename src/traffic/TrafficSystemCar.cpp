@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include "content/vehicles/VehicleColorPresets.h"
 #include "gameplay/VXGameManager.h"
@@ -66,7 +67,6 @@ void TrafficSystemCar::awake() {
     if (Transform* t = transform().find("Triggers/LaneChangeSensor")) {
         laneChangeSensor = &t->gameObject();
         if (auto* s = t->gameObject().getComponent<TFCLaneChangeSensor>()) s->parent = this;
-        t->gameObject().setActive(false);
     }
     std::vector<BoxCollider*> boxes;
     gameObject().getComponentsInChildren<BoxCollider>(boxes, true);
@@ -131,6 +131,7 @@ void TrafficSystemCar::CarBehavior(float dt) {
 void TrafficSystemCar::Inicializar() {
     carCollisions.clear();
     inFront_.clear();
+    beside_.clear();
     lastWaypoint = -1;
     changingLane = false;
     pathIsFree = false;
@@ -286,13 +287,28 @@ void TrafficSystemCar::MoveCar(float dt) {
         if (glm::length(look) > 1e-3f) {
             const quat goal = math::lookRotation(glm::normalize(look));
             const float t = std::clamp(dt * (rotationSpeed + std::clamp(carSpeed / 33.0f, 1.0f, 3.0f)), 0.0f, 1.0f);
-            const quat turned = glm::slerp(transform().rotation(), goal, t);
-            if (Rigidbody* body = rb.get()) body->setPositionAndRotation(position, turned);
-            else transform().setRotation(turned);
+            if (Rigidbody* body = rb.get()) {
+                // Eased from the body's own pose (not the one drawn between steps) by a spin over
+                // the next step, so the body is never teleported while its springs work.
+                const quat from = body->rotation();
+                const quat step = glm::normalize(glm::slerp(from, goal, t) * glm::inverse(from));
+                const float angle = glm::angle(step);
+                const vec3 axis = angle > 1e-5f ? glm::axis(step) : vec3(0.0f, 1.0f, 0.0f);
+                const float signedAngle = angle > glm::pi<float>() ? angle - glm::two_pi<float>() : angle;
+                body->setAngularVelocity(axis * (signedAngle / std::max(time().fixedDeltaTime, 1e-3f)));
+            } else {
+                transform().setRotation(glm::slerp(transform().rotation(), goal, t));
+            }
         }
     }
     if (!collided)
-        if (Rigidbody* body = rb.get()) body->setVelocity(transform().forward() * (carSpeed / 3.6f));
+        if (Rigidbody* body = rb.get()) {
+            // Along the heading over the ground; the vertical speed stays with the springs and
+            // gravity, which keep the car on its wheels over crests and dips.
+            vec3 v = transform().forward() * (carSpeed / 3.6f);
+            v.y = body->velocity().y;
+            body->setVelocity(v);
+        }
 }
 
 void TrafficSystemCar::CheckGround() {
@@ -372,15 +388,26 @@ void TrafficSystemCar::ShiftBy(const vec3& delta) {
 
 // Lane changes.
 
+// The aim point slides from beside the previous waypoint onto the target point on the new lane,
+// reaching it 10 m before the target.
+void TrafficSystemCar::steerAcross() {
+    const vec3 offset = VXGameManager::offset;
+    correctedTarget = target - offset;
+    correctedLastTarget = lastTarget - offset;
+    const vec3 d = correctedTarget - transform().position();
+    distance = glm::dot(d, d);
+    const float s = std::sqrt(distance);
+    const float f = totalDistance > 1e-4f ? (s - 10.0f) / totalDistance : 0.0f;
+    tempTarget = correctedTarget + (correctedLastTarget - correctedTarget) * std::clamp(f, 0.0f, 1.0f);
+    maneuverAngle = angleDegrees(tempTarget - transform().position(), correctedTarget - correctedLastTarget);
+    if (maneuverAngle < 5.0f) changingLane = false;
+}
+
 void TrafficSystemCar::LaneChangeHandler() {
     const WaypointListItem* tw = targetItem();
     if (!tw) return;
     if (changingLane) {
-        const float s = std::sqrt(distance);
-        const float f = totalDistance > 1e-4f ? (s - 10.0f) / totalDistance : 0.0f;
-        tempTarget = correctedTarget + (correctedLastTarget - correctedTarget) * std::clamp(f, 0.0f, 1.0f);
-        maneuverAngle = angleDegrees(tempTarget - transform().position(), correctedTarget - correctedLastTarget);
-        if (maneuverAngle < 5.0f) changingLane = false;
+        steerAcross();
         return;
     }
     if (changeCounter > 150.0f) {
@@ -394,19 +421,18 @@ void TrafficSystemCar::LaneChangeHandler() {
 
 Sequence TrafficSystemCar::CheckSides() {
     pathIsFree = true;
-    GameObject* sensor = laneChangeSensor.get();
-    if (sensor) {
-        // Beside the car, on the side it moves to.
-        const float side = newLane > lane ? 1.0f : -1.0f;
-        sensor->transform().setLocalPosition({side * 1.3f, 0.0f, 0.7f});
-        sensor->setActive(true);
-    }
     co_await waitSeconds(0.2f);
-    if (GameObject* s = laneChangeSensor.get()) s->setActive(false);
+    // The sensor spans both neighbouring lanes; only what stands on the side the car moves to
+    // counts. (Switching a sensor on and off would rebuild the car's body while it drives.)
+    const float side = newLane > lane ? 1.0f : -1.0f;
+    for (const Ref<GameObject>& ref : beside_)
+        if (GameObject* o = ref.get(); o && side * transform().inverseTransformPoint(o->transform().position()).x > 0.8f)
+            pathIsFree = false;
     if (pathIsFree && inicializado && alive) {
         changingLane = true;
         sameConfig = false;
         ChangeLane(true);
+        steerAcross();  // the first driving step already aims across
     }
 }
 
@@ -414,7 +440,15 @@ Sequence TrafficSystemCar::CheckSides() {
 
 void TrafficSystemCar::LaneSensorEnter(GameObject& root) {
     if (!inicializado || &root == &gameObject() || root.name() == gameObject().name()) return;
-    pathIsFree = false;
+    beside_.emplace_back(&root);
+}
+
+void TrafficSystemCar::LaneSensorExit(GameObject& root) {
+    for (auto it = beside_.begin(); it != beside_.end(); ++it)
+        if (it->get() == &root) {
+            beside_.erase(it);
+            return;
+        }
 }
 
 void TrafficSystemCar::FrontSensorEnter(GameObject& root) {

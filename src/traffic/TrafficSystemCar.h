@@ -102,6 +102,7 @@ public:
     void FrontSensorEnter(engine::GameObject& root);
     void FrontSensorExit(engine::GameObject& root);
     void LaneSensorEnter(engine::GameObject& root);
+    void LaneSensorExit(engine::GameObject& root);
 
     // Told to stop for the red light on its target waypoint; held until it turns green.
     bool heldAtRed() const { return redHold_; }
@@ -111,12 +112,14 @@ public:
 
 private:
     engine::Sequence CheckSides();
+    void steerAcross();
     engine::Sequence ResetCollisionState();
     void SetTarget(int depth);
     void removeNamed(const std::string& name);
     engine::vec3 laneTargetAt(int waypoint) const;
 
     std::vector<std::string> inFront_;  // vehicles inside the front sensor now, by name
+    std::vector<engine::Ref<engine::GameObject>> beside_;  // vehicles inside the lane-change sensor
     engine::vec2 halfSize_{0.9f, 2.2f};
     bool clockChosen_ = false;
     bool redHold_ = false;

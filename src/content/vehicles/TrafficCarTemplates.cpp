@@ -111,15 +111,13 @@ GameObject* buildCar(World& w, const CarType& c) {
                 {c.width, c.height - c.wheelRadius - 0.05f, c.length})
         ->setLayer(layers::Traffic);
 
-    // The front sensor reaches 6 m ahead of the bumper; the lane-change sensor, moved 1.3 m to a
-    // side during a check, is wide enough to cover the neighbouring lane.
+    // The front sensor reaches 6 m ahead of the bumper; the lane-change sensor spans both
+    // neighbouring lanes, a little ahead of the car.
     GameObject* triggers = makeChild(*root, "Triggers");
     addTriggerBox(*triggers, "FrontSensor", layers::Traffic, {0.0f, 0.9f, c.length * 0.5f + 3.0f}, {c.width - 0.2f, 1.2f, 6.0f})
         ->addComponent<TFCFrontSensor>();
-    GameObject* laneSensor = addTriggerBox(*triggers, "LaneChangeSensor", layers::Traffic, {0.0f, 0.9f, 0.0f},
-                                           {5.0f, 1.2f, c.length * 2.5f});
-    laneSensor->addComponent<TFCLaneChangeSensor>();
-    laneSensor->setActive(false);
+    addTriggerBox(*triggers, "LaneChangeSensor", layers::Traffic, {0.0f, 0.9f, 0.7f}, {9.0f, 1.2f, c.length * 2.5f})
+        ->addComponent<TFCLaneChangeSensor>();
 
     // Wheel colliders: springs 40 % pressed in at rest, wheel centres at their radius.
     const float travel = 0.2f, hx = c.width * 0.5f - 0.2f, hz = c.wheelbase * 0.5f;
@@ -133,6 +131,9 @@ GameObject* buildCar(World& w, const CarType& c) {
         wheel->settings.suspensionTravel = travel;
         wheel->settings.springRate = load * 9.81f / (0.4f * travel);
         wheel->settings.damperRate = 2.0f * 0.5f * std::sqrt(wheel->settings.springRate * load);
+        // The car's velocity is written along its heading: the tyres only carry it, never steer it.
+        wheel->settings.grip = 0.0f;
+        wheel->settings.rollInfluence = 0.0f;
     }
 
     // Model/Car: the four pivots first, in the car's own upright-z frame.
