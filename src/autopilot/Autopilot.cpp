@@ -89,16 +89,22 @@ void Autopilot::buildCourse() {
 
 void Autopilot::gatherTraffic() {
     cars_.clear();
+    carRefs_.clear();
     redPoints_.clear();
     if (!traffic_.get()) traffic_ = world().findObjectOfType<TrafficSystem>();
     if (TrafficSystem* t = traffic_.get()) {
         for (const Ref<TrafficSystemCar>& ref : t->activeCars) {
             const TrafficSystemCar* car = ref.get();
             if (!car || !car->inicializado) continue;
+            // A wreck, a car that waits for the truck itself, or one that has held the truck up
+            // for long is driven round (or pushed) rather than waited for.
+            if (!car->alive || car->stopsFor(gameObject().name())) continue;
+            if (car == heldBy_.get() && heldFor_ > kGiveUpWaiting) continue;
             const traffic::Footprint f = car->footprint();
             float speed = car->carSpeed / 3.6f;
             if (const Rigidbody* body = car->rb.get()) speed = glm::dot(body->velocity(), car->transform().forward());
             cars_.push_back({f.centre, f.forward, speed, f.half.y});
+            carRefs_.emplace_back(const_cast<TrafficSystemCar*>(car));
         }
     }
     navigation::PathFinder* finder = pathFinder.get();
@@ -132,7 +138,18 @@ void Autopilot::update() {
     s.wheelbase = wheelbase_;
     DriveInputs in = follower_.step(s, time().deltaTime);
     gatherTraffic();
-    trafficCap_ = TrafficRules::speedCap(course_, s, cars_, redPoints_);
+    int limitedBy = -1;
+    trafficCap_ = TrafficRules::speedCap(course_, s, cars_, redPoints_, &limitedBy);
+    const TrafficSystemCar* holder = limitedBy >= 0 && limitedBy < static_cast<int>(carRefs_.size()) ? carRefs_[limitedBy].get() : nullptr;
+    if (holder && s.speed < 0.5f) {
+        if (holder != heldBy_.get()) {
+            heldBy_ = const_cast<TrafficSystemCar*>(holder);
+            heldFor_ = 0.0f;
+        }
+        heldFor_ += time().deltaTime;
+    } else if (!holder) {
+        heldFor_ = 0.0f;
+    }
     if (s.speed > trafficCap_) {
         in.throttle = 0.0f;
         in.brake = std::max(in.brake, std::clamp((s.speed - trafficCap_) * 0.4f, 0.15f, 1.0f));

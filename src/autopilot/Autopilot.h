@@ -14,6 +14,7 @@ namespace navigation {
 class PathFinder;
 }
 class TrafficSystem;
+class TrafficSystemCar;
 
 namespace autopilot {
 
@@ -49,7 +50,11 @@ private:
     PathFollower follower_;
     std::vector<CoursePoint> course_;
     engine::Ref<TrafficSystem> traffic_;
+    static constexpr float kGiveUpWaiting = 20.0f;  // s stopped behind one car before driving on
     std::vector<TrafficCar> cars_;
+    std::vector<engine::Ref<TrafficSystemCar>> carRefs_;
+    engine::Ref<TrafficSystemCar> heldBy_;
+    float heldFor_ = 0.0f;
     std::vector<glm::vec2> redPoints_;
     float trafficCap_ = 0.0f;
     float frontAxle_ = 1.5f;

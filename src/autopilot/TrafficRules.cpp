@@ -35,13 +35,16 @@ bool TrafficRules::project(const std::vector<CoursePoint>& course, glm::vec2 p, 
 }
 
 float TrafficRules::speedCap(const std::vector<CoursePoint>& course, const TruckState& truck,
-                             const std::vector<TrafficCar>& cars, const std::vector<glm::vec2>& redPoints) {
+                             const std::vector<TrafficCar>& cars, const std::vector<glm::vec2>& redPoints,
+                             int* limitedBy) {
     float cap = std::numeric_limits<float>::max();
+    if (limitedBy) *limitedBy = -1;
     float s0 = 0.0f, lateral0 = 0.0f;
     if (!project(course, truck.front, 0.0f, s0, lateral0)) return cap;
     const float v = std::max(truck.speed, 0.0f);
 
-    for (const TrafficCar& car : cars) {
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const TrafficCar& car = cars[i];
         float s = 0.0f, lateral = 0.0f;
         glm::vec2 dir{0.0f};
         if (!project(course, car.position, s0, s, lateral, &dir)) continue;
@@ -51,7 +54,9 @@ float TrafficRules::speedCap(const std::vector<CoursePoint>& course, const Truck
         const float gap = ahead - car.halfLength;
         const float room = gap - kMinGap;
         const float carSpeed = std::max(car.speed, 0.0f);
-        cap = std::min(cap, room <= 0.0f ? 0.0f : carSpeed + std::sqrt(2.0f * kBraking * room));
+        const float limit = room <= 0.0f ? 0.0f : carSpeed + std::sqrt(2.0f * kBraking * room);
+        if (limit < cap && limitedBy) *limitedBy = static_cast<int>(i);
+        cap = std::min(cap, limit);
     }
 
     for (const glm::vec2& red : redPoints) {
@@ -61,7 +66,9 @@ float TrafficRules::speedCap(const std::vector<CoursePoint>& course, const Truck
         if (lateral > 4.0f || s - s0 < 0.0f || s - s0 > kLookAhead) continue;
         // Too close to stop in comfort at speed: go on rather than stop in the junction.
         if (v > 2.0f && room < v * v / (2.0f * kHardBraking)) continue;
-        cap = std::min(cap, std::sqrt(2.0f * kBraking * std::max(room, 0.0f)));
+        const float limit = std::sqrt(2.0f * kBraking * std::max(room, 0.0f));
+        if (limit < cap && limitedBy) *limitedBy = -2;
+        cap = std::min(cap, limit);
     }
     return cap;
 }

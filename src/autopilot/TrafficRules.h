@@ -28,8 +28,10 @@ public:
     static constexpr float kHardBraking = 3.5f;    // beyond this a red light is driven through
 
     // `redPoints`: the route's guarded waypoints held at red, scene x, z.
+    // `limitedBy`: the index of the car that set the cap, -1 for none, -2 for a red light.
     static float speedCap(const std::vector<CoursePoint>& course, const TruckState& truck,
-                          const std::vector<TrafficCar>& cars, const std::vector<glm::vec2>& redPoints);
+                          const std::vector<TrafficCar>& cars, const std::vector<glm::vec2>& redPoints,
+                          int* limitedBy = nullptr);
 
     // Metres along the course from its start to the point nearest `p` in the first kLookAhead
     // metres after `fromS`, and the sideways distance; false when the course is empty.

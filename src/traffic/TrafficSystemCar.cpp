@@ -336,6 +336,11 @@ void TrafficSystemCar::RotateWheels() {
     }
 }
 
+bool TrafficSystemCar::stopsFor(const std::string& name) const {
+    return std::any_of(carCollisions.begin(), carCollisions.end(),
+                       [&](const CarCollision& c) { return c.responsible && c.otherName == name; });
+}
+
 void TrafficSystemCar::CheckStop() {
     stopCar = std::any_of(carCollisions.begin(), carCollisions.end(), [](const CarCollision& c) { return c.responsible; });
 }

@@ -104,6 +104,8 @@ public:
     void LaneSensorEnter(engine::GameObject& root);
     void LaneSensorExit(engine::GameObject& root);
 
+    // Whether a record makes this car stop for the vehicle of that name.
+    bool stopsFor(const std::string& name) const;
     // Told to stop for the red light on its target waypoint; held until it turns green.
     bool heldAtRed() const { return redHold_; }
     // The body's outline on the ground now.

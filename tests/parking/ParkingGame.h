@@ -46,9 +46,11 @@ struct ParkingGame {
         std::filesystem::remove_all(prefsDir);
     }
 
-    bool start() {
+    // `quality` as the launcher's --quality (-1: the game's own choice).
+    bool start(int quality = -1) {
         game.reset();
         launcher::LaunchOptions o;
+        o.quality = quality;
         o.headless = true;
         o.scene = "GameScene";
         o.prefsDir = prefsDir;
