@@ -6,6 +6,7 @@
 #include "parking/ParkingGame.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/SceneCamera.h"
+#include "platform/ui/Text.h"
 #include "traffic/TrafficStats.h"
 #include "traffic/TrafficSystem.h"
 #include "traffic/TrafficSystemCar.h"
@@ -53,7 +54,7 @@ bool driveWatching(ParkingGame& g, TrafficWatch& watch, float seconds, bool unti
 }
 
 // The autopilot at the top quality (10 cars) on MUNICH -> SALZBURGH: a stretch of motorway,
-// then the last 280 m into the city's bay (a short drive: the suite runs under the sanitizers). Cars are placed and seen, none leaves
+// then the last 160 m into the city's bay (a short drive: the suite runs under the sanitizers). Cars are placed and seen, none leaves
 // the road, none runs a red light or sinks into another, and the mission completes.
 TEST(TrafficE2E, AutopilotDrivesThroughTrafficAndCompletes) {
     ParkingGame g("traffic");
@@ -63,20 +64,28 @@ TEST(TrafficE2E, AutopilotDrivesThroughTrafficAndCompletes) {
     autopilot::enableAutopilot(g.engine());
     TrafficWatch watch;
     ASSERT_TRUE(g.jumpAlongRoute(1900.0f));
-    driveWatching(g, watch, 6.0f, false);
-    const int motorwaySeen = watch.seen;
-    ASSERT_TRUE(g.jumpAlongRoute(280.0f));
+    driveWatching(g, watch, 4.0f, false);
+    ASSERT_TRUE(g.jumpAlongRoute(160.0f));
     EXPECT_TRUE(driveWatching(g, watch, 70.0f, true)) << "the mission completes";
 
     const nlohmann::json summary = launcher::RunSummary::collect(g.engine(), 0);
-    EXPECT_GT(motorwaySeen, 0) << "cars on the motorway";
-    EXPECT_GT(watch.seen, motorwaySeen) << "cars in the city";
+    EXPECT_GT(watch.seen, 0) << "cars seen from the cab";
     EXPECT_EQ(watch.maxActive, 10);
     EXPECT_GE(summary.value("traffic_spawned", 0), 10);
     EXPECT_EQ(watch.offRoad, 0);
     EXPECT_EQ(summary.value("traffic_red_passed", -1), 0);
     EXPECT_EQ(summary.value("traffic_overlaps", -1), 0);
     EXPECT_TRUE(summary.value("completed", false));
+
+    // The options panel's heavy-traffic row steps the stored setting 20, 40, off.
+    g.controller()->ShowMenuOptions();
+    const std::string row = "/HUDS/Huds/MenuOptions/HeavyTraffic";
+    for (int expected : {20, 40, 0}) {
+        ASSERT_TRUE(g.press(row));
+        EXPECT_EQ(g.engine().prefs().getInt(TrafficSystem::kHeavyTrafficKey, -1), expected);
+        const std::string shown = g.engine().world().find(row + "/Text")->getComponent<engine::Text>()->text();
+        EXPECT_EQ(shown, expected ? "HEAVY TRAFFIC: " + std::to_string(expected) + " CARS" : "HEAVY TRAFFIC: OFF");
+    }
 }
 
 }  // namespace

@@ -347,6 +347,7 @@ void buildGameScene(Scene& scene) {
     fade->setActive(false);
     GameObject* pause = hiddenPanel(hudsRoot, "MenuPause", "PAUSED");
     GameObject* options = hiddenPanel(hudsRoot, "MenuOptions", "OPTIONS");
+    buildHeavyTrafficRow(*options);
     GameObject* timeWeather = hiddenPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
     GameObject* controls = hiddenPanel(hudsRoot, "MenuControllers", "CONTROLS");
     auto* modes = controls->addComponent<ControlModeController>();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Layers.h"
+#include "content/ui/UIBuild.h"
 #include "content/vehicles/MeshKit.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/world/WorldPalette.h"
@@ -21,6 +22,9 @@
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/core/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "traffic/CarDummy.h"
 #include "traffic/StopSignTrigger.h"
 #include "traffic/TrafficLightsController.h"
@@ -208,6 +212,31 @@ TrafficSystem* buildTraffic(const json& places, GameObject* terrain, navigation:
             if (TrafficSystem* t = ref.get()) t->StopInterpolation();
         };
     return traffic;
+}
+
+namespace {
+
+std::string heavyTrafficText(int cars) {
+    return cars == 0 ? "HEAVY TRAFFIC: OFF" : "HEAVY TRAFFIC: " + std::to_string(cars) + " CARS";
+}
+
+}  // namespace
+
+void buildHeavyTrafficRow(GameObject& options) {
+    Prefs& prefs = Engine::current().prefs();
+    Button* b = uibuild::button(&options, "HeavyTraffic", heavyTrafficText(TrafficSystem::heavyTraffic(prefs)), {0.5f, 0.5f},
+                                {0.0f, -110.0f}, {360.0f, 48.0f});
+    Ref<GameObject> row = &b->gameObject();
+    b->onClick().addListener([row] {
+        Prefs& p = Engine::current().prefs();
+        const int now = TrafficSystem::heavyTraffic(p);
+        const int next = now == 0 ? 20 : now == 20 ? 40 : 0;
+        p.setInt(TrafficSystem::kHeavyTrafficKey, next);
+        p.save();
+        if (GameObject* o = row.get())
+            if (Transform* t = o->transform().find("Text"))
+                if (auto* text = t->gameObject().getComponent<Text>()) text->setText(heavyTrafficText(next));
+    });
 }
 
 }  // namespace content

@@ -20,4 +20,8 @@ namespace content {
 TrafficSystem* buildTraffic(const nlohmann::json& places, engine::GameObject* terrain, navigation::PathFinder* pathFinder,
                             VXScenarioConstructor* scenario);
 
+// The options panel's "HEAVY TRAFFIC" row: a button named "HeavyTraffic" under `options` that
+// steps the stored setting off, 20 cars, 40 cars and shows it.
+void buildHeavyTrafficRow(engine::GameObject& options);
+
 }  // namespace content
