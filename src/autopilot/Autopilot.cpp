@@ -18,7 +18,10 @@
 #include "platform/core/World.h"
 #include "platform/ui/Press.h"
 #include "platform/vehicle/TruckTuning.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "traffic/TrafficSystem.h"
+#include "traffic/TrafficSystemCar.h"
 
 using namespace engine;
 
@@ -86,6 +89,41 @@ void Autopilot::buildCourse() {
     course_.push_back({centre + axis * (half - kBayStopMargin), kBaySpeed});
 }
 
+void Autopilot::gatherTraffic() {
+    cars_.clear();
+    carRefs_.clear();
+    redPoints_.clear();
+    if (!traffic_.get()) traffic_ = world().findObjectOfType<TrafficSystem>();
+    if (TrafficSystem* t = traffic_.get()) {
+        for (const Ref<TrafficSystemCar>& ref : t->activeCars) {
+            const TrafficSystemCar* car = ref.get();
+            if (!car || !car->inicializado) continue;
+            // A wreck, a car that waits for the truck itself, or one that has held the truck up
+            // for long is driven round (or pushed) rather than waited for.
+            if (!car->alive || car->stopsFor(gameObject().name())) continue;
+            if (car == heldBy_.get() && heldFor_ > kGiveUpWaiting) continue;
+            const traffic::Footprint f = car->footprint();
+            float speed = car->carSpeed / 3.6f;
+            if (const Rigidbody* body = car->rb.get()) speed = glm::dot(body->velocity(), car->transform().forward());
+            cars_.push_back({f.centre, f.forward, speed, f.half.y});
+            carRefs_.emplace_back(const_cast<TrafficSystemCar*>(car));
+        }
+    }
+    navigation::PathFinder* finder = pathFinder.get();
+    if (!finder) return;
+    const auto& path = navigation::PathFinder::path;
+    const vec3 offset = VXGameManager::offset;
+    int last = -1, looked = 0;
+    for (const navigation::PathPoint& p : finder->correctedPath) {
+        if (++looked > 80) break;  // far beyond the look-ahead
+        if (p.waypointIndex == last || p.waypointIndex < 0 || p.waypointIndex >= static_cast<int>(path.size())) continue;
+        last = p.waypointIndex;
+        const auto& w = path[p.waypointIndex];
+        if (w.redLight) redPoints_.push_back(ground(w.position - offset));
+        if (redPoints_.size() >= 4) break;
+    }
+}
+
 void Autopilot::update() {
     VehicleController* v = vehicle_.get();
     if (!v) return;
@@ -101,6 +139,29 @@ void Autopilot::update() {
     s.frontAxle = frontAxle_;
     s.wheelbase = wheelbase_;
     VehicleInputs drive = follower_.step(s, time().deltaTime);
+    gatherTraffic();
+    int limitedBy = -1;
+    trafficCap_ = TrafficRules::speedCap(course_, s, cars_, redPoints_, &limitedBy);
+    const TrafficSystemCar* holder = limitedBy >= 0 && limitedBy < static_cast<int>(carRefs_.size()) ? carRefs_[limitedBy].get() : nullptr;
+    if (holder && s.speed < 0.5f) {
+        if (holder != heldBy_.get()) {
+            heldBy_ = const_cast<TrafficSystemCar*>(holder);
+            heldFor_ = 0.0f;
+        }
+        heldFor_ += time().deltaTime;
+    } else if (!holder) {
+        heldFor_ = 0.0f;
+    }
+    if (s.speed > trafficCap_) {
+        drive.throttle = 0.0f;
+        drive.brake = std::max(drive.brake, std::clamp((s.speed - trafficCap_) * 0.4f, 0.15f, 1.0f));
+    } else if (s.speed > trafficCap_ - 1.0f) {
+        drive.throttle = std::min(drive.throttle, 0.0f);
+    }
+    if (trafficCap_ < 0.3f && s.speed < 1.0f) {
+        drive.throttle = 0.0f;
+        drive.brake = 1.0f;
+    }
     // An empty tank blocks the pedals for every driver: stop, then refuel at the panel.
     if (!shared::DrivingFlags::canAccelerate) {
         drive = {.steering = 0.0f, .throttle = 0.0f, .brake = 1.0f, .handbrake = std::abs(s.speed) < 0.5f ? 1.0f : 0.0f};

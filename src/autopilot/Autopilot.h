@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "autopilot/PathFollower.h"
+#include "autopilot/TrafficRules.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -12,6 +13,8 @@ class VehicleController;
 namespace navigation {
 class PathFinder;
 }
+class TrafficSystem;
+class TrafficSystemCar;
 
 namespace autopilot {
 
@@ -32,6 +35,8 @@ public:
     const PathFollower& follower() const { return follower_; }
     // The course of the last frame, scene x/z.
     const std::vector<CoursePoint>& course() const { return course_; }
+    // The speed the traffic rules allowed in the last frame, m/s.
+    float trafficCap() const { return trafficCap_; }
 
     void awake() override;
     void update() override;
@@ -39,11 +44,21 @@ public:
 private:
     void buildCourse();
     void pressRefuelNow();
+    // The traffic around and the red lights on the route, for the traffic rules.
+    void gatherTraffic();
     engine::GameObject* findParkingBox();
 
     engine::Ref<engine::VehicleController> vehicle_;
     PathFollower follower_;
     std::vector<CoursePoint> course_;
+    engine::Ref<TrafficSystem> traffic_;
+    static constexpr float kGiveUpWaiting = 20.0f;  // s stopped behind one car before driving on
+    std::vector<TrafficCar> cars_;
+    std::vector<engine::Ref<TrafficSystemCar>> carRefs_;
+    engine::Ref<TrafficSystemCar> heldBy_;
+    float heldFor_ = 0.0f;
+    std::vector<glm::vec2> redPoints_;
+    float trafficCap_ = 0.0f;
     float frontAxle_ = 1.5f;
     float wheelbase_ = 4.0f;
 };

@@ -19,6 +19,7 @@
 #include "platform/ui/FontTextLayout.h"
 #include "platform/ui/Press.h"
 #include "toolkit/VXTools.h"
+#include "traffic/TrafficStats.h"
 
 namespace launcher {
 namespace {
@@ -118,6 +119,7 @@ bool Game::start() {
     content::registerAll(*engine_);
     parking::registerRunSummaryFields();
     weather::registerRunSummaryFields();
+    traffic::registerRunSummaryFields();
     if (options_.autopilot) autopilot::enableAutopilot(*engine_);
     const std::string first = options_.scene.empty() ? content::kStartupScene : options_.scene;
     if (!engine_->scenes().hasScene(first)) {

@@ -51,8 +51,9 @@ struct WholeGame {
         std::filesystem::remove_all(prefsDir);
     }
 
-    bool start() {
-        if (!game || started_) make();
+    // `quality` as the launcher's --quality (-1: the game's own choice).
+    bool start(int quality = -1) {
+        if (!game || started_ || quality >= 0) make(quality);
         started_ = true;
         return game->start();
     }
@@ -171,9 +172,10 @@ struct WholeGame {
     }
 
 private:
-    void make() {
+    void make(int quality = -1) {
         game.reset();
         launcher::LaunchOptions o;
+        o.quality = quality;
         o.headless = true;
         o.scene = "GameScene";
         o.prefsDir = prefsDir;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/SkyObjects.h"
+#include "content/scenes/TrafficSceneBuilder.h"
 #include "content/ui/DrivingInstruments.h"
 #include "content/ui/MinimapBuilder.h"
 #include "content/ui/SettingsPanels.h"
@@ -304,7 +305,7 @@ void buildGameScene(Scene& scene) {
     auto* gameManager = managers->addComponent<VXGameManager>();
     if (streaming.grid) gameManager->grid = &streaming.grid->gameObject();
     if (streaming.scenario) gameManager->vxScenario = &streaming.scenario->gameObject();
-    auto* traffic = w.createObject("TrafficSystem")->addComponent<TrafficSystem>();
+    TrafficSystem* traffic = buildTraffic(places, streaming.terrain, pathFinder, streaming.scenario);
     auto* weather = managers->addComponent<HUDWeatherChange>();
     weather->sky = skyObjects.sky;
     weather->weatherManager = skyObjects.weather;
@@ -377,6 +378,7 @@ void buildGameScene(Scene& scene) {
     }
     GameObject* options = settings::settingsPanel(hudsRoot, "MenuOptions", "OPTIONS");
     content::buildSoundSettingsRows(*options);
+    buildHeavyTrafficRow(*options);
     GameObject* timeWeather = settings::settingsPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
     GameObject* controls = settings::settingsPanel(hudsRoot, "MenuControllers", "CONTROLS");
     auto* modes = controls->addComponent<ControlModeController>();

@@ -22,7 +22,7 @@ const vec4 kWindow{0.06f, 0.08f, 0.11f, 0.92f};
 const vec4 kRow{0.14f, 0.17f, 0.22f, 0.95f};
 const vec4 kAccent{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr vec2 kPanelSize{640, 480};
-constexpr float kRowHeight = 50.0f;
+constexpr float kRowHeight = 44.0f;  // seven rows fit the list
 
 using Action = void (GameController::*)();
 
@@ -132,7 +132,7 @@ GameObject* addOptionsRow(GameObject& options, const std::string& name, const st
     if (!list) {
         RectTransform* r = uibuild::rect(&options, "Rows", {0.5f, 1.0f}, {0, -90}, {580, 370});
         auto* layout = r->gameObject().addComponent<VerticalLayoutGroup>();
-        layout->spacing = 8.0f;
+        layout->spacing = 6.0f;
         layout->childForceExpandWidth = false;
         layout->childForceExpandHeight = false;
         layout->childAlignment = UIAnchor::UpperCentre;

@@ -12,6 +12,8 @@
 #include "platform/physics/WheelColliderComponent.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "traffic/TrafficSensors.h"
+#include "traffic/TrafficSystemCar.h"
 
 #include <cmath>
 #include <cstdio>
@@ -101,18 +103,23 @@ GameObject* buildCar(World& w, const CarType& c) {
     auto* rb = root->addComponent<Rigidbody>();
     rb->mass = c.mass;
     rb->interpolation = Interpolation::Interpolate;
-    auto* box = root->addComponent<BoxCollider>();
-    box->size = {c.width, c.height - c.wheelRadius - 0.05f, c.length};
-    box->center = {0.0f, (c.height + c.wheelRadius + 0.05f) * 0.5f, 0.0f};
     root->addComponent<VehicleColorPresets>()->PresetColors = c.colours;
 
+    // The body collider sits two levels down, so that sensors know the car by its root's name.
+    GameObject* colliders = makeChild(*root, "Colliders");
+    addSolidBox(*colliders, "Body", {0.0f, (c.height + c.wheelRadius + 0.05f) * 0.5f, 0.0f},
+                {c.width, c.height - c.wheelRadius - 0.05f, c.length})
+        ->setLayer(layers::Traffic);
+
+    // The front sensor reaches 6 m ahead of the bumper; the lane-change sensor spans both
+    // neighbouring lanes, a little ahead of the car.
     GameObject* triggers = makeChild(*root, "Triggers");
-    addTriggerBox(*triggers, "FrontSensor", layers::Traffic, {0.0f, 0.9f, c.length * 0.5f + 3.0f}, {c.width - 0.2f, 1.2f, 6.0f});
-    addTriggerBox(*triggers, "LaneChangeSensor", layers::Traffic, {0.0f, 0.9f, 0.0f}, {c.width, 1.2f, c.length * 2.5f})
-        ->setActive(false);
+    addTriggerBox(*triggers, "FrontSensor", layers::Traffic, {0.0f, 0.9f, c.length * 0.5f + 3.0f}, {c.width - 0.2f, 1.2f, 6.0f})
+        ->addComponent<TFCFrontSensor>();
+    addTriggerBox(*triggers, "LaneChangeSensor", layers::Traffic, {0.0f, 0.9f, 0.7f}, {9.0f, 1.2f, c.length * 2.5f})
+        ->addComponent<TFCLaneChangeSensor>();
 
     // Wheel colliders: springs 40 % pressed in at rest, wheel centres at their radius.
-    GameObject* colliders = makeChild(*root, "Colliders");
     const float travel = 0.2f, hx = c.width * 0.5f - 0.2f, hz = c.wheelbase * 0.5f;
     const float load = c.mass * 0.25f;
     const struct { const char* n; float x, z; } wheelsAt[] = {
@@ -124,6 +131,9 @@ GameObject* buildCar(World& w, const CarType& c) {
         wheel->settings.suspensionTravel = travel;
         wheel->settings.springRate = load * 9.81f / (0.4f * travel);
         wheel->settings.damperRate = 2.0f * 0.5f * std::sqrt(wheel->settings.springRate * load);
+        // The car's velocity is written along its heading: the tyres only carry it, never steer it.
+        wheel->settings.grip = 0.0f;
+        wheel->settings.rollInfluence = 0.0f;
     }
 
     // Model/Car: the four pivots first, in the car's own upright-z frame.
@@ -171,6 +181,12 @@ GameObject* buildCar(World& w, const CarType& c) {
     addLamp(*root, "[LIGHT_BRAKE]", "car-" + name + "-brake", Finish::BrakeLamp, false, brake);
     addLamp(*root, "[LIGHT_REAR]", "car-" + name + "-rear", Finish::RearLamp, false, reverse);
     addFakeShadow(*root, "car-" + name + "-shadow", hw + 0.2f, hl + 0.2f, -hl - 0.2f);
+
+    auto* driver = root->addComponent<TrafficSystemCar>();
+    driver->rotationSpeed = 2.0f;
+    driver->speedLerpTime = 1.0f;
+    driver->carMeshRenderer = bodyObj->getComponent<MeshRenderer>();
+    driver->opacityMeshRenderer = detail->getComponent<MeshRenderer>();
     return root;
 }
 

@@ -44,11 +44,11 @@ class GameObject;
 // [LIGHT_BLINK_RIGHT] (direct children; TrailerLightsController goes on the root),
 // ParkingSensorBack (VerificarParking back), FakeShadow.
 //
-// Traffic car "TrafficCars/<type>": Triggers/FrontSensor, Triggers/LaneChangeSensor (inactive),
+// Traffic car "TrafficCars/<type>": Triggers/FrontSensor, Triggers/LaneChangeSensor,
 // Colliders/Wheel* (WheelCollider), Model/Car with the four wheel pivots first (front two
 // steered; pivot local Euler (0, 0, 270) = straight, tyre first child), Model/Car/Body (the paint:
 // its material's "_Color" is the car's colour) and Model/Car/Detail (shown near the camera);
-// root: Rigidbody, BoxCollider, VehicleColorPresets, lamps [LIGHT_FRONT] [LIGHT_BRAKE]
+// Colliders/Body (the body box, tagged "Vehicle"); root: Rigidbody, VehicleColorPresets, lamps [LIGHT_FRONT] [LIGHT_BRAKE]
 // [LIGHT_REAR]; tag "Vehicle", layer Traffic. TrafficSystemCar and VehicleLightsController
 // (isTrafficCar) go on the root.
 

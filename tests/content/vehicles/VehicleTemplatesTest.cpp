@@ -9,6 +9,7 @@
 #include "platform/physics/ColliderComponent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelColliderComponent.h"
+#include "traffic/TrafficSystemCar.h"
 #include "platform/render/LineDrawer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleController.h"
@@ -147,7 +148,12 @@ TEST_F(VehicleFixture, TrafficCarsFollowTheCarStructure) {
         ASSERT_NE(child(car, "Triggers/FrontSensor"), nullptr);
         GameObject* lane = child(car, "Triggers/LaneChangeSensor");
         ASSERT_NE(lane, nullptr);
-        EXPECT_FALSE(lane->activeSelf());
+        // Always on: it spans both sides (switching it would rebuild the driving body).
+        EXPECT_TRUE(lane->activeSelf());
+        EXPECT_NE(car->getComponent<TrafficSystemCar>(), nullptr);
+        GameObject* body = child(car, "Colliders/Body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->tag(), "Vehicle") << "sensors know the car by the root two levels above";
         std::vector<WheelCollider*> wheels;
         child(car, "Colliders")->getComponentsInChildren(wheels, true);
         EXPECT_EQ(wheels.size(), 4u);

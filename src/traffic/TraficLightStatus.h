@@ -1,0 +1,3 @@
+#pragma once
+
+enum class TraficLightStatus { red = 0, green = 1, yellow = 2 };
