@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/vehicles/VehicleColorPresets.h"
-#include "gameplay/VXGameManager.h"
+#include "traffic/VehicleColorPresets.h"
+#include "shared/WorldFrame.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -81,7 +81,7 @@ void TrafficSystem::Initialize() {
             inactiveCars.emplace_back(car);
         }
     }
-    lastOffset_ = VXGameManager::offset;
+    lastOffset_ = shared::WorldFrame::offset;
     startSequence(Reposicionar());
 }
 
@@ -116,7 +116,7 @@ bool TrafficSystem::CheckSpawnPoint(int index) const {
     GameObject* truck = vehicle.get();
     if (!truck || index < 0 || index >= networkSize()) return false;
     const WaypointListItem& w = PathFinder::path[index];
-    const vec3 p = VXGameManager::toScene(w.position);
+    const vec3 p = shared::WorldFrame::toScene(w.position);
     const vec3 v = viewportPoint(p);
     const vec3 d = p - truck->transform().position();
     const float d2 = glm::dot(d, d);
@@ -128,7 +128,7 @@ bool TrafficSystem::CheckSpawnPoint(int index) const {
 
 bool TrafficSystem::CheckFront(int index) const {
     if (index < 0 || index >= networkSize()) return false;
-    return onScreen(viewportPoint(VXGameManager::toScene(PathFinder::path[index].position)));
+    return onScreen(viewportPoint(shared::WorldFrame::toScene(PathFinder::path[index].position)));
 }
 
 void TrafficSystem::SelecionarWaypoint() {
@@ -224,7 +224,7 @@ Sequence TrafficSystem::Reposicionar() {
                 continue;
             }
             const WaypointListItem& w = PathFinder::path[spawnerWaypoint];
-            transform().setPositionAndRotation(VXGameManager::toScene(w.position), math::fromEuler(w.rotation));
+            transform().setPositionAndRotation(shared::WorldFrame::toScene(w.position), math::fromEuler(w.rotation));
             insideRoad = false;
             isRoad = false;
             spawnerPointCollisions = 0;
@@ -265,7 +265,7 @@ void TrafficSystem::placeCar(TrafficSystemCar& car, int waypoint) {
     car.cancelInvoke();
     car.inicializado = false;
     const WaypointListItem& w = PathFinder::path[waypoint];
-    car.transform().setPositionAndRotation(VXGameManager::toScene(w.position), math::fromEuler(w.rotation));
+    car.transform().setPositionAndRotation(shared::WorldFrame::toScene(w.position), math::fromEuler(w.rotation));
     car.targetWaypoint = waypoint;
     car.Inicializar();
     ++traffic::stats().spawned;
@@ -307,7 +307,7 @@ void TrafficSystem::ReiniciarTrafficSystem() {
 // The world shift moves the scene under the cars: they ride along so that none jumps or leaves
 // its lane.
 void TrafficSystem::followWorldShift() {
-    const vec3 offset = VXGameManager::offset;
+    const vec3 offset = shared::WorldFrame::offset;
     if (offset == lastOffset_) return;
     const vec3 delta = lastOffset_ - offset;
     lastOffset_ = offset;

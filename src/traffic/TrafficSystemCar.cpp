@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "content/vehicles/VehicleColorPresets.h"
-#include "gameplay/VXGameManager.h"
+#include "traffic/VehicleColorPresets.h"
+#include "shared/WorldFrame.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -144,7 +144,7 @@ void TrafficSystemCar::Inicializar() {
     collided = false;
     nextCalculated = false;
     ChangeLane(false);
-    const vec3 offset = VXGameManager::offset;
+    const vec3 offset = shared::WorldFrame::offset;
     transform().setPosition(target - offset);
     bezierIndex = 1;
     SetTarget();
@@ -244,7 +244,7 @@ void TrafficSystemCar::ChangeLane(bool forceLane) {
     }
     target = laneTargetAt(targetWaypoint);
     if (changingLane) {
-        lastTarget = lastWaypoint >= 0 ? laneTargetAt(lastWaypoint) : transform().position() + VXGameManager::offset;
+        lastTarget = lastWaypoint >= 0 ? laneTargetAt(lastWaypoint) : transform().position() + shared::WorldFrame::offset;
         totalDistance = glm::distance(target, lastTarget);
     }
     nextCalculated = false;
@@ -262,7 +262,7 @@ void TrafficSystemCar::CheckDistance() {
 }
 
 void TrafficSystemCar::MoveCar(float dt) {
-    const vec3 offset = VXGameManager::offset;
+    const vec3 offset = shared::WorldFrame::offset;
     correctedTarget = target - offset;
     correctedLastTarget = lastTarget - offset;
     CheckDistance();
@@ -396,7 +396,7 @@ void TrafficSystemCar::ShiftBy(const vec3& delta) {
 // The aim point slides from beside the previous waypoint onto the target point on the new lane,
 // reaching it 10 m before the target.
 void TrafficSystemCar::steerAcross() {
-    const vec3 offset = VXGameManager::offset;
+    const vec3 offset = shared::WorldFrame::offset;
     correctedTarget = target - offset;
     correctedLastTarget = lastTarget - offset;
     const vec3 d = correctedTarget - transform().position();

@@ -2,7 +2,7 @@
 
 #include "shared/Layers.h"
 #include "content/vehicles/TemplateParts.h"
-#include "content/vehicles/VehicleColorPresets.h"
+#include "traffic/VehicleColorPresets.h"
 #include "content/vehicles/VehicleContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"

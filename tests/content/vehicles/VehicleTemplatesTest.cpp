@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "VehicleFixture.h"
-#include "content/vehicles/VehicleColorPresets.h"
+#include "traffic/VehicleColorPresets.h"
 #include "content/vehicles/WheelAnimator.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/BallJoint.h"
