@@ -12,6 +12,31 @@ bool isJunctionTile(const std::string& name) {
     return name.find("Junction") != std::string::npos || name == "ParkingLot";
 }
 
+// A bend is posted no faster than a truck takes it at about 3 m/s^2 sideways (20 km/h at the least).
+TEST(WorldNetwork, BendsArePostedForTheirRadius) {
+    REQUIRE_WORLD(d);
+    int bends = 0;
+    for (const auto& w : d.network) {
+        if (!w.bezier || w.positionsBezier.size() < 3) continue;
+        float tightest = 1e9f;
+        const auto& p = w.positionsBezier;
+        for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+            const float a = std::hypot(p[k].x - p[k - 1].x, p[k].z - p[k - 1].z);
+            const float b = std::hypot(p[k + 1].x - p[k].x, p[k + 1].z - p[k].z);
+            const float c = std::hypot(p[k + 1].x - p[k - 1].x, p[k + 1].z - p[k - 1].z);
+            const float area2 = std::abs((p[k].x - p[k - 1].x) * (p[k + 1].z - p[k - 1].z) -
+                                         (p[k].z - p[k - 1].z) * (p[k + 1].x - p[k - 1].x));
+            if (area2 > 1e-6f) tightest = std::min(tightest, a * b * c / (2.0f * area2));
+        }
+        if (tightest < 1e8f) {
+            ++bends;
+            const float allowed = std::max(20.0f, std::sqrt(3.0f * tightest) * 3.6f);
+            EXPECT_LE(w.speed, allowed + 0.01f) << "waypoint " << w.index << " radius " << tightest;
+        }
+    }
+    EXPECT_GT(bends, 500);
+}
+
 TEST(WorldNetwork, HoldsEveryInvariantOfTheRecords) {
     REQUIRE_WORLD(d);
     std::string error;
@@ -21,7 +46,7 @@ TEST(WorldNetwork, HoldsEveryInvariantOfTheRecords) {
         ASSERT_EQ(w.index, &w - d.network.data());
         EXPECT_FALSE(w.inList || w.inSpawnerList || w.redLight) << "waypoint " << w.index;
         EXPECT_GE(w.lanes, 1) << "waypoint " << w.index;
-        EXPECT_TRUE(w.speed == 20.0f || w.speed == 50.0f || w.speed == 80.0f || w.speed == 110.0f)
+        EXPECT_TRUE(w.speed >= 20.0f && w.speed <= 110.0f && std::fmod(w.speed, 10.0f) == 0.0f)
             << "waypoint " << w.index << " speed " << w.speed;
         if (w.bezier) {
             ASSERT_GE(w.next, 0) << "waypoint " << w.index;
@@ -66,11 +91,13 @@ TEST(WorldNetwork, NoTwoWaypointsShareAPosition) {
     }
 }
 
-TEST(WorldNetwork, RotationLooksTowardNext) {
+// Along the road: toward next, or along the first step of the curve that starts here.
+TEST(WorldNetwork, RotationLooksAlongTheRoad) {
     REQUIRE_WORLD(d);
     for (const auto& w : d.network) {
         if (w.next < 0) continue;
-        const glm::vec3 dir = d.network[static_cast<std::size_t>(w.next)].position - w.position;
+        const glm::vec3 dir = w.bezier ? w.positionsBezier[1] - w.positionsBezier[0]
+                                       : d.network[static_cast<std::size_t>(w.next)].position - w.position;
         const float yaw = std::atan2(dir.x, dir.z) * 57.2957795f;
         const float pitch = std::atan2(-dir.y, std::sqrt(dir.x * dir.x + dir.z * dir.z)) * 57.2957795f;
         float dy = std::fmod(w.rotation.y - yaw + 720.0f, 360.0f);

@@ -1,7 +1,9 @@
 #include "NetworkBuilder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "navigation/VXBezier.h"
@@ -43,6 +45,27 @@ struct Numbering {
 bool isLink(const TileInstance& t) { return t.shape == TileShape::Straight || t.shape == TileShape::Bend; }
 
 }  // namespace
+
+float tightestRadius(const std::vector<glm::vec3>& points) {
+    float tightest = std::numeric_limits<float>::infinity();
+    for (std::size_t k = 1; k + 1 < points.size(); ++k) {
+        // The circle through three points: R = abc / (4 area), in the ground plane.
+        const glm::vec2 a(points[k - 1].x, points[k - 1].z), b(points[k].x, points[k].z), c(points[k + 1].x, points[k + 1].z);
+        const float ab = glm::length(b - a), bc = glm::length(c - b), ca = glm::length(a - c);
+        const float twiceArea = std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+        if (twiceArea < 1e-6f) continue;  // straight here
+        tightest = std::min(tightest, ab * bc * ca / (2.0f * twiceArea));
+    }
+    return tightest;
+}
+
+float curveSpeedLimit(const std::vector<glm::vec3>& points) {
+    constexpr float kSideways = 3.0f;  // m/s^2 a loaded truck takes through a bend
+    const float radius = tightestRadius(points);
+    if (!std::isfinite(radius)) return std::numeric_limits<float>::infinity();
+    const float kmh = std::sqrt(kSideways * radius) * 3.6f;
+    return std::max(20.0f, std::floor(kmh / 10.0f) * 10.0f);
+}
 
 glm::vec3 lookEuler(glm::vec3 d) {
     const float horizontal = std::sqrt(d.x * d.x + d.z * d.z);
@@ -176,7 +199,10 @@ BuiltNetwork buildNetwork(const WorldLayout& world) {
             if (w.bezier)
                 w.positionsBezier = navigation::VXBezier::CalculateCubicBezierPoint(
                     kBezierSegments, w.position, w.position + handle1[i], p3 + handle2[i], p3);
-            w.rotation = lookEuler(p3 - w.position);
+            // A curve starts along its first step, not along the chord to its end.
+            const bool curved = w.bezier && w.positionsBezier.size() >= 2;
+            w.rotation = lookEuler(curved ? w.positionsBezier[1] - w.positionsBezier[0] : p3 - w.position);
+            if (curved) w.speed = std::min(w.speed, curveSpeedLimit(w.positionsBezier));
         } else if (predecessor[i] >= 0) {
             w.rotation = lookEuler(w.position - net.waypoints[static_cast<std::size_t>(predecessor[i])].position);
         }

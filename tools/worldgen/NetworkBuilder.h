@@ -47,5 +47,9 @@ BuiltNetwork buildNetwork(const WorldLayout& world);
 // Euler angles (degrees) of the look rotation along d: x is the pitch (positive nose down, kept
 // in -90..90 so that a change of slope reads as a small difference), y the heading in 0..360.
 glm::vec3 lookEuler(glm::vec3 d);
+// The tightest circle through three consecutive points of a curve (infinite on a straight), and the
+// limit a bend of that radius allows: about 3 m/s^2 sideways, down to 10 km/h, never under 20.
+float tightestRadius(const std::vector<glm::vec3>& points);
+float curveSpeedLimit(const std::vector<glm::vec3>& points);
 
 }  // namespace worldgen
