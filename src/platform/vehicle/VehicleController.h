@@ -65,7 +65,8 @@ public:
     float brakeInput = 0.0f;
     float handbrakeInput = 0.0f;
     // Set by the trailer's template before it wakes.
-    TrailerTuning tuning{"trailer", 12000.0f, 1.2f, 1.0f, 9.0f, 3, 13.6f, 4.0f, 1.6f};
+    TrailerTuning tuning{.name = "trailer", .mass = 12000.0f, .kingpinHeight = 1.2f, .kingpinSetback = 1.0f,
+                         .kingpinToAxles = 9.0f, .axles = 3, .length = 13.6f, .height = 4.0f, .comHeight = 1.6f};
 
     TrailerController();
     ~TrailerController() override;
