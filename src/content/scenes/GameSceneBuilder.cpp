@@ -28,6 +28,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/HUDMissionsDropdownButtons.h"
 #include "gameplay/MissionRowHighlight.h"
+#include "gameplay/EndMissionSummary.h"
 #include "gameplay/HUDPause.h"
 #include "gameplay/HUDTruckReload.h"
 #include "gameplay/MenuController.h"
@@ -370,7 +371,11 @@ void buildGameScene(Scene& scene) {
     GameObject* minimapObject = &uibuild::rect(hud, "Minimap", {0.0f, 0.0f}, {130, 110}, {220, 180})->gameObject();
     auto* minimap = minimapObject->addComponent<VXMinimap>();
     buildMinimap(*minimap, *minimapObject);
-    GameObject* reload = &uibuild::label(hud, "TruckReload", "TRUCK RESET", 26, {0.5f, 0.5f}, {0, 120}, {400, 40})->gameObject();
+    // A dark plate under the words, so they read over a bright sky or road.
+    UIImage* reloadPlate = uibuild::panel(hud, "TruckReload", {0.5f, 0.5f}, {0, 120}, {320, 52}, kDark);
+    reloadPlate->setRaycastTarget(false);
+    uibuild::label(&reloadPlate->gameObject(), "Text", "TRUCK RESET", 26, {0.5f, 0.5f}, {0, 0}, {300, 40})->setColour(kAccent);
+    GameObject* reload = &reloadPlate->gameObject();
     reload->setActive(false);
     w.createObject("TruckReload")->addComponent<HUDTruckReload>()->texto = reload;
     driving::buildDrivingHUD(*hud);
@@ -400,11 +405,19 @@ void buildGameScene(Scene& scene) {
     autoWindow->transform().setAsFirstSibling();
     GameObject* endMission = hiddenPanel(hudsRoot, "MenuEndMission", "WELL DRIVEN");
     {
+        // Wide enough for the two words where their slide stops (about 205 px either side).
+        endMission->getComponent<RectTransform>()->setSizeDelta({720, 400});
         // The two words slide in from the sides; the saved-progress line blinks.
         auto* anim = endMission->addComponent<AnimHudEndMission>();
-        anim->imagesToAnim[0] = &uibuild::label(endMission, "ImageMission", "MISSION", 40, {0.5f, 0.5f}, {-1400, 30}, {240, 60})->gameObject();
-        anim->imagesToAnim[1] = &uibuild::label(endMission, "ImageComplete", "COMPLETE", 40, {0.5f, 0.5f}, {1400, 30}, {240, 60})->gameObject();
-        anim->imagesToAnim[2] = &uibuild::label(endMission, "ProgressSaved", "PROGRESS SAVED", 24, {0.5f, 0.5f}, {0, -40}, {400, 40})->gameObject();
+        anim->imagesToAnim[0] = &uibuild::label(endMission, "ImageMission", "MISSION", 40, {0.5f, 0.5f}, {-1400, 50}, {240, 60})->gameObject();
+        anim->imagesToAnim[1] = &uibuild::label(endMission, "ImageComplete", "COMPLETE", 40, {0.5f, 0.5f}, {1400, 50}, {240, 60})->gameObject();
+        anim->imagesToAnim[2] = &uibuild::label(endMission, "ProgressSaved", "PROGRESS SAVED", 24, {0.5f, 0.5f}, {0, -10}, {400, 36})->gameObject();
+        auto* summary = managers->addComponent<EndMissionSummary>();
+        summary->panel = endMission;
+        summary->distance = uibuild::label(endMission, "Distance", "", 20, {0.5f, 0.5f}, {-226, -62}, {220, 30});
+        summary->drivingTime = uibuild::label(endMission, "DrivingTime", "", 20, {0.5f, 0.5f}, {0, -62}, {220, 30});
+        summary->totalKm = uibuild::label(endMission, "TotalKm", "", 20, {0.5f, 0.5f}, {226, -62}, {220, 30});
+        summary->totalKm.get()->setColour(kAccent);
     }
     GameObject* map = &uibuild::rect(pause, "Map", {0.5f, 0.5f}, {0, 0}, {1416, 782})->gameObject();
     auto* hudPause = pause->addComponent<HUDPause>();
