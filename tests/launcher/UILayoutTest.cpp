@@ -85,7 +85,7 @@ void expectPlayable(const json& list, const Size& size, const std::string& where
 TEST(UILayout, TheGarageFitsEverySize) {
     for (const Size& size : kSizes) {
         const std::string where = "garage " + std::to_string(size.width) + "x" + std::to_string(size.height);
-        const json list = dumpAfter(size, "--scene GameScene --frames 150", "garage");
+        const json list = dumpAfter(size, "--scene GameScene --frames 120", "garage");
         expectPlayable(list, size, where);
         bool play = false;
         for (const json& e : list) play = play || (e.at("path") == "/HUDS/Huds/MenuDefault/Play" && e.at("clickable"));
@@ -95,8 +95,8 @@ TEST(UILayout, TheGarageFitsEverySize) {
 
 TEST(UILayout, TheDrivingHudFitsEverySize) {
     const fs::path script = writeScript("hud", "2.5 press /HUDS/Huds/MenuDefault/Trucks/mechurban\n"
-                                               "4.5 press /HUDS/Huds/MenuDefault/Play\n"
-                                               "7.5 quit\n");
+                                               "3.5 press /HUDS/Huds/MenuDefault/Play\n"
+                                               "5.0 quit\n");
     for (const Size& size : kSizes) {
         const std::string where = "driving " + std::to_string(size.width) + "x" + std::to_string(size.height);
         const json list = dumpAfter(size, "--scene GameScene --script " + script.string(), "hud");
