@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/render/VirtualDisplay.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -105,5 +107,49 @@ TEST(UILayout, TheDrivingHudFitsEverySize) {
         for (const json& e : list) reset = reset || (e.at("path") == "/HUDS/Huds/GameHUD/ButtonReset" && e.at("clickable"));
         EXPECT_TRUE(reset) << where << ": the driving HUD is up";
     }
+    fs::remove(script);
+}
+
+namespace {
+
+nlohmann::json readPrefs(const fs::path& dir) {
+    std::ifstream in(dir / "prefs.json");
+    return json::parse(in, nullptr, false);
+}
+
+int prefInt(const json& prefs, const char* key) {
+    return prefs.contains(key) ? prefs.at(key).at("value").get<int>() : -1;
+}
+
+}  // namespace
+
+// On a small display the window opens inside it; the size and place a player leaves are where the
+// next played run opens.
+TEST(UILayout, TheWindowFitsTheDisplayAndOpensWhereItWasLeft) {
+    if (!engine::VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
+    engine::VirtualDisplay display(800, 600);
+    ASSERT_TRUE(display.isRunning());
+    const fs::path dir = fs::temp_directory_path() / ("haulier-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = writeScript("window", "1.0 quit\n");
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(HAULIER_DESKTOP_EXE) + " --prefs-dir " +
+                            dir.string() + " --scene GameScene --script " + script.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    json prefs = readPrefs(dir);
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_LE(prefInt(prefs, "WindowWidth"), 800);
+    EXPECT_LE(prefInt(prefs, "WindowHeight"), 600);
+    EXPECT_GT(prefInt(prefs, "WindowWidth"), 0);
+    EXPECT_EQ(prefInt(prefs, "WindowFullscreen"), 0);
+
+    // A window the player moved and sized comes back there.
+    const struct { const char* key; int value; } left[] = {{"WindowWidth", 700}, {"WindowHeight", 500}, {"WindowX", 30}, {"WindowY", 40}};
+    for (const auto& l : left) prefs[l.key] = {{"type", "int"}, {"value", l.value}};
+    std::ofstream(dir / "prefs.json") << prefs.dump();
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    prefs = readPrefs(dir);
+    for (const auto& l : left) EXPECT_EQ(prefInt(prefs, l.key), l.value) << l.key;
+    fs::remove_all(dir);
     fs::remove(script);
 }
