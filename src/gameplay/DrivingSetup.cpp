@@ -14,6 +14,7 @@
 #include "controls/VehicleStandardInput.h"
 #include "controls/camera/VehicleCameraController.h"
 #include "gameplay/GameController.h"
+#include "gameplay/HandbrakeButtonLook.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
@@ -67,8 +68,17 @@ HoldButton* holdButton(GameObject* parent, const char* name, const char* text, v
     Text* t = uibuild::label(&img->gameObject(), "Text", text, std::min(size.y * 0.42f, size.x * 0.22f), {0.5f, 0.5f}, {0, 0}, size);
     t->setColour({0.08f, 0.08f, 0.08f, 1.0f});
     auto* h = img->gameObject().addComponent<HoldButton>();
-    h->onDown = std::move(down);
-    h->onUp = std::move(up);
+    // Held, the control darkens, so a finger on it can tell it took the press.
+    Ref<UIImage> face = img;
+    const vec4 held{colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f, colour.a};
+    h->onDown = [face, held, down = std::move(down)] {
+        if (UIImage* f = face.get()) f->setColour(held);
+        if (down) down();
+    };
+    h->onUp = [face, colour, up = std::move(up)] {
+        if (UIImage* f = face.get()) f->setColour(colour);
+        if (up) up();
+    };
     return h;
 }
 
@@ -88,11 +98,16 @@ void buildFuelGauge(GameObject* hud) {
 void buildHandbrake(GameObject* hud, AxisButtonsControler* pedals) {
     UIImage* img = uibuild::panel(hud, "HandBrake", {1.0f, 0.5f}, {-70, 40}, {110, 56}, kPanel);
     GameObject* o = &img->gameObject();
-    // Released: a green "P" picture; applied: the red frame shows through.
+    // Released: a dark frame round a green-grey plate; applied: the whole face turns red.
+    UIImage* applied = uibuild::panel(o, "Applied", {0.5f, 0.5f}, {0, 0}, {110, 56}, kRed);
+    applied->setRaycastTarget(false);
+    applied->gameObject().setActive(false);
     UIImage* released = uibuild::panel(o, "Released", {0.5f, 0.5f}, {0, 0}, {104, 50}, {0.20f, 0.30f, 0.22f, 1.0f});
     released->setRaycastTarget(false);
     uibuild::label(o, "Text", "(P) BRAKE", 17, {0.5f, 0.5f}, {0, 0}, {110, 56})->setColour(kText);
-    img->setColour(kRed);
+    auto* look = o->addComponent<HandbrakeButtonLook>();
+    look->released = &released->gameObject();
+    look->applied = &applied->gameObject();
     auto* toggle = o->addComponent<Toggle>();
     toggle->setIsOnWithoutNotify(false);
     auto* hb = o->addComponent<ToggleHandBrake>();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/ui/FontTextLayout.h"
 #include "platform/ui/Press.h"
+#include "platform/ui/UIDump.h"
 #include "toolkit/VXTools.h"
 #include "traffic/TrafficStats.h"
 
@@ -31,8 +33,38 @@ double clockSeconds() {
 
 Game::Game(LaunchOptions options) : options_(std::move(options)) {}
 
+void Game::rememberWindow() {
+    if (!window_ || !rememberWindow_) return;
+    engine::Prefs& prefs = engine_->prefs();
+    prefs.setInt(kWindowFullscreenKey, window_->isFullscreen() ? 1 : 0);
+    // A fullscreen window's size is the display's: keep the windowed one for next time.
+    if (window_->isFullscreen()) return;
+    const glm::ivec2 size = window_->windowSize();
+    const glm::ivec2 at = window_->position();
+    if (size.x <= 0 || size.y <= 0) return;
+    prefs.setInt(kWindowWidthKey, size.x);
+    prefs.setInt(kWindowHeightKey, size.y);
+    prefs.setInt(kWindowXKey, at.x);
+    prefs.setInt(kWindowYKey, at.y);
+}
+
+bool Game::writeUIDump(const std::filesystem::path& path) {
+    const std::string json = engine::uiDumpJson(engine::dumpVisibleUI(ui_->screenSize()));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << json << '\n';
+    out.close();
+    if (!out) {
+        engine::Log::error("--ui-dump: cannot write " + path.string());
+        return false;
+    }
+    return true;
+}
+
 Game::~Game() {
-    if (engine_ && !savedAtEnd_) engine_->prefs().save();
+    if (engine_ && !savedAtEnd_) {
+        rememberWindow();
+        engine_->prefs().save();
+    }
     // Systems go first; components that outlive them find none and skip releasing.
     uiBridge_.reset();
     ui_.reset();
@@ -50,6 +82,26 @@ Game::~Game() {
 
 bool Game::openWindow() {
     engine::WindowSettings settings;
+    // Fixed runs (screenshots, frame counts) never read the remembered window, so they replay.
+    const bool played = options_.frames < 0 && options_.screenshot.empty();
+    engine::Prefs& prefs = engine_->prefs();
+    if (options_.windowWidth > 0) {
+        settings.width = options_.windowWidth;
+        settings.height = options_.windowHeight;
+    } else {
+        settings.fitDisplay = true;
+        if (played && prefs.getInt(kWindowWidthKey) > 0 && prefs.getInt(kWindowHeightKey) > 0) {
+            settings.width = prefs.getInt(kWindowWidthKey);
+            settings.height = prefs.getInt(kWindowHeightKey);
+        }
+    }
+    if (played && prefs.hasKey(kWindowXKey) && prefs.hasKey(kWindowYKey)) {
+        settings.hasPosition = true;
+        settings.x = prefs.getInt(kWindowXKey);
+        settings.y = prefs.getInt(kWindowYKey);
+    }
+    settings.fullscreen = played && prefs.getInt(kWindowFullscreenKey) == 1;
+    rememberWindow_ = played;
     window_ = std::make_unique<engine::Window>(settings);
     if (!window_->isOpen()) {
         engine::Log::error("cannot open the game window (is there a display?); use --headless to run without one");
@@ -99,7 +151,10 @@ bool Game::start() {
     // Headroom: the engine, the radio and the horn together stay below full scale.
     audio_->audio().setMasterVolume(0.5f);
     if (options_.headless) {
-        render_ = std::make_unique<engine::RenderSystem>(*engine_, std::make_unique<engine::NullRenderer>());
+        const glm::ivec2 size = options_.windowWidth > 0 ? glm::ivec2(options_.windowWidth, options_.windowHeight)
+                                                         : glm::ivec2(1280, 720);
+        render_ = std::make_unique<engine::RenderSystem>(*engine_, std::make_unique<engine::NullRenderer>(), size);
+        input_->input().setScreenSize(size);
     } else {
         if (!openWindow()) return false;
         input_->openDevices();
@@ -113,6 +168,10 @@ bool Game::start() {
     if (options_.headless && options_.screenWidth > 0) {
         engine_->device().screenWidth = options_.screenWidth;
         engine_->device().screenHeight = options_.screenHeight;
+    } else if (options_.headless && options_.windowWidth > 0) {
+        // A headless window fills its display.
+        engine_->device().screenWidth = options_.windowWidth;
+        engine_->device().screenHeight = options_.windowHeight;
     }
     if (options_.quality >= 0) engine_->quality().setLevel(options_.quality, true);
     startUI();
@@ -214,6 +273,8 @@ int Game::run() {
         return 1;
     }
     while (!finished()) stepFrame();
+    if (!options_.uiDump.empty() && !writeUIDump(options_.uiDump)) return 1;
+    rememberWindow();
     engine_->prefs().save();
     savedAtEnd_ = true;
     if (!options_.audioOut.empty() && !audio_->writeRecording(options_.audioOut.string())) return 1;

@@ -42,6 +42,15 @@ private:
     void startUI();
     void pumpWindow();
     bool writeScreenshot(const std::filesystem::path& path);
+    bool writeUIDump(const std::filesystem::path& path);
+    // Keeps the window's size, position and fullscreen state for the next played run.
+    void rememberWindow();
+
+    static constexpr const char* kWindowWidthKey = "WindowWidth";
+    static constexpr const char* kWindowHeightKey = "WindowHeight";
+    static constexpr const char* kWindowXKey = "WindowX";
+    static constexpr const char* kWindowYKey = "WindowY";
+    static constexpr const char* kWindowFullscreenKey = "WindowFullscreen";
 
     LaunchOptions options_;
     engine::FolderLock prefsLock_;
@@ -58,6 +67,7 @@ private:
     double lastFrameClock_ = 0.0;
     bool audioPausedByFocus_ = false;
     bool savedAtEnd_ = false;
+    bool rememberWindow_ = false;
     long frames_ = 0;
 };
 

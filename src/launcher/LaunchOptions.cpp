@@ -12,13 +12,26 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "1920x1080": both sides whole numbers from 1 to 16384.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 std::string usage() {
     return "usage: haulier [--headless] [--frames N] [--seconds S] [--seed N] [--prefs-dir DIR]\n"
            "               [--script FILE] [--scene NAME] [--log-level debug|info|warning|error|off]\n"
            "               [--screenshot PATH] [--autopilot] [--fps N] [--audio-out FILE]\n"
-           "               [--quality 0-5] [--screen WIDTHxHEIGHT] [--clock now|\"YYYY-MM-DD HH:MM\"]\n";
+           "               [--quality 0-5] [--screen WIDTHxHEIGHT] [--clock now|\"YYYY-MM-DD HH:MM\"]\n"
+           "               [--size WIDTHxHEIGHT] [--ui-dump FILE]\n";
 }
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -117,12 +130,25 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
         } else if (a == "--screen") {
             const std::string* v = value("--screen");
             if (!v) return std::nullopt;
-            const std::size_t x = v->find('x');
-            if (x == std::string::npos || !parseNumber(v->substr(0, x), o.screenWidth) ||
-                !parseNumber(v->substr(x + 1), o.screenHeight) || o.screenWidth <= 0 || o.screenHeight <= 0) {
+            if (!parseSize(*v, o.screenWidth, o.screenHeight)) {
                 error = "--screen: not a size like 1920x1080: " + *v;
                 return std::nullopt;
             }
+        } else if (a == "--size") {
+            const std::string* v = value("--size");
+            if (!v) return std::nullopt;
+            if (!parseSize(*v, o.windowWidth, o.windowHeight)) {
+                error = "--size: not a window size like 1280x720: " + *v;
+                return std::nullopt;
+            }
+        } else if (a == "--ui-dump") {
+            const std::string* v = value("--ui-dump");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--ui-dump: the file name is empty";
+                return std::nullopt;
+            }
+            o.uiDump = *v;
         } else if (a == "--log-level") {
             const std::string* v = value("--log-level");
             if (!v) return std::nullopt;

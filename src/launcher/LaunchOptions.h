@@ -25,8 +25,11 @@ struct LaunchOptions {
     bool autopilot = false;
     std::optional<int> fps;          // window frame-rate cap, 0 uncapped; wins over the stored setting
     int quality = -1;             // 0..5 fixes the graphics quality; -1: the automatic choice
-    int screenWidth = 0;          // headless: the screen size the automatic quality reads; 0: the reference
+    int screenWidth = 0;          // headless: the display size the automatic quality judges; 0: the --size, else the reference
     int screenHeight = 0;
+    int windowWidth = 0;          // --size: the window (headless: the screen the UI lays out on); 0: fit the display
+    int windowHeight = 0;
+    std::filesystem::path uiDump;    // at exit, every visible UI element as JSON
     std::optional<LocalDateTime> clock;  // --clock "YYYY-MM-DD HH:MM": the device clock stands there
     bool systemClock = false;            // --clock now
     bool showHelp = false;

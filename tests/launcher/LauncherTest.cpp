@@ -73,6 +73,9 @@ TEST(Launcher, BadArgumentsAreNamed) {
         {{"--quality", "high"}, "high"},
         {{"--screen", "1920"}, "1920"},
         {{"--screen", "0x600"}, "0x600"},
+        {{"--size", "800"}, "800"},
+        {{"--size", "800x-6"}, "800x-6"},
+        {{"--ui-dump", ""}, "--ui-dump"},
     };
     for (const Case& c : cases) {
         std::string error;

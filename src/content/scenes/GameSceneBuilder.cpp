@@ -28,6 +28,8 @@
 #include "gameplay/DescriptionController.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HUDMissionsDropdownButtons.h"
+#include "gameplay/MissionRowHighlight.h"
+#include "gameplay/EndMissionSummary.h"
 #include "gameplay/HUDPause.h"
 #include "gameplay/HUDTruckReload.h"
 #include "gameplay/MenuController.h"
@@ -87,6 +89,7 @@ const char* const kCargoPictures[] = {"Caixas", "Carro", "Construcao", "Containe
 const vec4 kAccent{0.95f, 0.62f, 0.12f, 1.0f};
 const vec4 kDark{0.06f, 0.08f, 0.11f, 0.86f};
 const vec4 kRow{0.14f, 0.17f, 0.22f, 0.95f};
+const vec4 kPickedRow{0.2f, 0.34f, 0.5f, 1.0f};
 
 vec3 readVec3(const json& j, vec3 fallback = vec3(0.0f)) {
     if (!j.is_array() || j.size() != 3) return fallback;
@@ -172,13 +175,13 @@ void buildParking(const json& places, GameObject& terrain, GameObject& parking) 
 }
 
 GameObject* truckEntry(GameObject* list, const trucks::Entry& e, int row, PlayControl* play, bool isDefault) {
-    Button* b = uibuild::button(list, std::string(e.id), "", {0.5f, 1.0f}, {0, -58.0f - row * 47.0f}, {300, 43});
+    Button* b = uibuild::button(list, std::string(e.id), "", {0.5f, 1.0f}, {0, -58.0f - row * 47.0f}, {324, 43});
     GameObject* entry = &b->gameObject();
     b->getComponent<UIImage>()->setColour(kRow);
     entry->transform().find("Text")->gameObject().setActive(false);
     UIImage* marker = uibuild::panel(entry, "Selected", {0.0f, 0.5f}, {4, 0}, {8, 43}, kAccent);
-    Text* title = uibuild::label(entry, "Title", "", 15, {0.5f, 0.5f}, {8, 8}, {276, 20}, UIAnchor::MiddleLeft);
-    Text* desc = uibuild::label(entry, "Description", "", 11, {0.5f, 0.5f}, {8, -11}, {276, 16}, UIAnchor::MiddleLeft);
+    Text* title = uibuild::label(entry, "Title", "", 15, {0.5f, 0.5f}, {8, 8}, {300, 20}, UIAnchor::MiddleLeft);
+    Text* desc = uibuild::label(entry, "Description", "", 11, {0.5f, 0.5f}, {8, -11}, {300, 16}, UIAnchor::MiddleLeft);
     title->setWrap(false);
     desc->setWrap(false);
     desc->setColour({0.75f, 0.78f, 0.8f, 1.0f});
@@ -198,7 +201,11 @@ GameObject* truckEntry(GameObject* list, const trucks::Entry& e, int row, PlayCo
 
 void buildMissionList(GameObject* menu, SetupMissionsByTruck*& listOut, MenuController* menuController) {
     World& w = world();
-    UIImage* frame = uibuild::panel(menu, "Missions", {1.0f, 0.5f}, {-210, 10}, {380, 600}, kDark);
+    // Right column, below the player panel and above PLAY, whatever the screen's height.
+    UIImage* frame = uibuild::panel(menu, "Missions", {1.0f, 1.0f}, {-10, -124}, {380, 0}, kDark);
+    RectTransform* frameRect = frame->gameObject().getComponent<RectTransform>();
+    frameRect->setAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
+    frameRect->setSizeDelta({380.0f, -(124.0f + 94.0f)});
     GameObject* missions = &frame->gameObject();
     auto* scroll = missions->addComponent<ScrollRect>();
     scroll->horizontal = false;
@@ -232,6 +239,10 @@ void buildMissionList(GameObject* menu, SetupMissionsByTruck*& listOut, MenuCont
             if (HUDMissionsDropdownButtons* d = ref.get()) d->DoDropdown();
         });
         click->getComponent<UIImage>()->setColour(kRow);
+        auto* highlight = buttonObject->addComponent<MissionRowHighlight>();
+        highlight->row = click->getComponent<UIImage>();
+        highlight->plain = kRow;
+        highlight->picked = kPickedRow;
         click->gameObject().transform().find("Text")->gameObject().getComponent<Text>()->setColour({0.96f, 0.96f, 0.94f, 1});
         uibuild::panel(buttonObject, "Enabled", {1.0f, 0.5f}, {-14, 0}, {10, 10}, kAccent)->setRaycastTarget(false);
         UIImage* off = uibuild::panel(buttonObject, "Disabled", {0.5f, 0.5f}, {0, 0}, {356, 44}, {0, 0, 0, 0.55f});
@@ -241,11 +252,14 @@ void buildMissionList(GameObject* menu, SetupMissionsByTruck*& listOut, MenuCont
         UIImage* panel = uibuild::panel(content, std::string("Description") + station, {0.5f, 1.0f}, {0, 0}, {356, 112},
                                         {0.1f, 0.12f, 0.16f, 0.95f});
         GameObject* d = &panel->gameObject();
-        uibuild::label(d, "DestinoLabel", "DESTINATION", 12, {0.0f, 1.0f}, {90, -18}, {160, 18}, UIAnchor::MiddleLeft)
+        highlight->description = d;
+        // Texts on the left, the cargo picture in its own column on a light tile.
+        uibuild::label(d, "DestinoLabel", "DESTINATION", 12, {0.0f, 1.0f}, {14, -14}, {226, 18}, UIAnchor::MiddleLeft)
             ->setColour({0.7f, 0.72f, 0.75f, 1});
-        uibuild::label(d, "Destino", "", 22, {0.0f, 1.0f}, {90, -42}, {160, 28}, UIAnchor::MiddleLeft)->setColour(kAccent);
-        uibuild::label(d, "Distancia", "", 18, {0.0f, 1.0f}, {90, -74}, {160, 24}, UIAnchor::MiddleLeft);
-        UIImage* cargo = uibuild::panel(d, "Carga", {1.0f, 0.5f}, {-70, 0}, {96, 96}, vec4(1.0f));
+        uibuild::label(d, "Destino", "", 22, {0.0f, 1.0f}, {14, -38}, {226, 28}, UIAnchor::MiddleLeft)->setColour(kAccent);
+        uibuild::label(d, "Distancia", "", 18, {0.0f, 1.0f}, {14, -72}, {226, 24}, UIAnchor::MiddleLeft);
+        uibuild::panel(d, "CargoTile", {1.0f, 0.5f}, {-8, 0}, {100, 100}, {0.82f, 0.85f, 0.88f, 1.0f})->setRaycastTarget(false);
+        UIImage* cargo = uibuild::panel(d, "Carga", {1.0f, 0.5f}, {-10, 0}, {96, 96}, vec4(1.0f));
         cargo->setRaycastTarget(false);
         d->addComponent<DescriptionController>();
     }
@@ -328,9 +342,10 @@ void buildGameScene(Scene& scene) {
     buildPlayerPanel(menu);
 
     auto* menuController = managers->addComponent<MenuController>();
-    UIImage* trucksFrame = uibuild::panel(menu, "Trucks", {0.0f, 0.5f}, {170, 10}, {320, 670}, kDark);
+    // The garage keeps to the screen's edges so the truck shows between the panels.
+    UIImage* trucksFrame = uibuild::panel(menu, "Trucks", {0.0f, 1.0f}, {10, -10}, {344, 670}, kDark);
     uibuild::label(&trucksFrame->gameObject(), "Header", "TRUCKS", 22, {0.5f, 1.0f}, {0, -20}, {300, 30})->setColour(kAccent);
-    Button* play = uibuild::button(menu, "Play", "PLAY", {0.5f, 0.0f}, {-130, 60}, {240, 64});
+    Button* play = uibuild::button(menu, "Play", "PLAY", {1.0f, 0.0f}, {-10, 20}, {380, 64});
     auto* playControl = play->gameObject().addComponent<PlayControl>();
     Ref<PlayControl> playRef = playControl;
     play->onClick().addListener([playRef] {
@@ -341,7 +356,8 @@ void buildGameScene(Scene& scene) {
         truckEntry(&trucksFrame->gameObject(), e, row++, playControl, e.id == "peperbelt386");
     SetupMissionsByTruck* list = nullptr;
     buildMissionList(menu, list, menuController);
-    uibuild::label(menu, "Brand", "HAULIER", 34, {0.5f, 1.0f}, {-130, -36}, {340, 50})->setColour(kAccent);
+    // Centred over the gap between the truck list and the right column.
+    uibuild::label(menu, "Brand", "HAULIER", 34, {0.5f, 1.0f}, {-18, -12}, {300, 50})->setColour(kAccent);
     UIImage* startFade = uibuild::panel(menu, "StartFade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 1});
     startFade->setRaycastTarget(false);
     auto* startGroup = startFade->gameObject().addComponent<CanvasGroup>();
@@ -356,7 +372,11 @@ void buildGameScene(Scene& scene) {
     GameObject* minimapObject = &uibuild::rect(hud, "Minimap", {0.0f, 0.0f}, {130, 110}, {220, 180})->gameObject();
     auto* minimap = minimapObject->addComponent<VXMinimap>();
     buildMinimap(*minimap, *minimapObject);
-    GameObject* reload = &uibuild::label(hud, "TruckReload", "TRUCK RESET", 26, {0.5f, 0.5f}, {0, 120}, {400, 40})->gameObject();
+    // A dark plate under the words, so they read over a bright sky or road.
+    UIImage* reloadPlate = uibuild::panel(hud, "TruckReload", {0.5f, 0.5f}, {0, 120}, {320, 52}, kDark);
+    reloadPlate->setRaycastTarget(false);
+    uibuild::label(&reloadPlate->gameObject(), "Text", "TRUCK RESET", 26, {0.5f, 0.5f}, {0, 0}, {300, 40})->setColour(kAccent);
+    GameObject* reload = &reloadPlate->gameObject();
     reload->setActive(false);
     w.createObject("TruckReload")->addComponent<HUDTruckReload>()->texto = reload;
     driving::buildDrivingHUD(*hud);
@@ -392,11 +412,19 @@ void buildGameScene(Scene& scene) {
     autoWindow->transform().setAsFirstSibling();
     GameObject* endMission = hiddenPanel(hudsRoot, "MenuEndMission", "WELL DRIVEN");
     {
+        // Wide enough for the two words where their slide stops (about 205 px either side).
+        endMission->getComponent<RectTransform>()->setSizeDelta({720, 400});
         // The two words slide in from the sides; the saved-progress line blinks.
         auto* anim = endMission->addComponent<AnimHudEndMission>();
-        anim->imagesToAnim[0] = &uibuild::label(endMission, "ImageMission", "MISSION", 40, {0.5f, 0.5f}, {-1400, 30}, {240, 60})->gameObject();
-        anim->imagesToAnim[1] = &uibuild::label(endMission, "ImageComplete", "COMPLETE", 40, {0.5f, 0.5f}, {1400, 30}, {240, 60})->gameObject();
-        anim->imagesToAnim[2] = &uibuild::label(endMission, "ProgressSaved", "PROGRESS SAVED", 24, {0.5f, 0.5f}, {0, -40}, {400, 40})->gameObject();
+        anim->imagesToAnim[0] = &uibuild::label(endMission, "ImageMission", "MISSION", 40, {0.5f, 0.5f}, {-1400, 50}, {240, 60})->gameObject();
+        anim->imagesToAnim[1] = &uibuild::label(endMission, "ImageComplete", "COMPLETE", 40, {0.5f, 0.5f}, {1400, 50}, {240, 60})->gameObject();
+        anim->imagesToAnim[2] = &uibuild::label(endMission, "ProgressSaved", "PROGRESS SAVED", 24, {0.5f, 0.5f}, {0, -10}, {400, 36})->gameObject();
+        auto* summary = managers->addComponent<EndMissionSummary>();
+        summary->panel = endMission;
+        summary->distance = uibuild::label(endMission, "Distance", "", 20, {0.5f, 0.5f}, {-226, -62}, {220, 30});
+        summary->drivingTime = uibuild::label(endMission, "DrivingTime", "", 20, {0.5f, 0.5f}, {0, -62}, {220, 30});
+        summary->totalKm = uibuild::label(endMission, "TotalKm", "", 20, {0.5f, 0.5f}, {226, -62}, {220, 30});
+        summary->totalKm.get()->setColour(kAccent);
     }
     GameObject* map = &uibuild::rect(pause, "Map", {0.5f, 0.5f}, {0, 0}, {1416, 782})->gameObject();
     auto* hudPause = pause->addComponent<HUDPause>();

@@ -164,7 +164,7 @@ void buildSettingsScreens(GameController& controller, GameObject& garageMenu, Ga
     if (controls) buildControls(controller, *controls);
     if (quality) buildQuality(controller, *quality);
 
-    uibuild::button(&garageMenu, "Options", "OPTIONS", {0.5f, 0.0f}, {-130, 140}, {240, 56},
+    uibuild::button(&garageMenu, "Options", "OPTIONS", {0.5f, 0.0f}, {-18, 20}, {200, 48},
                     call(controller, &GameController::ShowMenuOptions));
     uibuild::button(&pausePanel, "Options", "OPTIONS", {0.5f, 0.0f}, {100, 50}, {220, 56},
                     call(controller, &GameController::ShowMenuOptions));

@@ -1,10 +1,34 @@
 #include "platform/render/Window.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
 
 namespace engine {
+namespace {
+
+// The size scaled down to fit inside the usable bounds (the desktop less its panels).
+glm::ivec2 fitted(glm::ivec2 size, const SDL_Rect& bounds) {
+    const float sx = bounds.w / static_cast<float>(size.x);
+    const float sy = bounds.h / static_cast<float>(size.y);
+    const float s = std::min({1.0f, sx, sy});
+    return {std::max(320, static_cast<int>(size.x * s)), std::max(240, static_cast<int>(size.y * s))};
+}
+
+bool onSomeDisplay(int x, int y) {
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w - 64 && y < r.y + r.h - 64) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 Window::Window(const WindowSettings& s) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -19,7 +43,12 @@ Window::Window(const WindowSettings& s) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    glm::ivec2 size{std::max(1, s.width), std::max(1, s.height)};
+    SDL_Rect usable{};
+    if (s.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) size = fitted(size, usable);
+    const bool placed = s.hasPosition && onSomeDisplay(s.x, s.y);
+    window_ = SDL_CreateWindow(s.title.c_str(), placed ? s.x : SDL_WINDOWPOS_CENTERED, placed ? s.y : SDL_WINDOWPOS_CENTERED,
+                               size.x, size.y, flags);
     if (!window_) {
         Log::error(std::string("window: cannot create: ") + SDL_GetError());
         return;
@@ -58,6 +87,12 @@ glm::ivec2 Window::windowSize() const {
     int w = 0, h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
     return {w, h};
+}
+
+glm::ivec2 Window::position() const {
+    int x = 0, y = 0;
+    if (window_) SDL_GetWindowPosition(window_, &x, &y);
+    return {x, y};
 }
 
 glm::ivec2 Window::displaySize() const {

@@ -16,6 +16,12 @@ struct WindowSettings {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // for screenshot runs
+    // Shrinks the size to fit the display's usable area (keeping the aspect) when it is larger.
+    bool fitDisplay = false;
+    // Where the window opens; centred when unset or off every display.
+    bool hasPosition = false;
+    int x = 0;
+    int y = 0;
 };
 
 // An SDL window with an OpenGL 3.3 core context current on the calling thread.
@@ -31,6 +37,8 @@ public:
     // Drawable size in pixels (differs from the window size on high-density screens).
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;
+    // The top-left corner on the desktop.
+    glm::ivec2 position() const;
     // The size of the display the window is on, whatever the window's own size.
     glm::ivec2 displaySize() const;
     void setFullscreen(bool on);
