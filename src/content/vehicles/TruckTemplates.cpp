@@ -430,8 +430,8 @@ GameObject* buildTruck(World& w, const TruckTuning& t, const TruckStyle& s) {
     // Lamps, direct children of the root.
     GameObject* head = addLamp(*root, "[LIGHT_FRONT]", id + "-lamp-front", Finish::HeadLamp, false, lamps.front);
     // Pools of light on the road ahead, near and far; a red glow behind while braking.
-    addLampLight(*head, {0.0f, 2.0f, 7.0f}, {1.0f, 0.93f, 0.78f}, 2.4f, 14.0f);
-    addLampLight(*head, {0.0f, 3.0f, 17.0f}, {1.0f, 0.93f, 0.78f}, 1.8f, 16.0f);
+    addLampLight(*head, {0.0f, 2.0f, 8.0f}, {1.0f, 0.93f, 0.78f}, 4.0f, 15.0f);
+    addLampLight(*head, {0.0f, 3.5f, 20.0f}, {1.0f, 0.93f, 0.78f}, 3.5f, 20.0f);
     addLamp(*root, "[LIGHT_REAR]", id + "-lamp-rear", Finish::RearLamp, false, lamps.rear);
     GameObject* brakeLamp = addLamp(*root, "[LIGHT_BRAKE]", id + "-lamp-brake", Finish::BrakeLamp, false, lamps.brake);
     addLampLight(*brakeLamp, {0.0f, 1.0f, -l.length - 1.2f}, {1.0f, 0.1f, 0.06f}, 1.2f, 4.0f);
