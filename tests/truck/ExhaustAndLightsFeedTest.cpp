@@ -5,6 +5,8 @@
 #include "sound/ExhaustEvents.h"
 #include "sound/VXSoundManager.h"
 #include "truck/ExaustScript.h"
+#include "truck/NitroMothafocka.h"
+#include "truck/VehicleExhaustController.h"
 #include "truck/VehicleLightsController.h"
 
 using namespace engine;
@@ -94,6 +96,54 @@ TEST_F(Exhaust, OnlyALightThrottleInFirstGearPullsAwayWithALongPuff) {
             EXPECT_LE(stack->ctdMax, 109.0f);
         }
     }
+}
+
+TEST_F(Exhaust, APuffLastsAsLongAtThirtyFramesASecond) {
+    engine.time().targetFrameRate = 30;
+    stack->startBoost(0.0f);
+    const float length = stack->ctdMax;
+    engine.stepFrames(static_cast<int>(length / 2.0f));
+    EXPECT_TRUE(stack->boostSmoke) << "still puffing just before its end";
+    engine.stepFrames(2);
+    EXPECT_FALSE(stack->boostSmoke) << length << " frames at 60 a second take half as many at 30";
+}
+
+TEST_F(LightsFeed, AStandingVehicleBlowsNoExhaustAndTheThrottleScalesIt) {
+    GameObject* car = engine.world().createObject("Car");
+    car->addComponent<Rigidbody>();
+    auto* vehicle = car->addComponent<VehicleController>();
+    auto* pipe = engine.world().createObject("Pipe", &car->transform())->addComponent<ParticleSystem>();
+    auto* exhaust = car->addComponent<VehicleExhaustController>();
+    exhaust->Exhausts = {Ref<ParticleSystem>(pipe)};
+    engine.stepFrames(1);
+    EXPECT_FLOAT_EQ(pipe->settings.lifetime, 0.15f);
+    EXPECT_FLOAT_EQ(pipe->settings.rate, 0.0f);
+    vehicle->setInputs({0.0f, 1.0f, 0.0f, 0.0f});
+    engine.stepFrames(1);
+    EXPECT_FLOAT_EQ(pipe->settings.rate, 120.0f);
+}
+
+TEST_F(LightsFeed, DeveloperForcesPushOnlyAMovingBodyAndLiftIt) {
+    road();
+    GameObject* box = engine.world().createObject("Box");
+    box->setLayer(layers::PlayerTruck);
+    box->transform().setPosition({0, 0.6f, 0});
+    box->addComponent<BoxCollider>()->size = {2, 1, 4};
+    auto* body = box->addComponent<Rigidbody>();
+    body->mass = 100.0f;
+    box->addComponent<NitroMothafocka>();
+    engine.stepFrames(30);
+    input().pressKey(Key::N);
+    engine.stepFrames(10);
+    EXPECT_LT(glm::length(body->velocity()), 0.05f) << "at rest there is no direction to push along";
+    input().releaseKey(Key::N);
+    input().pressKey(Key::J);
+    engine.stepFrames(10);
+    EXPECT_GT(body->velocity().y, 1.0f) << "lifted";
+    input().releaseKey(Key::J);
+    input().pressKey(Key::M);
+    engine.stepFrames(6);
+    EXPECT_LT(glm::length(body->velocity()), 0.5f) << "all but stopped";
 }
 
 }  // namespace
