@@ -124,15 +124,17 @@ TEST_F(LightsFeed, AStandingVehicleBlowsNoExhaustAndTheThrottleScalesIt) {
 }
 
 TEST_F(LightsFeed, DeveloperForcesPushOnlyAMovingBodyAndLiftIt) {
-    road();
+    // Floating, so that at rest its velocity is exactly zero.
     GameObject* box = engine.world().createObject("Box");
     box->setLayer(layers::PlayerTruck);
-    box->transform().setPosition({0, 0.6f, 0});
+    box->transform().setPosition({0, 5.0f, 0});
     box->addComponent<BoxCollider>()->size = {2, 1, 4};
     auto* body = box->addComponent<Rigidbody>();
     body->mass = 100.0f;
     box->addComponent<NitroMothafocka>();
-    engine.stepFrames(30);
+    engine.stepFrames(1);
+    body->setUseGravity(false);
+    engine.stepFrames(5);
     input().pressKey(Key::N);
     engine.stepFrames(10);
     EXPECT_LT(glm::length(body->velocity()), 0.05f) << "at rest there is no direction to push along";

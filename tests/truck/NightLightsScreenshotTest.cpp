@@ -44,7 +44,7 @@ const Region kRig{380, 330, 1100, 640};        // the truck and trailer with the
 
 }  // namespace
 
-// One drive at night: the light switch pressed on and off, then the brake held.
+// One drive at night: the left indicator and the light switch pressed by their keys, then the brake held.
 TEST(NightLightsScreenshot, HeadlightsLightTheRoadAndBrakeLightsGlowRed) {
     if (!engine::VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
     engine::VirtualDisplay display;
@@ -74,7 +74,7 @@ TEST(NightLightsScreenshot, HeadlightsLightTheRoadAndBrakeLightsGlowRed) {
     std::ifstream summary(dir / "summary.json");
     std::string line;
     std::getline(summary, line);
-    EXPECT_NE(line.find("\"lights\":{\"brake\":true,\"hazard\":false,\"head\":false"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"lights\":{\"brake\":true,\"hazard\":false,\"head\":false,\"left\":true,\"reverse\":false,\"right\":false}"), std::string::npos) << line;
     EXPECT_NE(line.find("\"is_night\":true"), std::string::npos) << line;
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
