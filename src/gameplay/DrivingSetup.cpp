@@ -31,6 +31,8 @@
 #include "truck/HUDHandbrakeBlink.h"
 #include "truck/SteeringWheelRotate.h"
 #include "truck/ToggleHandBrake.h"
+#include "truck/LightsRunSummary.h"
+#include "truck/ToggleLights.h"
 #include "truck/TruckDiesel.h"
 #include "truck/TruckDrag.h"
 #include "truck/VXHudButtons.h"
@@ -188,11 +190,43 @@ void buildSteering(GameObject* hud) {
     rotate->joystick = stick;
 }
 
+// The light switch, the indicators and the hazards down the left edge. Each icon is the button's
+// lamp picture: steady for the headlights, blinking for the indicators.
+void buildLightButtons(GameObject* hud) {
+    GameObject* column = &uibuild::rect(hud, "Lights", {0.0f, 0.5f}, {20, 40}, {110, 236})->gameObject();
+    struct Row { const char* name; const char* text; float y; Key key; void (ToggleLights::*change)(); };
+    const Row rows[] = {{"Headlights", "LIGHTS", 94, Key::K, &ToggleLights::ChangeLight},
+                        {"IndicatorLeft", "< LEFT", 34, Key::Q, &ToggleLights::ChangeLeftLight},
+                        {"IndicatorRight", "RIGHT >", -26, Key::E, &ToggleLights::ChangeRightLight},
+                        {"Hazards", "HAZARD", -86, Key::Z, &ToggleLights::ChangeEmergencyLights}};
+    for (const Row& r : rows) {
+        UIImage* img = uibuild::panel(column, r.name, {0.0f, 0.5f}, {0, r.y}, {110, 52}, kPanel);
+        GameObject* o = &img->gameObject();
+        UIImage* icon = uibuild::panel(o, "Icon", {0.0f, 0.5f}, {8, 0}, {16, 16}, kAccent);
+        icon->setRaycastTarget(false);
+        uibuild::label(o, "Text", r.text, 16, {0.5f, 0.5f}, {10, 0}, {90, 48})->setColour(kText);
+        auto* toggle = o->addComponent<Toggle>();
+        toggle->setIsOnWithoutNotify(false);
+        auto* lights = o->addComponent<ToggleLights>();
+        lights->thisToggle = toggle;
+        lights->key = r.key;
+        lights->checkmarkLight = &icon->gameObject();
+        // The switch shows its state; an indicator's icon only lights while it blinks.
+        if (r.change == &ToggleLights::ChangeLight) toggle->setGraphic(icon);
+        else icon->gameObject().setActive(false);
+        Ref<ToggleLights> ref = lights;
+        auto change = r.change;
+        toggle->onValueChanged().addListener([ref, change](bool) {
+            if (ToggleLights* l = ref.get()) (l->*change)();
+        });
+    }
+}
+
 void buildKeyHints(GameObject* hud) {
     UIImage* frame = uibuild::panel(hud, "KeyboardHints", {0.5f, 0.0f}, {0, 34}, {900, 44}, kPanel);
     frame->setRaycastTarget(false);
     uibuild::label(&frame->gameObject(), "Text",
-                   "W/UP throttle   S/DOWN brake   CTRL+S reverse   A/D steer   B handbrake   R reset", 17,
+                   "W/UP throttle  S/DOWN brake  CTRL+S reverse  A/D steer  B handbrake  R reset  K lights  Q/E indicators  Z hazards", 14,
                    {0.5f, 0.5f}, {0, 0}, {880, 40})->setColour(kText);
 }
 
@@ -226,6 +260,7 @@ void attachDriverControls(GameObject& truck) {
 
 void buildDrivingHUD(GameObject& hud) {
     addRunSummaryFields();
+    truck::addLightsRunSummary();
     GameObject* root = &hud;
     const bool mobile = VXTools::isMobilePlatform();
     buildFuelGauge(root);
@@ -233,6 +268,7 @@ void buildDrivingHUD(GameObject& hud) {
     auto* pedals = pedalsObject->addComponent<AxisButtonsControler>();
     buildHandbrake(root, pedals);
     buildSideButtons(root);
+    buildLightButtons(root);
     if (mobile) {
         buildGear(root, {1.0f, 0.0f}, {-320, 20});
         buildPedals(root, pedals);

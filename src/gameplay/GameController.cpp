@@ -20,6 +20,8 @@
 #include "toolkit/VXTools.h"
 #include "truck/DieselControl.h"
 #include "truck/ToggleHandBrake.h"
+#include "truck/ToggleLights.h"
+#include "truck/VehicleLightsController.h"
 #include "truck/VolanteTrucksRotate.h"
 #include "weather/LightsShadowController.h"
 
@@ -135,10 +137,26 @@ void GameController::update() {
         if (auto* vehicle = rb->getComponent<VehicleController>()) {
             const VehicleInputs& in = vehicle->inputs();
             DieselControl::canLostDiesel = in.throttle > 0.0f && in.handbrake != 1.0f;
+            feedLights(in.throttle, in.brake);
         }
-        // The lights follow once the lights controller exists.
     }
     if (inGame && escapeWentDown()) ShowMenuPause();
+}
+
+// Reversing lights on full reverse throttle; brake lights while braking, but not when reversing.
+void GameController::feedLights(float throttle, float brake) {
+    if (!vehicleLightsController.get()) {
+        GameObject* button = toggleLights.get();
+        ToggleLights* toggle = button ? button->getComponent<ToggleLights>() : nullptr;
+        if (toggle) vehicleLightsController = toggle->vehicleLightsController.get();
+        if (!vehicleLightsController.get())
+            if (Rigidbody* rb = currentTruckRb.get()) vehicleLightsController = rb->getComponent<VehicleLightsController>();
+    }
+    VehicleLightsController* lights = vehicleLightsController.get();
+    if (!lights) return;
+    const bool reversing = throttle == -1.0f;
+    lights->ChangeRearLights(reversing);
+    lights->ChangeBrakeLights(brake > 0.0f && !reversing);
 }
 
 void GameController::ShowMenuPause() {

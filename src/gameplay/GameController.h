@@ -8,6 +8,7 @@ class ControlModeController;
 class DieselControl;
 class MenuController;
 class ToggleHandBrake;
+class VehicleLightsController;
 class VehicleCameraController;
 class VehicleStandardInput;
 class VolanteTrucksRotate;
@@ -49,6 +50,7 @@ public:
     engine::Ref<engine::Rigidbody> currentTruckRb;
     engine::Ref<VolanteTrucksRotate> volanteTrucksRotate;
     engine::Ref<engine::GameObject> buttonHandBrake;
+    engine::Ref<VehicleLightsController> vehicleLightsController;  // taken from `toggleLights`
 
     void StartGame();
     void ShowMenuPause();
@@ -77,6 +79,7 @@ public:
 private:
     ControlModeController* controlModes() const;
     engine::Sequence enableJoystick();
+    void feedLights(float throttle, float brake);
     bool recordingAvailable_ = false;
     bool missionEnding_ = false;
 };

@@ -82,3 +82,20 @@ TEST(ParticleEmitter, LocalSpaceParticlesMoveWithTheEmitterWorldSpaceOnesStay) {
         EXPECT_NEAR(centre.x, space == SimulationSpace::Local ? 10.0f : 0.0f, 1e-4f);
     }
 }
+
+TEST(ParticleEmitter, ACustomSpaceCarriesItsParticlesAlong) {
+    engine::ParticleEmitter e(3);
+    e.settings.space = engine::SimulationSpace::Custom;
+    e.settings.speed = 0.0f;
+    e.settings.maxParticles = 4;
+    e.spaceTransform = glm::translate(glm::mat4(1.0f), glm::vec3(10, 0, 0));
+    e.emit(1);
+    ASSERT_EQ(e.liveCount(), 1u);
+    EXPECT_NEAR(e.particles()[0].position.x, -10.0f, 1e-4f) << "kept in the custom frame";
+    e.spaceTransform = glm::translate(glm::mat4(1.0f), glm::vec3(25, 0, 0));
+    engine::MeshData quads;
+    e.appendQuads(quads, {1, 0, 0}, {0, 1, 0});
+    ASSERT_EQ(quads.positions.size(), 4u);
+    const glm::vec3 centre = (quads.positions[0] + quads.positions[2]) * 0.5f;
+    EXPECT_NEAR(centre.x, 15.0f, 1e-4f) << "moved with the custom space";
+}

@@ -472,6 +472,7 @@ void buildGameScene(Scene& scene) {
     gameController->menuEndMission = endMission;
     gameController->fade = fade;
     gameController->buttonsGPS = gps;
+    if (Transform* lights = hud->transform().find("Lights/Headlights")) gameController->toggleLights = &lights->gameObject();
     Transform* pedals = hud->transform().find("Pedals");
     gameController->mobileAccelerators = pedals ? &pedals->gameObject() : accelerators;
 

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/ColliderComponent.h"
+#include "platform/render/SceneCamera.h"
 #include "weather/LightsShadowController.h"
 
 using namespace engine;
@@ -43,6 +44,15 @@ GameObject* addLamp(GameObject& root, const std::string& tag, const std::string&
     addMesh(*lamp, meshName, finish, [&] { return kit.data(); });
     lamp->transform().setLocalScale(vec3(on ? 1.0f : 0.0f));
     return lamp;
+}
+
+void addLampLight(GameObject& lamp, vec3 localPosition, vec3 colour, float intensity, float range) {
+    GameObject* o = makeChild(lamp, "Light", localPosition);
+    auto* light = o->addComponent<SceneLight>();
+    light->kind = LightKind::Point;
+    light->colour = colour;
+    light->intensity = intensity;
+    light->range = range;
 }
 
 MeshKit tyreKit(float radius, bool dual, glm::vec4 rim) {

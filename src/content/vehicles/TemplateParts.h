@@ -22,6 +22,9 @@ engine::GameObject* addSolidBox(engine::GameObject& parent, const std::string& n
 // A lamp: a direct child of the vehicle root at its origin, lit at scale 1 and dark at scale 0.
 engine::GameObject* addLamp(engine::GameObject& root, const std::string& tag, const std::string& meshName,
                             Finish finish, bool on, const MeshKit& kit);
+// A light source under a lamp, at `localPosition` in the vehicle's frame: it shines only while
+// the lamp is switched on (scale 1).
+void addLampLight(engine::GameObject& lamp, engine::vec3 localPosition, engine::vec3 colour, float intensity, float range);
 // A wheel pivot with the tyre as its first child; `dual` gives twin tyres.
 engine::GameObject* addWheel(engine::GameObject& parent, const std::string& name, engine::vec3 centre,
                              float radius, bool dual, glm::vec4 rim);

@@ -14,6 +14,7 @@
 #include "platform/render/RenderSystem.h"
 #include "traffic/TrafficSensors.h"
 #include "traffic/TrafficSystemCar.h"
+#include "truck/VehicleLightsController.h"
 
 #include <cmath>
 #include <cstdio>
@@ -182,6 +183,8 @@ GameObject* buildCar(World& w, const CarType& c) {
     addLamp(*root, "[LIGHT_REAR]", "car-" + name + "-rear", Finish::RearLamp, false, reverse);
     addFakeShadow(*root, "car-" + name + "-shadow", hw + 0.2f, hl + 0.2f, -hl - 0.2f);
 
+    // Headlights by the time of day, through the same component as the truck's.
+    root->addComponent<VehicleLightsController>()->isTrafficCar = true;
     auto* driver = root->addComponent<TrafficSystemCar>();
     driver->rotationSpeed = 2.0f;
     driver->speedLerpTime = 1.0f;

@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "truck/TrailerLightsController.h"
 
 using namespace engine;
 
@@ -246,7 +247,8 @@ GameObject* buildTrailer(World& w, const TrailerLook& look, const TrailerTuning&
     }
     addMesh(*makeChild(*root, "Lenses"), name + "-lenses", Finish::Glass, [&] { return lenses.take(); });
     addLamp(*root, "[LIGHT_REAR]", name + "-lamp-rear", Finish::RearLamp, false, reverse);
-    addLamp(*root, "[LIGHT_BRAKE]", name + "-lamp-brake", Finish::BrakeLamp, false, brake);
+    GameObject* brakeLamp = addLamp(*root, "[LIGHT_BRAKE]", name + "-lamp-brake", Finish::BrakeLamp, false, brake);
+    addLampLight(*brakeLamp, {0.0f, 1.0f, -length - 1.2f}, {1.0f, 0.1f, 0.06f}, 1.2f, 4.0f);
     addLamp(*root, "[LIGHT_BLINK_LEFT]", name + "-lamp-left", Finish::Indicator, false, left);
     addLamp(*root, "[LIGHT_BLINK_RIGHT]", name + "-lamp-right", Finish::Indicator, false, right);
 
@@ -262,6 +264,7 @@ GameObject* buildTrailer(World& w, const TrailerLook& look, const TrailerTuning&
                            kWheelRadius, false);
     }
     addFakeShadow(*root, name + "-shadow", 1.5f, 0.2f, -length - 0.2f);
+    root->addComponent<TrailerLightsController>();
     addTriggerBox(*root, "ParkingSensorBack", layers::Parking, {0.0f, 1.0f, -length + 0.6f}, {1.2f, 1.0f, 1.0f});
     return root;
 }

@@ -17,6 +17,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineDrawer.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/core/Engine.h"
+#include "truck/ExaustScript.h"
+#include "truck/NitroMothafocka.h"
+#include "truck/VehicleLightsController.h"
 
 using namespace engine;
 
@@ -424,13 +428,18 @@ GameObject* buildTruck(World& w, const TruckTuning& t, const TruckStyle& s) {
     addMesh(*low, id + "-glass", Finish::Glass, [&] { return glass.take(); });
 
     // Lamps, direct children of the root.
-    addLamp(*root, "[LIGHT_FRONT]", id + "-lamp-front", Finish::HeadLamp, false, lamps.front);
+    GameObject* head = addLamp(*root, "[LIGHT_FRONT]", id + "-lamp-front", Finish::HeadLamp, false, lamps.front);
+    // Pools of light on the road ahead, near and far; a red glow behind while braking.
+    addLampLight(*head, {0.0f, 2.0f, 8.0f}, {1.0f, 0.93f, 0.78f}, 4.0f, 15.0f);
+    addLampLight(*head, {0.0f, 3.5f, 20.0f}, {1.0f, 0.93f, 0.78f}, 3.5f, 20.0f);
     addLamp(*root, "[LIGHT_REAR]", id + "-lamp-rear", Finish::RearLamp, false, lamps.rear);
-    addLamp(*root, "[LIGHT_BRAKE]", id + "-lamp-brake", Finish::BrakeLamp, false, lamps.brake);
+    GameObject* brakeLamp = addLamp(*root, "[LIGHT_BRAKE]", id + "-lamp-brake", Finish::BrakeLamp, false, lamps.brake);
+    addLampLight(*brakeLamp, {0.0f, 1.0f, -l.length - 1.2f}, {1.0f, 0.1f, 0.06f}, 1.2f, 4.0f);
     addLamp(*root, "[LIGHT_BLINK_LEFT]", id + "-lamp-left", Finish::Indicator, false, lamps.left);
     addLamp(*root, "[LIGHT_BLINK_RIGHT]", id + "-lamp-right", Finish::Indicator, false, lamps.right);
     const bool beacons = s.body == BodyKind::FireEngine;
     addLamp(*root, "[LIGHT_EXTRA]", id + "-lamp-extra", beacons ? Finish::Beacon : Finish::Marker, true, lamps.extra);
+    root->addComponent<VehicleLightsController>();
 
     // Wheels.
     GameObject* wheels = makeChild(*root, "Wheels");
@@ -464,7 +473,11 @@ GameObject* buildTruck(World& w, const TruckTuning& t, const TruckStyle& s) {
         ps->settings.speed = 2.0f;
         ps->settings.coneDegrees = 12.0f;
         ps->settings.maxParticles = 40;
+        ps->settings.startSize = ExaustScript::kSteadySize;
+        // Puffs follow the sound manager's gearbox; these trucks carry no VehicleExhaustController.
+        e->addComponent<ExaustScript>();
     }
+    if (Engine::current().prefs().getInt(NitroMothafocka::kSetting, 0) == 1) root->addComponent<NitroMothafocka>();
     addFakeShadow(*root, id + "-shadow", 1.5f, 0.3f, -l.length - 0.2f);
 
     // Volumes: parking sensors, road sensor, spawners (each on its own layer).

@@ -34,6 +34,7 @@ class ParticleSystem : public Component {
 public:
     ParticleSettings settings;
     std::uint32_t seed = 1;
+    Ref<GameObject> customSimulationSpace;  // for SimulationSpace::Custom; the world when unset
 
     void setEmitting(bool on) { settings.emitting = on; }
     void emit(int count);

@@ -31,6 +31,10 @@ void ParticleEmitter::spawnOne() {
     if (settings.space == SimulationSpace::World) {
         p.position = glm::vec3(transform * glm::vec4(local, 1.0f));
         p.velocity = glm::mat3(transform) * localDir * settings.speed;
+    } else if (settings.space == SimulationSpace::Custom) {
+        const glm::mat4 toSpace = glm::inverse(spaceTransform) * transform;
+        p.position = glm::vec3(toSpace * glm::vec4(local, 1.0f));
+        p.velocity = glm::mat3(toSpace) * localDir * settings.speed;
     } else {
         p.position = local;
         p.velocity = localDir * settings.speed;
@@ -52,7 +56,8 @@ void ParticleEmitter::simulate(float dt, float particleFraction) {
 
     // Gravity acts in world space; in local space it is taken into the emitter's frame.
     glm::vec3 g(0.0f, -9.81f * settings.gravityModifier, 0.0f);
-    if (settings.space == SimulationSpace::Local) g = glm::transpose(glm::mat3(transform)) * g;
+    if (settings.space == SimulationSpace::Local) g = glm::inverse(glm::mat3(transform)) * g;
+    if (settings.space == SimulationSpace::Custom) g = glm::inverse(glm::mat3(spaceTransform)) * g;
 
     for (auto& p : particles_) {
         p.age += dt;
@@ -64,8 +69,10 @@ void ParticleEmitter::simulate(float dt, float particleFraction) {
                                     [](const Particle& p) { return p.age >= p.lifetime; }),
                      particles_.end());
 
-    if (settings.emitting && settings.rate > 0.0f) {
-        accumulator_ += dt * settings.rate;
+    float rate = settings.rate;
+    if (settings.rateBetweenConstants) rate = settings.rateMin + (settings.rate - settings.rateMin) * random01();
+    if (settings.emitting && rate > 0.0f) {
+        accumulator_ += dt * rate;
         while (accumulator_ >= 1.0f) {
             accumulator_ -= 1.0f;
             spawnOne();
@@ -76,9 +83,10 @@ void ParticleEmitter::simulate(float dt, float particleFraction) {
 }
 
 void ParticleEmitter::appendQuads(MeshData& into, glm::vec3 right, glm::vec3 up) const {
-    const bool local = settings.space == SimulationSpace::Local;
+    const bool local = settings.space != SimulationSpace::World;
+    const glm::mat4& space = settings.space == SimulationSpace::Custom ? spaceTransform : transform;
     for (const auto& p : particles_) {
-        const glm::vec3 c = local ? glm::vec3(transform * glm::vec4(p.position, 1.0f)) : p.position;
+        const glm::vec3 c = local ? glm::vec3(space * glm::vec4(p.position, 1.0f)) : p.position;
         const float h = p.size * 0.5f;
         glm::vec4 colour = settings.colour;
         colour.a *= 1.0f - std::min(p.age / p.lifetime, 1.0f);
@@ -87,7 +95,7 @@ void ParticleEmitter::appendQuads(MeshData& into, glm::vec3 right, glm::vec3 up)
         glm::vec3 r = right * h, u = up * h;
         if (settings.stretch > 0.0f) {
             // A streak along the velocity as seen on screen, as thin as the particle.
-            const glm::vec3 v = local ? glm::mat3(transform) * p.velocity : p.velocity;
+            const glm::vec3 v = local ? glm::mat3(space) * p.velocity : p.velocity;
             const glm::vec3 across = v - n * glm::dot(v, n);
             const float len = glm::length(across);
             if (len > 1e-4f) {

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class SimulationSpace { World, Local };
+// Where live particles stay: in the world, with the emitter, or with another object (`spaceTransform`).
+enum class SimulationSpace { World, Local, Custom };
 
 struct Particle {
     glm::vec3 position{0.0f};  // world or emitter-local, as the emitter's space says
@@ -22,7 +23,9 @@ struct Particle {
 // Settings of a particle emitter, in the terms the game sets them.
 struct ParticleSettings {
     bool emitting = true;
-    float rate = 10.0f;          // particles per second
+    float rate = 10.0f;          // particles per second (the upper constant of the rate)
+    float rateMin = 0.0f;        // lower constant, used when `rateBetweenConstants`
+    bool rateBetweenConstants = false;
     float startSize = 0.5f;
     float endSizeScale = 2.0f;   // size at death as a multiple of the start size
     glm::vec4 colour{1.0f};      // alpha fades to 0 over the lifetime
@@ -46,6 +49,7 @@ public:
 
     ParticleSettings settings;
     glm::mat4 transform{1.0f};  // the emitter's place in the world
+    glm::mat4 spaceTransform{1.0f};  // the custom simulation space's place in the world
 
     // Advances by dt seconds; `particleFraction` caps the live count at that share of maxParticles.
     void simulate(float dt, float particleFraction = 1.0f);

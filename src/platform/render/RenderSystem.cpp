@@ -130,6 +130,8 @@ void RenderSystem::render() {
             s.layer = p->gameObject().layer();
             e->settings = s;
             e->transform = p->transform().localToWorld();
+            const GameObject* space = p->customSimulationSpace.get();
+            e->spaceTransform = space ? space->transform().localToWorld() : mat4(1.0f);
         }
     }
     world_.simulate(engine_.time().deltaTime);

@@ -1,0 +1,118 @@
+#include "truck/VehicleLightsController.h"
+
+#include "platform/core/Engine.h"
+#include "platform/sky/Sky.h"
+#include "truck/LightLamp.h"
+#include "truck/Repeat.h"
+#include "truck/TrailerLightsController.h"
+
+using namespace engine;
+
+void VehicleLightsController::start() {
+    if (!isTrafficCar) trailerLightsController = getComponentInChildren<TrailerLightsController>(true);
+    GameObject& o = gameObject();
+    lightModelFront = lamps::find(o, lamps::kFront);
+    lightModelRear = lamps::find(o, lamps::kRear);
+    lightModelBrake = lamps::find(o, lamps::kBrake);
+    lightModelRight = lamps::find(o, lamps::kBlinkRight);
+    lightModelLeft = lamps::find(o, lamps::kBlinkLeft);
+    lightModelAll = lamps::find(o, lamps::kExtra);
+    lamps::set(lightModelFront, false);
+    lamps::set(lightModelAll, true);
+    lamps::set(lightModelRight, false);
+    lamps::set(lightModelLeft, false);
+    lamps::set(lightModelBrake, false);
+    lamps::set(lightModelRear, false);
+    // Drawn from the seeded generator so replays hold; vehicles made together switch apart.
+    const float delay = Engine::current().random().range(0.0f, 3.0f);
+    automatic_ = startSequence(truck::repeatEvery(time(), delay, 1.0f, [this] { UpdateLightsState(); }));
+}
+
+void VehicleLightsController::stop(SequenceId& id) {
+    if (id) stopSequence(id);
+    id = 0;
+}
+
+void VehicleLightsController::StopAutomaticLights() { stop(automatic_); }
+
+void VehicleLightsController::UpdateLightsState() {
+    const Sky* sky = Sky::current();
+    if (!sky) return;
+    if (sky->isNight()) ChangeFrontLights(true);
+    else if (sky->isDay()) ChangeFrontLights(false);
+}
+
+void VehicleLightsController::ChangeFrontLights(bool value) { lamps::set(lightModelFront, value); }
+void VehicleLightsController::ChangeLightAll(bool value) { lamps::set(lightModelAll, value); }
+
+void VehicleLightsController::ChangeBrakeLights(bool value) {
+    lamps::set(lightModelBrake, value);
+    if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeBrakeLight(value);
+}
+
+void VehicleLightsController::ChangeRearLights(bool value) {
+    lamps::set(lightModelRear, value);
+    if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeRearLights(value);
+}
+
+void VehicleLightsController::ChangeRightLight(bool value) {
+    if (value) {
+        if (!right_) right_ = startSequence(truck::repeatEvery(time(), 0.0f, kIndicatorPeriod, [this] { BlinkRightLights(); }));
+        return;
+    }
+    stop(right_);
+    isOn = false;
+    lamps::set(lightModelRight, false);
+    if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeRightLight(false);
+}
+
+void VehicleLightsController::ChangeLeftLight(bool value) {
+    if (value) {
+        if (!left_) left_ = startSequence(truck::repeatEvery(time(), 0.0f, kIndicatorPeriod, [this] { BlinkLeftLights(); }));
+        return;
+    }
+    stop(left_);
+    isOn = false;
+    lamps::set(lightModelLeft, false);
+    if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeLeftLight(false);
+}
+
+void VehicleLightsController::ChangeEmergencyLights(bool value) {
+    if (value) {
+        if (!hazard_) hazard_ = startSequence(truck::repeatEvery(time(), 0.0f, kHazardPeriod, [this] { BlinkEmergencyLights(); }));
+        return;
+    }
+    stop(hazard_);
+    isOn = false;
+    lamps::set(lightModelRight, false);
+    lamps::set(lightModelLeft, false);
+    if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeAllLights(false);
+}
+
+// The truck's lamp shows the old phase and the trailer's the new one: the two blink in turn.
+void VehicleLightsController::BlinkRightLights() {
+    const bool was = isOn;
+    isOn = !was;
+    lamps::set(lightModelRight, was);
+    if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeRightLight(isOn);
+}
+
+void VehicleLightsController::BlinkLeftLights() {
+    const bool was = isOn;
+    isOn = !was;
+    lamps::set(lightModelLeft, was);
+    if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeLeftLight(isOn);
+}
+
+// Hazards light truck and trailer together.
+void VehicleLightsController::BlinkEmergencyLights() {
+    const bool was = isOn;
+    isOn = !was;
+    lamps::set(lightModelRight, !was);
+    lamps::set(lightModelLeft, !was);
+    if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeAllLights(isOn);
+}
+
+bool VehicleLightsController::headOn() const { return lamps::isOn(lightModelFront); }
+bool VehicleLightsController::brakeOn() const { return lamps::isOn(lightModelBrake); }
+bool VehicleLightsController::reverseOn() const { return lamps::isOn(lightModelRear); }
