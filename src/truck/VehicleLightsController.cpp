@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/sky/Sky.h"
+#include "shared/Hash.h"
 #include "truck/LightLamp.h"
 #include "truck/Repeat.h"
 #include "truck/TrailerLightsController.h"
@@ -23,8 +24,17 @@ void VehicleLightsController::start() {
     lamps::set(lightModelLeft, false);
     lamps::set(lightModelBrake, false);
     lamps::set(lightModelRear, false);
-    // Drawn from the seeded generator so replays hold; vehicles made together switch apart.
-    const float delay = Engine::current().random().range(0.0f, 3.0f);
+    // Drawn from the seeded generator so replays hold; vehicles made together switch apart. Pooled
+    // traffic cars take theirs from their own name instead, so a car more or less in the pool leaves
+    // the draws of the traffic itself alone.
+    float delay = 0.0f;
+    if (isTrafficCar) {
+        std::uint32_t h = 0;
+        for (char c : gameObject().name()) h = shared::hash(h, static_cast<std::uint8_t>(c));
+        delay = 3.0f * static_cast<float>(h % 1000u) / 1000.0f;
+    } else {
+        delay = Engine::current().random().range(0.0f, 3.0f);
+    }
     automatic_ = startSequence(truck::repeatEvery(time(), delay, 1.0f, [this] { UpdateLightsState(); }));
 }
 
