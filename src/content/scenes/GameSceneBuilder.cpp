@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/SkyObjects.h"
+#include "content/ui/CityWelcomeBuilder.h"
 #include "content/ui/DrivingInstruments.h"
 #include "content/ui/MinimapBuilder.h"
 #include "content/ui/SettingsPanels.h"
@@ -360,6 +361,7 @@ void buildGameScene(Scene& scene) {
     w.createObject("TruckReload")->addComponent<HUDTruckReload>()->texto = reload;
     driving::buildDrivingHUD(*hud);
     buildDrivingInstruments(*hud);
+    buildCityWelcome(*hud);
     content::buildRadioPanel(*hud);
     GameObject* joystick = w.createObject("Joystick", &hud->transform());
     joystick->addComponent<RectTransform>();

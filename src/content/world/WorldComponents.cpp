@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "navigation/Placa.h"
+#include "navigation/VXCityWelcome.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "world/VXMontanha.h"
@@ -37,8 +38,8 @@ void attachMountainComponents(engine::GameObject& root) {
     root.addComponent<VXMontanha>();
 }
 
-void attachCityComponents(engine::GameObject&, engine::GameObject&, const std::string&) {
-    // The city welcome component (it greets the player near the centre) goes on `welcome`.
+void attachCityComponents(engine::GameObject&, engine::GameObject& welcome, const std::string& cityName) {
+    welcome.addComponent<VXCityWelcome>()->cityName = cityName;
 }
 
 }  // namespace worldcontent
