@@ -45,13 +45,9 @@ void VXCityWelcome::start() {
 void VXCityWelcome::printCityName() {
     // Cities are also built around the truck in the garage: only a drive welcomes.
     if (!shared::DrivingFlags::inGame) return;
-    if (naoExecutarPraPrimeiraCidade && sameCity(cityName, startCityName)) {
-        naoExecutarPraPrimeiraCidade = false;
-        cancelInvoke();
-        startMyDestruction();
-        return;
-    }
+    // The start city goes by its name: the first check to run may belong to any city in range.
     if (sameCity(cityName, startCityName)) {
+        naoExecutarPraPrimeiraCidade = false;
         cancelInvoke();
         startMyDestruction();
         return;
