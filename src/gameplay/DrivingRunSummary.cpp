@@ -9,6 +9,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/MenuController.h"
 #include "navigation/PathFinder.h"
+#include "navigation/VXCityWelcome.h"
 #include "shared/DrivingFlags.h"
 #include "shared/RunSummary.h"
 #include "shared/WorldFrame.h"
@@ -58,6 +59,7 @@ void fill(Engine& engine, nlohmann::json& j) {
     j["route_km_left"] = guiding ? nlohmann::json(rounded(finder->guidance()._TotalDistance, 100.0)) : nlohmann::json();
     auto* gps = w.findObjectOfType<GPSInfos>(true);
     j["overspeed"] = GameController::inGame && gps && gps->blickOverLimitSpeed;
+    j["cities_welcomed"] = VXCityWelcome::welcomed();
 }
 
 }  // namespace

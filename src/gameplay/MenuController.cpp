@@ -15,6 +15,7 @@
 #include "gameplay/SetupMissionsByTruck.h"
 #include "gameplay/VXGameManager.h"
 #include "navigation/PathFinder.h"
+#include "navigation/VXCityWelcome.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
@@ -126,7 +127,7 @@ void MenuController::setCurrentMission(HUDMissionsDropdownButtons* button, int i
 void MenuController::onPlayPressed(const std::string& bundle) {
     stopAllSequences();
     isOnMenu = false;
-    // VXCityWelcome.naoExecutarPraPrimeiraCidade is set here once the city welcome exists.
+    VXCityWelcome::naoExecutarPraPrimeiraCidade = true;
     SkyTimeKeeper::setTimeProgression(true);
     if (GameObject* truck = currentTruck.get()) {
         if (auto* audio = truck->getComponentInChildren<VehicleAudio>(true)) audio->setEnabled(true);
@@ -233,6 +234,7 @@ void MenuController::SetupMission() {
         Log::error("SetupMission: mission " + std::to_string(currentMission) + " of " + list->currentTruck + " did not load");
         return;
     }
+    VXCityWelcome::startCityName = button->name();
     ParkingEditor* from = parkingSpot(button->name());
     ParkingEditor* to = parkingSpot(list->description[static_cast<std::size_t>(currentMission)]);
     if (!from || !to) return;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/FontTextLayout.h"
 #include "platform/ui/UISystem.h"
 
@@ -15,7 +16,10 @@ UIRenderBridge::UIRenderBridge(engine::Engine& engine, engine::UISystem& ui, eng
     engine_.addSystem(this, 90);
 }
 
-UIRenderBridge::~UIRenderBridge() { engine_.removeSystem(this); }
+UIRenderBridge::~UIRenderBridge() {
+    engine_.removeSystem(this);
+    for (engine::WorldQuadHandle h : worldSets_) render_.world().destroyWorldQuads(h);
+}
 
 void UIRenderBridge::uploadAtlas() {
     if (!fonts_) return;
@@ -67,6 +71,46 @@ void UIRenderBridge::render() {
             }
             if (q.clipped) s.clip = {q.clip.min.x, height - (q.clip.min.y + q.clip.size.y), q.clip.size.x, q.clip.size.y};
             screen.add(s);
+        }
+    }
+    drawWorldLayers();
+}
+
+void UIRenderBridge::drawWorldLayers() {
+    const engine::UIDrawList& list = ui_.drawList();
+    engine::RenderWorld& world = render_.world();
+    std::size_t used = 0;
+    for (const engine::UIDrawLayer& layer : list.layers) {
+        if (!layer.worldSpace || layer.quadCount == 0) continue;
+        const engine::mat4 toCanvas = glm::inverse(layer.frame);
+        engine::WorldQuadSet* set = nullptr;
+        engine::TextureId texture = 0;
+        for (std::size_t i = layer.firstQuad; i < layer.firstQuad + layer.quadCount; ++i) {
+            const engine::UIQuad& q = list.quads[i];
+            if (!set || q.texture != texture) {
+                if (used == worldSets_.size()) worldSets_.push_back(world.createWorldQuads({}));
+                set = world.worldQuads(worldSets_[used++]);
+                texture = q.texture;
+                set->quads.clear();
+                set->texture = render_.uiTexture(q.texture);
+                set->transform = layer.frame;
+                set->layer = layer.objectLayer;
+                set->visible = true;
+            }
+            // Canvas quads are upright rectangles in the canvas plane: two corners say it all.
+            engine::WorldQuad w;
+            w.min = engine::vec2(toCanvas * engine::vec4(q.position[0], 1.0f));
+            w.max = engine::vec2(toCanvas * engine::vec4(q.position[2], 1.0f));
+            w.uvMin = q.uv[0];
+            w.uvMax = q.uv[2];
+            w.colour = q.colour;
+            set->quads.push_back(w);
+        }
+    }
+    for (std::size_t i = used; i < worldSets_.size(); ++i) {
+        if (engine::WorldQuadSet* set = world.worldQuads(worldSets_[i])) {
+            set->visible = false;
+            set->quads.clear();
         }
     }
 }

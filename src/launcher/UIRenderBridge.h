@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Handle.h"
@@ -30,6 +31,7 @@ public:
 
 private:
     void uploadAtlas();
+    void drawWorldLayers();
     engine::Engine& engine_;
     engine::UISystem& ui_;
     engine::RenderSystem& render_;
@@ -37,6 +39,8 @@ private:
     engine::TextureHandle atlas_;
     std::uint32_t atlasId_ = 0;
     std::uint32_t atlasVersion_ = 0;
+    // World-space canvases go to the 3D renderer as quad sets, one per canvas and texture, reused.
+    std::vector<engine::WorldQuadHandle> worldSets_;
 };
 
 }  // namespace launcher

@@ -1,6 +1,9 @@
 #include "navigation/Placa.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
@@ -26,4 +29,17 @@ Sequence Placa::destroyAtEndOfFrame(Ref<GameObject> g, std::size_t i) {
     co_await endOfFrame();
     if (GameObject* o = g.get()) o->destroy();
     if (i < meshes.size()) meshes.erase(meshes.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void Placa::UpdateText() {
+    const std::size_t n = std::min(textos.size(), meshes.size());
+    for (std::size_t m = 0; m < n; ++m) {
+        auto* text = dynamic_cast<Text*>(meshes[m].get());
+        if (!text) continue;
+        const Texto& line = textos[m];
+        if (text->text() != line.text) text->setText(line.text);
+        text->setFontSize(static_cast<float>(line.size));
+        // The line's object is its own world-space canvas: it stands where the line sits on the board.
+        text->transform().setLocalPosition(line.position);
+    }
 }

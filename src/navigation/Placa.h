@@ -16,7 +16,7 @@ struct Texto {
 };
 
 // A road sign of a tile: its lines of text, in order. The tile grid writes each cell's texts into
-// `textos` when it places the tile; the world-space text that draws a sign reads them from here.
+// `textos` when it places the tile, then UpdateText puts them on the board's world-space text.
 class Placa : public engine::Component {
 public:
     std::vector<Texto> textos;
@@ -31,8 +31,9 @@ public:
     template <class TextMesh> void UpdateMeshList();
     // At the end of this frame removes g and forgets meshes[i].
     void Destroy(engine::GameObject* g, std::size_t i);
-    // Lines reach the drawing by being read from textos; nothing to push at run time.
-    void UpdateText() {}
+    // Shows line m of textos on meshes[m] (a world-space Text): its text, size and place on the
+    // board. Lines without a mesh, or meshes without a line, are left alone.
+    void UpdateText();
 
 private:
     engine::Sequence destroyAtEndOfFrame(engine::Ref<engine::GameObject> g, std::size_t i);

@@ -184,6 +184,8 @@ void VXScenarioConstructor::instantiatePosition(int i, int j) {
                    " falls short of its " + std::to_string(tile->placas.size()) +
                    " signs' lines; the signs keep their texts");
     }
+    for (const Ref<Placa>& sign : tile->placas)
+        if (Placa* p = sign.get()) p->UpdateText();
 }
 
 VXPista* VXScenarioConstructor::takeTile(const std::string& prefabName, int i, int j) {

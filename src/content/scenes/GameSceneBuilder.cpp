@@ -10,6 +10,7 @@
 
 #include "content/scenes/SkyObjects.h"
 #include "content/scenes/TrafficSceneBuilder.h"
+#include "content/ui/CityWelcomeBuilder.h"
 #include "content/ui/DrivingInstruments.h"
 #include "content/ui/MinimapBuilder.h"
 #include "content/ui/SettingsPanels.h"
@@ -381,6 +382,7 @@ void buildGameScene(Scene& scene) {
     w.createObject("TruckReload")->addComponent<HUDTruckReload>()->texto = reload;
     driving::buildDrivingHUD(*hud);
     buildDrivingInstruments(*hud);
+    buildCityWelcome(*hud);
     content::buildRadioPanel(*hud);
     GameObject* joystick = w.createObject("Joystick", &hud->transform());
     joystick->addComponent<RectTransform>();

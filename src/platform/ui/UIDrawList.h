@@ -22,6 +22,8 @@ struct UIQuad {
 struct UIDrawLayer {
     bool worldSpace = false;
     int sortOrder = 0;
+    int objectLayer = 0;    // the canvas object's layer (world layers are culled by it)
+    mat4 frame{1.0f};       // world layers: the canvas's local-to-world (its plane and scale)
     std::size_t firstQuad = 0;
     std::size_t quadCount = 0;
 };

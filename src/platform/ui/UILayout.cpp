@@ -260,6 +260,8 @@ void UILayout::build(Canvas& canvas, UIDrawList& list, std::vector<UIHitTarget>&
     UIDrawLayer layer;
     layer.worldSpace = canvas.renderMode() == CanvasRenderMode::WorldSpace;
     layer.sortOrder = canvas.sortOrder();
+    layer.objectLayer = canvas.gameObject().layer();
+    if (layer.worldSpace) layer.frame = canvas.transform().localToWorld();
     layer.firstQuad = list.quads.size();
     context.pixelsPerUnit = canvas.scaleFactor();
     // World-space canvases are not hit by screen pointers.
