@@ -491,6 +491,10 @@ void buildGameScene(Scene& scene) {
     gameController->pathFinder = pathFinder;
 
     settings::buildSettingsScreens(*gameController, *menu, *pause);
+    // The covers go over everything built before them: the start fade over the garage's buttons, the
+    // HUD's loading cover over the HUD.
+    startFade->transform().setAsLastSibling();
+    if (Transform* cover = hud->transform().find("PanelLoading")) cover->setAsLastSibling();
 
     menuController->selectionPoint = selectionPoint;
     menuController->cameraController = vehicleCamera;
