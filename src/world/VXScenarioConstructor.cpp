@@ -23,7 +23,14 @@ constexpr std::uint8_t kSignsShort = 2;
 // Room kept in every sign line, so rewriting the texts at a rebuild does not allocate.
 constexpr std::size_t kSignLineCapacity = 64;
 
-std::string cellName(int i, int j) { return "(" + std::to_string(i) + ", " + std::to_string(j) + ")"; }
+std::string cellName(int i, int j) {
+    std::string name = "(";  // appended step by step: GCC's -Wrestrict misreads the chained form
+    name += std::to_string(i);
+    name += ", ";
+    name += std::to_string(j);
+    name += ")";
+    return name;
+}
 
 // Moves an object by delta. A simulated body is moved where the simulation has it, so the
 // shift takes nothing from its motion; velocities are kept.

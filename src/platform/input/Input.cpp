@@ -28,7 +28,8 @@ Key mouseKey(int button) {
     }
 }
 
-bool isGamepadButton(Key key) { return key >= Key::GamepadA && key <= Key::GamepadDPadRight; }
+// Read by an assertion only.
+[[maybe_unused]] bool isGamepadButton(Key key) { return key >= Key::GamepadA && key <= Key::GamepadDPadRight; }
 
 }  // namespace
 
