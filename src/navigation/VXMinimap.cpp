@@ -2,6 +2,7 @@
 
 #include "shared/DrivingFlags.h"
 #include "shared/WorldFrame.h"
+#include "navigation/MapDrag.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -76,27 +77,8 @@ void VXMinimap::followDrag() {
     InputSystem* inputs = InputSystem::current();
     percent = vec2(0.0f);
     if (!inputs) return;
-    const Input& in = inputs->input();
-    const Touch* touch = in.touchCount() == 1 ? &in.touches().front() : nullptr;
-    const bool down = in.wentDown(Key::Mouse0) || (touch && touch->phase == TouchPhase::Began);
-    const bool up = in.wentUp(Key::Mouse0) || (touch && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled));
-    if (down && shared::DrivingFlags::pointerOnHud) {
-        clickPositionBegan = clickPositionOffset = touch ? touch->position : in.pointerPosition();
-        dragStarted = true;
-    } else if (up && shared::DrivingFlags::pointerOnHud) {
-        dragStarted = false;
-    }
-    if (!dragStarted) return;
-    clickPositionDrag = touch ? touch->position : in.pointerPosition();
-    vec2 a = clickPositionOffset;
-    vec2 b = clickPositionDrag;
-    if (RectTransform* frame = referenceRect.get()) {
-        frame->screenToLocal(clickPositionOffset, a);
-        frame->screenToLocal(clickPositionDrag, b);
-    }
-    const float screenWidth = static_cast<float>(in.screenSize().x);
-    if (screenWidth > 0.0f) percent = (a - b) * mapScale / screenWidth;
-    clickPositionOffset = clickPositionDrag;
+    percent = followMapDrag(inputs->input(), shared::DrivingFlags::pointerOnHud, referenceRect.get(), mapScale,
+                            {dragStarted, clickPositionBegan, clickPositionOffset, clickPositionDrag});
 }
 
 void VXMinimap::hangUnder(GameObject* parent, bool stretched) {

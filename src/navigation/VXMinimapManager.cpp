@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "navigation/MapDrag.h"
 #include "navigation/PathFinder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -24,30 +25,9 @@ void VXMinimapManager::update() {
     mover = wheel != 0.0f;
 
     // Drag: a press over any UI element starts one.
-    percent = vec2(0.0f);
-    const Touch* touch = in.touchCount() == 1 ? &in.touches().front() : nullptr;
-    const bool down = in.wentDown(Key::Mouse0) || (touch && touch->phase == TouchPhase::Began);
-    const bool up = in.wentUp(Key::Mouse0) || (touch && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled));
     const EventSystem* events = EventSystem::current();
-    const bool overUi = events && events->isPointerOverUI();
-    if (down && overUi) {
-        clickPositionBegan = clickPositionOffset = touch ? touch->position : in.pointerPosition();
-        dragStarted = true;
-    } else if (up && overUi) {
-        dragStarted = false;
-    }
-    if (dragStarted) {
-        clickPositionDrag = touch ? touch->position : in.pointerPosition();
-        vec2 a = clickPositionOffset;
-        vec2 b = clickPositionDrag;
-        if (RectTransform* frame = referenceRect.get()) {
-            frame->screenToLocal(clickPositionOffset, a);
-            frame->screenToLocal(clickPositionDrag, b);
-        }
-        const float screenWidth = static_cast<float>(in.screenSize().x);
-        if (screenWidth > 0.0f) percent = (a - b) * mapScale / screenWidth;
-        clickPositionOffset = clickPositionDrag;
-    }
+    percent = followMapDrag(in, events && events->isPointerOverUI(), referenceRect.get(), mapScale,
+                            {dragStarted, clickPositionBegan, clickPositionOffset, clickPositionDrag});
 
     realPosition += percent;
     minimapPosition.z = minimapPosition.w = mapScale;
