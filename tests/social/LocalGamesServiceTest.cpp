@@ -63,7 +63,8 @@ TEST(LocalGamesService, KeepsTheBestScoreAcrossRestarts) {
     ASSERT_TRUE(again.best("board"));
     EXPECT_EQ(again.best("board")->score, 4000000000000LL) << "64-bit, and a lower score leaves the best";
     EXPECT_EQ(again.best("other")->score, 3);
-    EXPECT_FALSE(std::filesystem::exists(again.file().string() + ".tmp"));
+    for (const auto& f : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << "temporary left: " << f.path();
 }
 
 TEST(LocalGamesService, DamagedStoreIsMovedAsideAndLogged) {
@@ -79,5 +80,27 @@ TEST(LocalGamesService, DamagedStoreIsMovedAsideAndLogged) {
     s.signIn(nullptr);
     s.reportScore(5, "board", nullptr);
     EXPECT_EQ(LocalGamesService(dir.path, "Ana").best("board")->score, 5);
+
+    // A second damaged store gets a copy of its own; the first one's stays.
+    std::ofstream(dir.path / "leaderboards.json") << "not json";
+    LocalGamesService second(dir.path, "Ana");
+    std::ifstream first(dir.path / "leaderboards.json.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "{ \"board\": {\"score\": 12");
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "leaderboards.json.bad.1"));
+    Log::clear();
+}
+
+TEST(LocalGamesService, ABadEntryIsSkippedAndTheStoreAsReadKept) {
+    TempFolder dir("entry");
+    std::filesystem::create_directories(dir.path);
+    const std::string stored = R"({"good": {"score": 9}, "odd": {"score": "lots"}})";
+    std::ofstream(dir.path / "leaderboards.json") << stored;
+    Log::setPrintLevel(LogLevel::Off);
+    Log::clear();
+    LocalGamesService s(dir.path, "Ana");
+    EXPECT_EQ(s.best("good")->score, 9);
+    EXPECT_FALSE(s.best("odd"));
+    std::ifstream copy(dir.path / "leaderboards.json.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), stored) << "the skipped entry is not lost";
     Log::clear();
 }

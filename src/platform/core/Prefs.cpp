@@ -4,32 +4,18 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/StoredFile.h"
 
 namespace engine {
 
 using nlohmann::json;
 
 namespace {
-
-// The first free name of `base`, `base.1`, `base.2` ... so that an earlier copy is never replaced.
-std::filesystem::path freeName(const std::filesystem::path& base) {
-    std::error_code ec;
-    std::filesystem::path name = base;
-    for (int n = 1; n <= 10000 && (std::filesystem::exists(name, ec) || ec); ++n) {
-        std::string numbered = base.string();
-        numbered.push_back('.');
-        numbered.append(std::to_string(n));
-        name = std::move(numbered);
-    }
-    return name;
-}
 
 // The stored value of one entry, or the reason it cannot be taken.
 using StoredValue = std::variant<int, float, std::string>;
@@ -192,38 +178,10 @@ bool Prefs::save() {
         if (const float* f = std::get_if<float>(&value)) doc[key] = {{"type", "float"}, {"value", *f}};
         if (const std::string* s = std::get_if<std::string>(&value)) doc[key] = {{"type", "string"}, {"value", *s}};
     }
-    std::error_code ec;
-    const std::filesystem::path folder = file_.parent_path().empty() ? "." : file_.parent_path();
-    std::filesystem::create_directories(folder, ec);
-    // A temporary of its own, so that two saves never write into the same file.
-    std::string temp = file_.string() + ".tmp.XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return saveFailed("cannot write preference store " + file_.string() + ": cannot create " + temp);
     // A string that is not UTF-8 is kept with replacement characters rather than failing the save.
     const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
-    bool written = true;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) written = false;
-        else done += std::size_t(n);
-    }
-    written = written && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        std::filesystem::remove(temp, ec);
-        return saveFailed("cannot write preference store " + temp);
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return saveFailed("cannot replace preference store " + file_.string() + ": " + ec.message());
-    }
-    // The rename lives in the folder: flush it too, or a power cut can bring the old store back.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        const bool synced = ::fsync(dir) == 0;
-        ::close(dir);
-        if (!synced) return saveFailed("cannot flush the folder of preference store " + file_.string());
-    }
+    std::string error;
+    if (!replaceFileContents(file_, text, error)) return saveFailed("cannot save preference store " + file_.string() + ": " + error);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/StoredFile.h"
 
 namespace engine {
 namespace {
@@ -104,48 +105,47 @@ void LocalGamesService::load() {
     try {
         const json doc = json::parse(text);
         if (!doc.is_object()) throw std::runtime_error("not an object");
+        bool skipped = false;
         for (const auto& [id, e] : doc.items()) {
             if (!e.is_object() || !e.contains("score") || !e["score"].is_number_integer()) {
                 Log::error("leaderboard store " + file_.string() + ": bad entry for \"" + id + "\" skipped");
+                skipped = true;
                 continue;
             }
             boards_[id] = Entry{e.value("player", std::string()), e["score"].get<std::int64_t>(), e.value("date", std::string())};
         }
+        if (skipped) {
+            // The next save leaves the bad entries out: keep the store as it was beside it.
+            const std::filesystem::path copy = freeName(std::filesystem::path(file_).concat(".bad"));
+            if (std::filesystem::copy_file(file_, copy, ec))
+                Log::error("leaderboard store " + file_.string() + ": a copy as read is kept as " + copy.string());
+        }
     } catch (const std::exception& ex) {
-        std::filesystem::path aside = file_;
-        aside += ".bad";
+        boards_.clear();
+        // Earlier unreadable stores keep their own copies: the first free name of store.bad, .bad.1 ...
+        const std::filesystem::path aside = freeName(std::filesystem::path(file_).concat(".bad"));
         std::filesystem::rename(file_, aside, ec);
+        if (ec) {
+            keepUnreadableStore_ = true;
+            Log::error("cannot read leaderboard store " + file_.string() + " (" + ex.what() + ") nor move it aside (" +
+                       ec.message() + "); it is left as it is and not saved over");
+            return;
+        }
         Log::error("cannot read leaderboard store " + file_.string() + " (" + ex.what() + "); moved to " +
                    aside.string() + " and started afresh");
-        boards_.clear();
     }
 }
 
 bool LocalGamesService::save() const {
     json doc = json::object();
     for (const auto& [id, e] : boards_) doc[id] = {{"player", e.player}, {"score", e.score}, {"date", e.date}};
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    const std::string text = doc.dump(2);
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        Log::error("cannot write leaderboard store " + temp.string());
+    if (keepUnreadableStore_) {
+        Log::error("not saving: the unreadable leaderboard store " + file_.string() + " is kept as it is");
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                         ::fsync(fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        Log::error("cannot write leaderboard store " + temp.string());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        Log::error("cannot replace leaderboard store " + file_.string() + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
+    std::string error;
+    if (!replaceFileContents(file_, doc.dump(2), error)) {
+        Log::error("cannot save leaderboard store " + file_.string() + ": " + error);
         return false;
     }
     return true;

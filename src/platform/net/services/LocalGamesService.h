@@ -50,6 +50,7 @@ private:
     std::filesystem::path file_;
     std::string name_;
     bool signedIn_ = false;
+    bool keepUnreadableStore_ = false;  // an unreadable store that could not be moved aside is never saved over
     Image picture_;
     std::map<std::string, Entry> boards_;
 };
