@@ -2,10 +2,12 @@
 
 #include <cmath>
 
-#include "content/world/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "shared/MathConstants.h"
 
 namespace worldcontent {
+
+namespace kit = content::mesh;
 
 namespace {
 

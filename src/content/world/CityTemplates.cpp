@@ -6,7 +6,7 @@
 
 #include "shared/Layers.h"
 #include "content/world/CityStyle.h"
-#include "content/world/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "content/world/RoadPlan.h"
 #include "content/world/SceneryParts.h"
 #include "content/world/WorldComponents.h"
@@ -22,6 +22,8 @@
 using namespace engine;
 
 namespace worldcontent {
+
+namespace kit = content::mesh;
 
 namespace {
 
