@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include "shared/MathConstants.h"
@@ -15,6 +16,8 @@ namespace {
 using shared::kPi;
 
 constexpr glm::vec2 kPlainUv{0.04f, 0.04f};
+// A trunk starts this far below its foot: on a slope it still meets the ground all round.
+constexpr float kFooting = 1.0f;
 
 glm::vec3 apply(const glm::mat4& at, glm::vec3 p) { return glm::vec3(at * glm::vec4(p, 1)); }
 
@@ -131,28 +134,68 @@ void setUv(MeshData& m, std::size_t from, glm::vec2 uv) {
 
 void tree(MeshData& m, glm::vec3 at, float height, int kind, std::uint32_t seed) {
     const float yaw = unit(seed) * 360.0f;
-    const glm::mat4 t = place(at, yaw);
+    const glm::mat4 t = place(at - glm::vec3(0, kFooting, 0), yaw);
     const float tint = 0.85f + 0.3f * unit(seed >> 7);
-    const glm::vec4 bark{0.33f, 0.24f, 0.16f, 1.0f};
+    const glm::vec4 bark = kBark;
     if (kind == 0) {  // conifer: trunk and two stacked cones
         const glm::vec4 needles{0.12f * tint, 0.3f * tint, 0.14f * tint, 1.0f};
-        prism(m, t, 0.25f, 0.2f, height * 0.25f, 3, bark, false);
+        prism(m, t, 0.25f, 0.2f, height * 0.25f + kFooting, 3, bark, false);
         prism(m, place(at + glm::vec3(0, height * 0.18f, 0), yaw), height * 0.24f, 0.0f, height * 0.55f, 6, needles);
         prism(m, place(at + glm::vec3(0, height * 0.48f, 0), yaw + 30.0f), height * 0.17f, 0.0f, height * 0.52f, 5,
               needles * glm::vec4(1.1f, 1.1f, 1.1f, 1.0f));
     } else if (kind == 1) {  // broadleaf: trunk and a faceted crown
         const glm::vec4 leaves{0.22f * tint, 0.4f * tint, 0.13f * tint, 1.0f};
-        prism(m, t, 0.3f, 0.22f, height * 0.4f, 3, bark, false);
+        prism(m, t, 0.3f, 0.22f, height * 0.4f + kFooting, 3, bark, false);
         const float r = height * 0.33f;
         prism(m, place(at + glm::vec3(0, height * 0.3f, 0), yaw), r * 0.6f, r, r * 0.7f, 6, leaves, false);
         prism(m, place(at + glm::vec3(0, height * 0.3f + r * 0.7f, 0), yaw), r, 0.0f, r * 1.0f, 6,
               leaves * glm::vec4(1.15f, 1.15f, 1.1f, 1.0f));
     } else {  // poplar: slim tall crown
         const glm::vec4 leaves{0.2f * tint, 0.36f * tint, 0.12f * tint, 1.0f};
-        prism(m, t, 0.2f, 0.15f, height * 0.2f, 3, bark, false);
+        prism(m, t, 0.2f, 0.15f, height * 0.2f + kFooting, 3, bark, false);
         prism(m, place(at + glm::vec3(0, height * 0.12f, 0), yaw), height * 0.1f, height * 0.12f, height * 0.4f, 5,
               leaves, false);
         prism(m, place(at + glm::vec3(0, height * 0.52f, 0), yaw), height * 0.12f, 0.0f, height * 0.48f, 5, leaves);
+    }
+}
+
+std::optional<float> surfaceHeight(const MeshData& ground, glm::vec2 p) {
+    std::optional<float> best;
+    for (std::size_t t = 0; t + 2 < ground.indices.size(); t += 3) {
+        const glm::vec3 a = ground.positions[ground.indices[t]], b = ground.positions[ground.indices[t + 1]],
+                        c = ground.positions[ground.indices[t + 2]];
+        const glm::vec2 e0(b.x - a.x, b.z - a.z), e1(c.x - a.x, c.z - a.z), q(p.x - a.x, p.y - a.z);
+        const float den = e0.x * e1.y - e1.x * e0.y;
+        if (std::fabs(den) < 1e-8f) continue;
+        const float u = (q.x * e1.y - e1.x * q.y) / den, v = (e0.x * q.y - q.x * e0.y) / den;
+        if (u < -1e-4f || v < -1e-4f || u + v > 1.0f + 1e-4f) continue;
+        const float y = a.y + u * (b.y - a.y) + v * (c.y - a.y);
+        if (!best || y > *best) best = y;
+    }
+    return best;
+}
+
+void plantOn(MeshData& trees, const MeshData& ground) {
+    const std::size_t n = trees.positions.size();
+    auto bark = [&](std::size_t i) { return i < n && trees.colours[i] == kBark; };
+    std::size_t start = 0;
+    while (start < n && !bark(start)) ++start;
+    while (start < n) {
+        // A tree runs from its trunk to the next trunk.
+        std::size_t end = start;
+        glm::vec2 axis(0.0f);
+        float bottom = 1e9f;
+        for (; bark(end); ++end) {
+            axis += glm::vec2(trees.positions[end].x, trees.positions[end].z);
+            bottom = std::min(bottom, trees.positions[end].y);
+        }
+        axis /= static_cast<float>(end - start);
+        while (end < n && !bark(end)) ++end;
+        if (const auto y = surfaceHeight(ground, axis)) {
+            const float lift = *y - (bottom + kFooting);
+            for (std::size_t i = start; i < end; ++i) trees.positions[i].y += lift;
+        }
+        start = end;
     }
 }
 

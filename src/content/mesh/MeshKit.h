@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,15 @@ void flatQuad(engine::MeshData& into, const glm::mat4& at, glm::vec2 size, glm::
 // Every vertex gets this uv (props with a textured material use a plain texel).
 void setUv(engine::MeshData& m, std::size_t fromVertex, glm::vec2 uv);
 
-// A tree of one of a few kinds (0 conifer, 1 broadleaf, 2 poplar), height in metres.
+// A tree of one of a few kinds (0 conifer, 1 broadleaf, 2 poplar), height in metres, standing
+// with the foot of its trunk at `at`: plant it at the ground's height there.
 void tree(engine::MeshData& into, glm::vec3 at, float height, int kind, std::uint32_t seed);
+// The trunks' colour: a tree's trunk is the run of vertices of this colour.
+inline const glm::vec4 kBark{0.33f, 0.24f, 0.16f, 1.0f};
+// Moves each tree of `trees` up or down so that it stands on `ground` (where ground lies under it).
+void plantOn(engine::MeshData& trees, const engine::MeshData& ground);
+// Height of the highest surface of `ground` above the point (x, z), if any.
+std::optional<float> surfaceHeight(const engine::MeshData& ground, glm::vec2 p);
 
 // Deterministic hash for placement: same template, same scenery.
 using shared::hash;

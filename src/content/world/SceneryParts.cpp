@@ -1,7 +1,9 @@
 #include "content/world/SceneryParts.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "content/mesh/MeshKit.h"
 #include "content/world/WorldPalette.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -52,6 +54,15 @@ void stampSolids(GameObject& root, const std::string& groupName, const std::vect
     }
 }
 
+// Trees go onto the ground drawn under them: the ground mesh is what the player sees, and on a
+// slope it lies off the height a tree was planted at.
+void plantTrees(SceneryGeometry& g) {
+    const auto ground = std::find_if(g.parts.begin(), g.parts.end(), [](const PartMesh& p) { return p.material == PartMaterial::Ground; });
+    if (ground == g.parts.end()) return;
+    for (PartMesh& p : g.parts)
+        if (p.layer == layers::Trees) content::mesh::plantOn(p.mesh, ground->mesh);
+}
+
 }  // namespace
 
 std::shared_ptr<const MeshShape> shapeOf(const MeshData& mesh) {
@@ -67,6 +78,7 @@ SceneryCache::Entry& SceneryCache::ready(const std::string& name, Builder build)
     Entry& e = entries_[name];
     if (e.parts.empty() && e.triggers.empty() && e.solids.empty()) {
         SceneryGeometry g = build(name);
+        plantTrees(g);
         for (PartMesh& p : g.parts) {
             Uploaded u{p.name, p.layer, p.tag, p.material, {}, p.collider ? shapeOf(p.mesh) : nullptr};
             e.parts.push_back(std::move(u));
