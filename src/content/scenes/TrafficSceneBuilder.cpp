@@ -8,7 +8,7 @@
 
 #include "shared/Layers.h"
 #include "shared/UIBuild.h"
-#include "content/vehicles/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "content/vehicles/VehicleContent.h"
 #include "content/world/WorldPalette.h"
 #include "controls/TruckReset.h"
@@ -152,7 +152,7 @@ void buildStopSigns(World& w, const json& places, GameObject& holder, const vec3
         panel->setLayer(layers::Signs);
         if (rs) {
             auto* r = panel->addComponent<MeshRenderer>();
-            r->mesh = vehicles::cachedMesh(rs->world(), "traffic-stop-hint",
+            r->mesh = mesh::cachedMesh(rs->world(), "traffic-stop-hint",
                                            [] { return meshes::box({2.4f, 0.6f, 0.05f}, {0.98f, 0.8f, 0.1f, 1.0f}); });
             r->sharedMaterial = worldcontent::worldMaterial("Lamps");
             trigger->listOfMeshRenderer.emplace_back(r);

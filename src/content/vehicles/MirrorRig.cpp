@@ -11,6 +11,8 @@
 using namespace engine;
 
 namespace content::vehicles {
+
+using namespace content::mesh;
 namespace {
 
 constexpr float kHalfWidth = 0.13f, kHalfHeight = 0.26f;

@@ -14,6 +14,8 @@ using namespace engine;
 
 namespace content::vehicles {
 
+using namespace content::mesh;
+
 GameObject* makeChild(GameObject& parent, const std::string& name, vec3 localPosition) {
     GameObject* o = parent.world().createObject(name, &parent.transform());
     o->setLayer(parent.layer());

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/vehicles/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -21,7 +21,7 @@ engine::GameObject* addSolidBox(engine::GameObject& parent, const std::string& n
                                 engine::vec3 size);
 // A lamp: a direct child of the vehicle root at its origin, lit at scale 1 and dark at scale 0.
 engine::GameObject* addLamp(engine::GameObject& root, const std::string& tag, const std::string& meshName,
-                            Finish finish, bool on, const MeshKit& kit);
+                            mesh::Finish finish, bool on, const mesh::MeshKit& kit);
 // A light source under a lamp, at `localPosition` in the vehicle's frame: it shines only while
 // the lamp is switched on (scale 1).
 void addLampLight(engine::GameObject& lamp, engine::vec3 localPosition, engine::vec3 colour, float intensity, float range);
@@ -29,7 +29,7 @@ void addLampLight(engine::GameObject& lamp, engine::vec3 localPosition, engine::
 engine::GameObject* addWheel(engine::GameObject& parent, const std::string& name, engine::vec3 centre,
                              float radius, bool dual, glm::vec4 rim);
 // Tyre mesh along the x axis.
-MeshKit tyreKit(float radius, bool dual, glm::vec4 rim);
+mesh::MeshKit tyreKit(float radius, bool dual, glm::vec4 rim);
 // A dark see-through blob on the ground under the vehicle.
 void addFakeShadow(engine::GameObject& root, const std::string& meshName, float halfWidth, float zFront, float zBack);
 

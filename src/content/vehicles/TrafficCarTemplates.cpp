@@ -23,6 +23,8 @@ using namespace engine;
 
 namespace content::vehicles {
 
+using namespace content::mesh;
+
 namespace {
 
 enum class Shape { Hatchback, Sedan, Van, Suv, SmallTruck };

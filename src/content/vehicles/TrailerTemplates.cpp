@@ -20,6 +20,8 @@ using namespace engine;
 
 namespace content::vehicles {
 
+using namespace content::mesh;
+
 namespace {
 
 // Must agree with the trailer physics: wheel size, track and axle spacing.

@@ -2,9 +2,11 @@
 
 #include <array>
 
-#include "content/vehicles/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 
 namespace content::vehicles {
+
+using namespace content::mesh;
 
 namespace {
 

@@ -26,6 +26,8 @@ using namespace engine;
 
 namespace content::vehicles {
 
+using namespace content::mesh;
+
 namespace {
 
 // Where the parts of one truck sit, worked out once from its tuning and style.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "shared/Layers.h"
-#include "content/vehicles/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "content/vehicles/TestDrive.h"
 #include "content/vehicles/TrafficCarTemplates.h"
 #include "content/vehicles/TrailerTemplates.h"
@@ -67,8 +67,8 @@ void registerVehicleTemplates() {
 
 namespace {
 
-using vehicles::Finish;
-using vehicles::MeshKit;
+using mesh::Finish;
+using mesh::MeshKit;
 
 std::shared_ptr<MeshShape> shapeOf(const MeshData& m) {
     auto s = std::make_shared<MeshShape>();

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
-#include "content/world/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "shared/MathConstants.h"
 
 namespace worldcontent {
+
+namespace kit = content::mesh;
 
 namespace {
 
@@ -36,9 +38,22 @@ void onion(MeshData& m, glm::vec3 at, float r, glm::vec4 c) {
         kit::prism(m, place(at + glm::vec3(0, prof[k][1] * r, 0)), prof[k][0] * r, prof[k + 1][0] * r,
                    (prof[k + 1][1] - prof[k][1]) * r, 10, c, false);
 }
+constexpr int kMoundSides = 12;
 void mound(MeshData& m, glm::vec3 at, float r, float h, glm::vec4 c) {
-    kit::prism(m, place(at + glm::vec3(0, -0.1f, 0)), r, r * 0.62f, h * 0.7f, 12, c, false);
-    kit::prism(m, place(at + glm::vec3(0, h * 0.7f - 0.1f, 0)), r * 0.62f, r * 0.42f, h * 0.3f, 12, c, true);
+    kit::prism(m, place(at + glm::vec3(0, -0.1f, 0)), r, r * 0.62f, h * 0.7f, kMoundSides, c, false);
+    kit::prism(m, place(at + glm::vec3(0, h * 0.7f - 0.1f, 0)), r * 0.62f, r * 0.42f, h * 0.3f, kMoundSides, c, true);
+}
+// Height of a mound's faceted surface at `distance` from its axis in the direction `angle`
+// (radians from +z toward +x), so that what stands on it is planted in the ground.
+float moundSurface(float r, float h, float distance, float angle) {
+    const float sector = 2.0f * kPi / kMoundSides;
+    const float mid = (std::floor(angle / sector) + 0.5f) * sector;
+    // The same point on the circle through the corners: what the prism's radius measures.
+    const float d = distance * std::cos(angle - mid) / std::cos(sector * 0.5f);
+    if (d >= r) return 0.0f;
+    if (d >= r * 0.62f) return -0.1f + (r - d) / (r * 0.38f) * h * 0.7f;
+    if (d >= r * 0.42f) return h * 0.7f - 0.1f + (r * 0.62f - d) / (r * 0.2f) * h * 0.3f;
+    return h - 0.1f;
 }
 void gableRoof(MeshData& m, glm::vec3 at, float w, float d, float h, glm::vec4 c, float yaw = 0) {
     // Triangular prism along z.
@@ -214,7 +229,11 @@ void grazClockTower(MeshData& m, MeshData&) {  // GRAZ
         kit::box(m, place(glm::vec3(0, 46.5f, 0) + out * 4.55f, yaw), {5.4f, 5.4f, 0.2f}, dial);
         kit::box(m, place(glm::vec3(0, 49.0f, 0) + out * 4.7f, yaw), {0.35f, 2.2f, 0.1f}, hand);
     }
-    for (int k = 0; k < 5; ++k) kit::tree(m, {std::sin(k * 1.3f) * 24.0f, 8.0f + k * 3.0f, std::cos(k * 1.3f) * 24.0f}, 9.0f, 1, 40u + k);
+    // Trees on the slopes of the hill, planted on its face.
+    for (int k = 0; k < 9; ++k) {
+        const float a = k * 0.7f, d = 22.0f + 3.0f * static_cast<float>(k % 4);
+        kit::tree(m, {std::sin(a) * d, moundSurface(38.0f, 36.0f, d, a), std::cos(a) * d}, 8.0f + static_cast<float>(k % 3), 1, 40u + k);
+    }
 }
 
 void grossmuenster(MeshData& m, MeshData& water) {  // ZURICH

@@ -6,7 +6,7 @@
 
 #include "shared/Layers.h"
 #include "content/world/CityStyle.h"
-#include "content/world/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "content/world/RoadPlan.h"
 #include "content/world/SceneryParts.h"
 #include "content/world/WorldComponents.h"
@@ -23,16 +23,21 @@ using namespace engine;
 
 namespace worldcontent {
 
+namespace kit = content::mesh;
+
 namespace {
 
 constexpr float kStorey = kFacadeBayMetres;
-constexpr float kSidewalk = 4.0f;
+constexpr float kPavement = 4.0f;      // the street tiles lay this much pavement along every kerb
+constexpr float kFrontGap = 0.5f;      // from the pavement's edge to a facade
 constexpr float kBlockReach = 460.0f;  // cells whose centre lies this close to the city's centre
+constexpr float kRoadReach = kBlockReach + 300.0f;  // roads a building at the block's rim must keep clear of
 
 struct StreetCell {
     glm::vec3 centre;  // relative to the city's centre
     glm::quat toLocal;
     const RoadPlan* plan;
+    bool street;  // buildings stand on it
 };
 
 const RoadPlan& planOf(const std::string& tile) {
@@ -57,7 +62,7 @@ struct CityGround {
     }
     bool onStreetCell(glm::vec2 p) const {
         for (const StreetCell& c : cells)
-            if (std::fabs(p.x - c.centre.x) <= 150.0f && std::fabs(p.y - c.centre.z) <= 150.0f) return true;
+            if (c.street && std::fabs(p.x - c.centre.x) <= 150.0f && std::fabs(p.y - c.centre.z) <= 150.0f) return true;
         return false;
     }
     // The rectangle, grown by `margin`, keeps clear of every road.
@@ -69,6 +74,27 @@ struct CityGround {
             }
         return distanceToRoad(centre) > std::max(half.x, half.y) * 0.5f + margin;
     }
+    // Kerb lines of the streets in the city's frame, each with the road on its left.
+    std::vector<std::vector<glm::vec3>> kerbs() const {
+        std::vector<std::vector<glm::vec3>> out;
+        for (const StreetCell& c : cells) {
+            if (!c.street) continue;
+            const glm::quat toCity = glm::inverse(c.toLocal);
+            auto add = [&](const std::vector<glm::vec3>& local) {
+                std::vector<glm::vec3> line;
+                for (const glm::vec3& p : local) line.push_back(c.centre + toCity * p);
+                if (line.size() >= 2) out.push_back(std::move(line));
+            };
+            for (const RoadStrip& s : c.plan->strips) {
+                add(kit::offsetPath(s.path, s.width * 0.5f));
+                add(kit::offsetPath(kit::reversed(s.path), s.width * 0.5f));
+            }
+            for (const RoadPad& pad : c.plan->pads)
+                for (std::size_t k = 0; k < pad.outline.size(); ++k)
+                    if (!pad.openEdge[k]) add({pad.outline[k], pad.outline[(k + 1) % pad.outline.size()]});
+        }
+        return out;
+    }
 };
 
 CityGround groundOf(const CityPlace& city) {
@@ -77,25 +103,86 @@ CityGround groundOf(const CityPlace& city) {
     for (const Cell& c : d.cells) {
         if (c.prefabName.empty() || !d.tile(c.prefabName)) continue;
         const glm::vec3 rel = c.position - city.position;
-        if (std::fabs(rel.x) > kBlockReach || std::fabs(rel.z) > kBlockReach) continue;
-        g.cells.push_back({glm::vec3(rel.x, 0, rel.z), glm::inverse(math::fromEuler({0, c.yaw, 0})), &planOf(c.prefabName)});
+        if (std::fabs(rel.x) > kRoadReach || std::fabs(rel.z) > kRoadReach) continue;
+        const bool street = std::fabs(rel.x) <= kBlockReach && std::fabs(rel.z) <= kBlockReach;
+        g.cells.push_back({glm::vec3(rel.x, 0, rel.z), glm::inverse(math::fromEuler({0, c.yaw, 0})), &planOf(c.prefabName), street});
     }
     return g;
+}
+
+// A building's ground plan: centre, half extents across (x) and along (z) its street, heading.
+struct Plot {
+    glm::vec2 centre;
+    glm::vec2 half;
+    float yaw = 0.0f;  // degrees; local +z runs along the street
+    glm::vec2 toWorld(glm::vec2 local) const {
+        const float a = glm::radians(yaw), c = std::cos(a), s = std::sin(a);
+        return centre + glm::vec2(local.x * c + local.y * s, -local.x * s + local.y * c);
+    }
+};
+
+// Which metre squares of the city are built on, so that no two buildings share ground.
+class Footprints {
+public:
+    bool free(const Plot& p, float grow = 0.0f) const {
+        return eachSquare(p, grow, [this](std::size_t i) { return used_[i] == 0; });
+    }
+    void mark(const Plot& p) {
+        eachSquare(p, 0.0f, [this](std::size_t i) {
+            used_[i] = 1;
+            return true;
+        });
+    }
+
+private:
+    static constexpr float kOrigin = -kRoadReach;
+    static constexpr int kSide = static_cast<int>(2.0f * kRoadReach);
+    // Calls `f` with each square whose centre lies in the plot grown by `grow`; stops when it returns false.
+    template <class F>
+    bool eachSquare(const Plot& p, float grow, F f) const {
+        const glm::vec2 half = p.half + glm::vec2(grow);
+        const float reach = glm::length(half);
+        const int x0 = std::max(0, static_cast<int>(p.centre.x - reach - kOrigin)),
+                  x1 = std::min(kSide - 1, static_cast<int>(p.centre.x + reach - kOrigin));
+        const int z0 = std::max(0, static_cast<int>(p.centre.y - reach - kOrigin)),
+                  z1 = std::min(kSide - 1, static_cast<int>(p.centre.y + reach - kOrigin));
+        const float a = glm::radians(p.yaw), c = std::cos(a), s = std::sin(a);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const glm::vec2 d = glm::vec2(x + 0.5f + kOrigin, z + 0.5f + kOrigin) - p.centre;
+                const glm::vec2 local(d.x * c - d.y * s, d.x * s + d.y * c);
+                if (std::fabs(local.x) > half.x || std::fabs(local.y) > half.y) continue;
+                if (!f(static_cast<std::size_t>(z) * kSide + static_cast<std::size_t>(x))) return false;
+            }
+        return true;
+    }
+    std::vector<std::uint8_t> used_ = std::vector<std::uint8_t>(static_cast<std::size_t>(kSide) * kSide, 0);
+};
+
+// The plot keeps off the roads and their pavements and stays on the city's street cells.
+bool offTheStreet(const CityGround& ground, const Plot& p) {
+    const float keep = kPavement + kFrontGap * 0.5f;
+    const int nx = std::max(2, static_cast<int>(p.half.x / 3.0f) + 1), nz = std::max(2, static_cast<int>(p.half.y / 3.0f) + 1);
+    for (int i = 0; i <= nx; ++i)
+        for (int k = 0; k <= nz; ++k) {
+            const glm::vec2 q = p.toWorld({p.half.x * (2.0f * i / nx - 1.0f), p.half.y * (2.0f * k / nz - 1.0f)});
+            if (!ground.onStreetCell(q) || ground.distanceToRoad(q) < keep) return false;
+        }
+    return true;
 }
 
 void facadeUvs(MeshData& m, std::size_t from, float bay) {
     for (std::size_t i = from; i < m.positions.size(); ++i) {
         const glm::vec3 p = m.positions[i], n = m.normals[i];
-        m.uvs[i] = n.y > 0.5f ? glm::vec2(kFacadePlainU, kFacadePlainV)
-                              : glm::vec2((std::fabs(n.x) > 0.5f ? p.z : p.x) / bay, p.y / bay);
+        // Bays run along each wall, whatever its heading.
+        const glm::vec2 along = glm::length(glm::vec2(n.x, n.z)) > 0.01f ? glm::normalize(glm::vec2(n.z, -n.x)) : glm::vec2(1, 0);
+        m.uvs[i] = n.y > 0.5f ? glm::vec2(kFacadePlainU, kFacadePlainV) : glm::vec2((p.x * along.x + p.z * along.y) / bay, p.y / bay);
     }
 }
 
-void gable(MeshData& m, glm::vec3 at, float w, float d, float h, glm::vec4 c) {
-    // Ridge along the longer side.
-    const bool alongZ = d >= w;
-    const float span = alongZ ? w : d, len = alongZ ? d : w;
-    const glm::mat4 t = kit::place(at, alongZ ? 0.0f : 90.0f);
+// Pitched roof with its ridge along the plot's local z.
+void gable(MeshData& m, glm::vec3 at, float yaw, float span, float len, float h, glm::vec4 c) {
+    const glm::mat4 t = kit::place(at, yaw);
     const float x = span * 0.5f + 0.3f, z = len * 0.5f + 0.3f;
     const glm::vec3 p[6] = {{-x, 0, -z}, {x, 0, -z}, {0, h, -z}, {-x, 0, z}, {x, 0, z}, {0, h, z}};
     const std::uint32_t idx[] = {0, 2, 1, 3, 4, 5, 0, 3, 5, 0, 5, 2, 1, 2, 5, 1, 5, 4};
@@ -114,22 +201,147 @@ void gable(MeshData& m, glm::vec3 at, float w, float d, float h, glm::vec4 c) {
     }
 }
 
-void building(const CityStyle& s, glm::vec2 at, glm::vec2 size, float storeys, bool tower, std::uint32_t h, MeshData& walls,
-              MeshData& roofs) {
+enum class Roof { Flat, Gable, Mansard, Hip };
+
+// Most houses take the city's roof; some neighbours differ, as in any old town.
+Roof roofFor(const CityStyle& s, std::uint32_t h, bool tower) {
+    if (tower) return Roof::Flat;
+    const Roof usual = s.roof == RoofKind::Flat ? Roof::Flat : s.roof == RoofKind::Mansard ? Roof::Mansard : Roof::Gable;
+    const float u = kit::unit(h >> 22);
+    if (u < 0.72f) return usual;
+    if (u < 0.86f) return usual == Roof::Gable ? Roof::Hip : Roof::Gable;
+    return usual == Roof::Flat ? Roof::Hip : Roof::Flat;
+}
+
+struct CityMeshes {
+    MeshData walls, roofs, landmark, water, trees;
+    std::vector<SolidBox> solids;
+};
+
+void building(const CityStyle& s, const Plot& plot, float storeys, bool tower, std::uint32_t h, CityMeshes& out) {
     const float height = storeys * kStorey;
+    const glm::vec2 size = plot.half * 2.0f;
+    const glm::vec3 at(plot.centre.x, 0.0f, plot.centre.y);
     const glm::vec4 wall = tower ? s.towerTint : s.walls[h % s.walls.size()] * (0.94f + 0.1f * kit::unit(h >> 5));
-    const std::size_t from = walls.positions.size();
-    kit::box(walls, kit::place({at.x, -0.1f, at.y}), {size.x, height + 0.1f, size.y}, glm::vec4(glm::vec3(wall), 1));
-    facadeUvs(walls, from, tower ? kStorey * 0.8f : kStorey);
+    const std::size_t from = out.walls.positions.size();
+    kit::box(out.walls, kit::place(at - glm::vec3(0, 0.1f, 0), plot.yaw), {size.x, height + 0.1f, size.y}, glm::vec4(glm::vec3(wall), 1));
+    facadeUvs(out.walls, from, tower ? kStorey * 0.8f : kStorey);
+    out.solids.push_back({at + glm::vec3(0, height * 0.5f - 0.05f, 0), plot.yaw, {size.x, height + 0.1f, size.y}});
+
     const glm::vec4 roof = s.roofs[(h >> 9) % s.roofs.size()] * (0.92f + 0.12f * kit::unit(h >> 13));
     const glm::vec4 roofColour(glm::vec3(roof), 1);
-    if (tower || s.roof == RoofKind::Flat) {
-        kit::box(roofs, kit::place({at.x, height, at.y}), {size.x - 1.2f, 0.5f, size.y - 1.2f}, roofColour);
-        if (h % 3 == 0) kit::box(roofs, kit::place({at.x + size.x * 0.15f, height, at.y}), {3.0f, 2.5f, 3.0f}, roofColour * 1.1f);
-    } else if (s.roof == RoofKind::Mansard) {
-        kit::prism(roofs, kit::place({at.x, height, at.y}, 45.0f, {size.x, 1.0f, size.y}), 0.72f, 0.5f, 3.6f, 4, roofColour, true);
-    } else {
-        gable(roofs, {at.x, height, at.y}, size.x, size.y, std::min(size.x, size.y) * 0.45f, roofColour);
+    const glm::vec3 top = at + glm::vec3(0, height, 0);
+    switch (roofFor(s, h, tower)) {
+        case Roof::Flat:
+            kit::box(out.roofs, kit::place(top, plot.yaw), {size.x - 1.2f, 0.5f, size.y - 1.2f}, roofColour);
+            if (h % 3 == 0)
+                kit::box(out.roofs, kit::place(top, plot.yaw), {std::min(3.0f, size.x * 0.4f), 2.5f, std::min(3.0f, size.y * 0.4f)},
+                         roofColour * 1.1f);
+            break;
+        case Roof::Mansard:
+            kit::prism(out.roofs, kit::place(top, plot.yaw + 45.0f, {size.x, 1.0f, size.y}), 0.72f, 0.5f, 3.6f, 4, roofColour, true);
+            break;
+        case Roof::Hip:
+            kit::prism(out.roofs, kit::place(top, plot.yaw + 45.0f, {size.x, 1.0f, size.y}), 0.74f, 0.12f,
+                       std::min(size.x, size.y) * 0.4f, 4, roofColour, true);
+            break;
+        case Roof::Gable:
+            // The ridge runs along the street, as on a row of town houses.
+            gable(out.roofs, top, plot.yaw, size.x, size.y, std::min(size.x, size.y) * 0.42f, roofColour);
+            break;
+    }
+}
+
+float storeysFor(const CityStyle& s, glm::vec2 at, std::uint32_t h, bool& tower) {
+    const float centre = std::max(0.0f, 1.0f - glm::length(at) / 450.0f);
+    tower = kit::unit(h >> 14) < s.towerChance * centre * 2.0f;
+    if (tower) return 14.0f + std::floor(16.0f * kit::unit(h >> 20));
+    return s.minStoreys + std::floor((s.maxStoreys - s.minStoreys + 1) * kit::unit(h >> 18)) + std::round(s.downtownBoost * centre * centre);
+}
+
+bool inLake(const CityStyle& s, glm::vec2 at, glm::vec2 lakeCorner) { return s.lake && glm::length(at - lakeCorner) < 260.0f; }
+
+// Row houses along every kerb, their facades behind the pavement, of many widths and heights.
+void frontages(const CityStyle& s, const CityGround& ground, std::uint32_t seed, glm::vec2 lakeCorner, Footprints& used,
+               CityMeshes& out) {
+    const float P = s.plot;
+    std::uint32_t line = 0;
+    for (const auto& kerb : ground.kerbs()) {
+        ++line;
+        const float len = kit::pathLength(kerb);
+        float at = 0.0f;
+        while (at < len - 4.0f) {
+            const std::uint32_t h = kit::hash(seed, line, static_cast<std::uint32_t>(at * 4.0f));
+            const float width = std::min(P * (0.4f + 0.4f * kit::unit(h >> 3)), len - at);
+            bool placed = false;
+            for (float depthShare : {0.62f + 0.3f * kit::unit(h >> 7), 0.42f}) {
+                const float depth = P * depthShare;
+                glm::vec3 p, d;
+                kit::alongPath(kerb, at + width * 0.5f, p, d);
+                const glm::vec3 right(d.z, 0, -d.x);
+                const glm::vec3 c = p + right * (kPavement + kFrontGap + depth * 0.5f);
+                const Plot plot{{c.x, c.z}, {depth * 0.5f, width * 0.5f}, glm::degrees(std::atan2(d.x, d.z))};
+                if (width < 5.0f || inLake(s, plot.centre, lakeCorner) || !used.free(plot) || !offTheStreet(ground, plot)) continue;
+                bool tower = false;
+                const float storeys = storeysFor(s, plot.centre, h, tower);
+                used.mark(plot);
+                building(s, plot, storeys, tower, h, out);
+                placed = true;
+                break;
+            }
+            // Now and then a gap: a passage to the yard behind.
+            at += placed ? width + (kit::unit(h >> 11) < 0.15f ? 3.0f : 0.0f) : 2.0f;
+        }
+    }
+}
+
+// Behind the rows: yards, back houses, parks, canals and the lake.
+void backLots(const CityStyle& s, const CityGround& ground, std::uint32_t seed, glm::vec2 mark, glm::vec2 lakeCorner,
+              Footprints& used, CityMeshes& out) {
+    const float P = s.plot;
+    for (const StreetCell& cell : ground.cells) {
+        if (!cell.street) continue;
+        for (float x = -150.0f + P * 0.5f; x < 150.0f; x += P)
+            for (float z = -150.0f + P * 0.5f; z < 150.0f; z += P) {
+                const glm::vec2 at(cell.centre.x + x, cell.centre.z + z);
+                const std::uint32_t h = kit::hash(seed, static_cast<std::uint32_t>(at.x + 5000), static_cast<std::uint32_t>(at.y + 5000));
+                if (glm::length(at - mark) < 52.0f) continue;
+                const Plot whole{at, glm::vec2(P * 0.5f), 0.0f};
+                const bool lake = inLake(s, at, lakeCorner);
+                const bool canal = !lake && kit::unit(h >> 2) < s.canalChance;
+                if (lake || canal) {
+                    if (used.free(whole) && ground.clear(at, {P * 0.5f, P * 0.5f}, kPavement + 0.5f)) {
+                        kit::flatQuad(out.water, kit::place({at.x, 0.03f, at.y}), {P, P}, glm::vec4(1), true);
+                        if (canal) {  // embankments along the canal
+                            kit::box(out.roofs, kit::place({at.x - P * 0.5f + 0.4f, -0.1f, at.y}), {0.8f, 0.6f, P}, {0.7f, 0.66f, 0.6f, 1});
+                            kit::box(out.roofs, kit::place({at.x + P * 0.5f - 0.4f, -0.1f, at.y}), {0.8f, 0.6f, P}, {0.7f, 0.66f, 0.6f, 1});
+                        }
+                        used.mark(whole);
+                    }
+                    continue;
+                }
+                if (kit::unit(h >> 4) < s.parkChance + 0.12f) {  // a green yard or a small park
+                    const Plot yard{at, glm::vec2(P * 0.42f), 0.0f};
+                    if (used.free(yard) && offTheStreet(ground, yard)) {
+                        kit::flatQuad(out.roofs, kit::place({at.x, 0.02f, at.y}), yard.half * 2.0f, {0.3f, 0.44f, 0.2f, 1}, true);
+                        for (int k = 0; k < 3; ++k) {
+                            const std::uint32_t t = kit::hash(h, static_cast<std::uint32_t>(k));
+                            kit::tree(out.trees, {at.x + (kit::unit(t) - 0.5f) * P * 0.6f, 0.0f, at.y + (kit::unit(t >> 8) - 0.5f) * P * 0.6f},
+                                      8.0f + 5.0f * kit::unit(t >> 3), 1, t);
+                        }
+                        used.mark(yard);
+                    }
+                    continue;
+                }
+                // A back house: smaller and a storey or two lower than the row in front.
+                const Plot house{at + glm::vec2(kit::unit(h >> 6) - 0.5f, kit::unit(h >> 10) - 0.5f) * P * 0.15f,
+                                 glm::vec2(P * (0.28f + 0.12f * kit::unit(h >> 6)), P * (0.28f + 0.12f * kit::unit(h >> 10))), 0.0f};
+                if (!used.free(house, 1.5f) || !offTheStreet(ground, house)) continue;
+                bool tower = false;
+                const float storeys = std::max(2.0f, storeysFor(s, at, h, tower) - (tower ? 0.0f : 1.0f + std::floor(2.0f * kit::unit(h >> 24))));
+                used.mark(house);
+                building(s, house, storeys, tower, h, out);
+            }
     }
 }
 
@@ -141,7 +353,8 @@ SceneryGeometry cityGeometry(const std::string& key) {
     const CityStyle& style = cityStyle(name);
     const CityGround ground = groundOf(*city);
     const std::uint32_t seed = kit::hash(static_cast<std::uint32_t>(std::hash<std::string>{}(name)));
-    MeshData walls, roofs, landmark, water, trees;
+    CityMeshes out;
+    Footprints used;
 
     // The landmark takes the first quarter of the centre cell that is free.
     glm::vec2 mark(1e9f);
@@ -160,60 +373,23 @@ SceneryGeometry cityGeometry(const std::string& key) {
     if (style.landmark && mark.x < 1e8f) {
         MeshData lm, lw;
         style.landmark(lm, lw);
-        appendMesh(landmark, lm, kit::place({mark.x, 0, mark.y}));
-        appendMesh(water, lw, kit::place({mark.x, 0, mark.y}));
+        appendMesh(out.landmark, lm, kit::place({mark.x, 0, mark.y}));
+        appendMesh(out.water, lw, kit::place({mark.x, 0, mark.y}));
+        used.mark({mark, glm::vec2(44.0f), 0.0f});
     }
     // The lake shore of a lake city: the far corner away from the landmark.
     const glm::vec2 lakeCorner = -glm::sign(mark.x < 1e8f ? mark : glm::vec2(1)) * 450.0f;
 
-    const float P = style.plot;
-    for (const StreetCell& cell : ground.cells) {
-        for (float x = -150.0f + P * 0.5f; x < 150.0f; x += P)
-            for (float z = -150.0f + P * 0.5f; z < 150.0f; z += P) {
-                const glm::vec2 at(cell.centre.x + x, cell.centre.z + z);
-                const std::uint32_t h = kit::hash(seed, static_cast<std::uint32_t>(at.x + 5000), static_cast<std::uint32_t>(at.y + 5000));
-                if (glm::length(at - mark) < 52.0f) continue;
-                const float r = glm::length(at) / 450.0f;
-                const bool lake = style.lake && glm::length(at - lakeCorner) < 260.0f;
-                const bool canal = !lake && kit::unit(h >> 2) < style.canalChance;
-                if (lake || canal) {
-                    if (ground.clear(at, {P * 0.5f, P * 0.5f}, kSidewalk + 0.5f)) {
-                        kit::flatQuad(water, kit::place({at.x, 0.03f, at.y}), {P, P}, glm::vec4(1), true);
-                        if (canal) {  // embankments along the canal
-                            kit::box(roofs, kit::place({at.x - P * 0.5f + 0.4f, -0.1f, at.y}), {0.8f, 0.6f, P}, {0.7f, 0.66f, 0.6f, 1});
-                            kit::box(roofs, kit::place({at.x + P * 0.5f - 0.4f, -0.1f, at.y}), {0.8f, 0.6f, P}, {0.7f, 0.66f, 0.6f, 1});
-                        }
-                    }
-                    continue;
-                }
-                if (kit::unit(h >> 4) < style.parkChance) {
-                    if (ground.clear(at, {P * 0.4f, P * 0.4f}, kSidewalk + 1.0f))
-                        for (int k = 0; k < 3; ++k) {
-                            const std::uint32_t t = kit::hash(h, static_cast<std::uint32_t>(k));
-                            kit::tree(trees, {at.x + (kit::unit(t) - 0.5f) * P * 0.6f, -0.08f, at.y + (kit::unit(t >> 8) - 0.5f) * P * 0.6f},
-                                      8.0f + 5.0f * kit::unit(t >> 3), 1, t);
-                        }
-                    continue;
-                }
-                glm::vec2 size(P * (0.72f + 0.18f * kit::unit(h >> 6)), P * (0.72f + 0.18f * kit::unit(h >> 10)));
-                if (!ground.clear(at, size * 0.5f, kSidewalk + 1.0f)) {
-                    size *= 0.6f;
-                    if (!ground.clear(at, size * 0.5f, kSidewalk + 1.0f)) continue;
-                }
-                const float centre = std::max(0.0f, 1.0f - r);
-                const bool tower = kit::unit(h >> 14) < style.towerChance * centre * 2.0f;
-                float storeys = style.minStoreys + std::floor((style.maxStoreys - style.minStoreys + 1) * kit::unit(h >> 18)) +
-                                std::round(style.downtownBoost * centre * centre);
-                if (tower) storeys = 14.0f + std::floor(16.0f * kit::unit(h >> 20));
-                building(style, at, size, storeys, tower, h, walls, roofs);
-            }
-    }
+    frontages(style, ground, seed, lakeCorner, used, out);
+    backLots(style, ground, seed, mark, lakeCorner, used, out);
 
-    if (!walls.empty()) g.parts.push_back({"Buildings", layers::Scenery, "", PartMaterial::Facade, std::move(walls), false});
-    if (!roofs.empty()) g.parts.push_back({"Roofs", layers::Scenery, "", PartMaterial::Props, std::move(roofs), false});
-    if (!landmark.empty()) g.parts.push_back({"Landmark", layers::Scenery, "", PartMaterial::Props, std::move(landmark), false});
-    if (!water.empty()) g.parts.push_back({"Water", layers::Scenery, "", PartMaterial::Water, std::move(water), false});
-    if (!trees.empty()) g.parts.push_back({"Trees", layers::Trees, "", PartMaterial::Props, std::move(trees), false});
+    if (!out.walls.empty()) g.parts.push_back({"Buildings", layers::Scenery, "", PartMaterial::Facade, std::move(out.walls), false});
+    if (!out.roofs.empty()) g.parts.push_back({"Roofs", layers::Scenery, "", PartMaterial::Props, std::move(out.roofs), false});
+    if (!out.landmark.empty()) g.parts.push_back({"Landmark", layers::Scenery, "", PartMaterial::Props, std::move(out.landmark), false});
+    if (!out.water.empty()) g.parts.push_back({"Water", layers::Scenery, "", PartMaterial::Water, std::move(out.water), false});
+    if (!out.trees.empty()) g.parts.push_back({"Trees", layers::Trees, "", PartMaterial::Props, std::move(out.trees), false});
+    g.solids = std::move(out.solids);
+    g.solidsName = "BuildingColliders";
     return g;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shared/Layers.h"
-#include "content/world/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "content/world/WorldData.h"
 #include "content/world/WorldPalette.h"
 #include "content/world/WorldComponents.h"
@@ -20,6 +20,8 @@
 using namespace engine;
 
 namespace worldcontent {
+
+namespace kit = content::mesh;
 
 namespace {
 

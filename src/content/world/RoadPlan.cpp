@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/world/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "content/world/WorldData.h"
 #include "shared/MathConstants.h"
 
 namespace worldcontent {
+
+namespace kit = content::mesh;
 
 namespace {
 

@@ -1,11 +1,17 @@
 #include "content/world/SceneryParts.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "content/mesh/MeshKit.h"
 #include "content/world/WorldPalette.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "shared/Layers.h"
 #include "weather/ControlShadersDryWet.h"
 
 using namespace engine;
@@ -25,6 +31,38 @@ MaterialHandle materialOf(const WorldPalette& p, PartMaterial m) {
     }
 }
 
+// One object per heading holds the boxes of that heading, so a city of a thousand walls costs a
+// handful of objects rather than a thousand.
+void stampSolids(GameObject& root, const std::string& groupName, const std::vector<SolidBox>& solids) {
+    if (solids.empty()) return;
+    World& world = root.world();
+    GameObject* group = world.createObject(groupName, &root.transform());
+    group->setLayer(layers::Scenery);
+    std::map<int, GameObject*> byHeading;
+    for (const SolidBox& b : solids) {
+        const int key = static_cast<int>(std::lround(b.yaw * 10.0f));
+        GameObject*& holder = byHeading[key];
+        const quat turn = math::fromEuler({0.0f, static_cast<float>(key) * 0.1f, 0.0f});
+        if (!holder) {
+            holder = world.createObject("Heading" + std::to_string(byHeading.size() - 1), &group->transform());
+            holder->setLayer(layers::Scenery);
+            holder->transform().setLocalRotation(turn);
+        }
+        auto* box = holder->addComponent<BoxCollider>();
+        box->size = b.size;
+        box->center = glm::inverse(turn) * b.centre;
+    }
+}
+
+// Trees go onto the ground drawn under them: the ground mesh is what the player sees, and on a
+// slope it lies off the height a tree was planted at.
+void plantTrees(SceneryGeometry& g) {
+    const auto ground = std::find_if(g.parts.begin(), g.parts.end(), [](const PartMesh& p) { return p.material == PartMaterial::Ground; });
+    if (ground == g.parts.end()) return;
+    for (PartMesh& p : g.parts)
+        if (p.layer == layers::Trees) content::mesh::plantOn(p.mesh, ground->mesh);
+}
+
 }  // namespace
 
 std::shared_ptr<const MeshShape> shapeOf(const MeshData& mesh) {
@@ -38,14 +76,17 @@ void SceneryCache::prepare(const std::string& name, Builder build) { ready(name,
 
 SceneryCache::Entry& SceneryCache::ready(const std::string& name, Builder build) {
     Entry& e = entries_[name];
-    if (e.parts.empty() && e.triggers.empty()) {
+    if (e.parts.empty() && e.triggers.empty() && e.solids.empty()) {
         SceneryGeometry g = build(name);
+        plantTrees(g);
         for (PartMesh& p : g.parts) {
             Uploaded u{p.name, p.layer, p.tag, p.material, {}, p.collider ? shapeOf(p.mesh) : nullptr};
             e.parts.push_back(std::move(u));
             e.pending.push_back(std::move(p.mesh));
         }
         e.triggers = std::move(g.triggers);
+        e.solids = std::move(g.solids);
+        e.solidsName = std::move(g.solidsName);
     }
     const WorldPalette* pal = palette();
     RenderSystem* rs = RenderSystem::current();
@@ -92,6 +133,7 @@ void SceneryCache::stamp(GameObject& root, const std::string& name, Builder buil
         box->isTrigger = true;
         box->size = t.size;
     }
+    stampSolids(root, e.solidsName, e.solids);
 }
 
 }  // namespace worldcontent

@@ -42,9 +42,18 @@ struct TriggerBox {
     std::string parent;  // child object of the root that groups these boxes; empty: the root
 };
 
+// A solid box on the scenery (a building's walls): static, so the truck and the camera meet it.
+struct SolidBox {
+    glm::vec3 centre{0.0f};  // of the box, in the root's frame
+    float yaw = 0.0f;        // degrees about y
+    glm::vec3 size{1.0f};
+};
+
 struct SceneryGeometry {
     std::vector<PartMesh> parts;
     std::vector<TriggerBox> triggers;
+    std::vector<SolidBox> solids;  // made on the scenery layer, untagged
+    std::string solidsName = "Colliders";
 };
 
 // The uploaded form of a geometry: mesh handles of the current render world and shared collider
@@ -71,6 +80,8 @@ private:
         bool uploaded = false;
         std::vector<Uploaded> parts;
         std::vector<TriggerBox> triggers;
+        std::vector<SolidBox> solids;
+        std::string solidsName;
         std::vector<engine::MeshData> pending;  // CPU meshes kept for uploading into a new render world
     };
     Entry& ready(const std::string& name, Builder build);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "shared/Layers.h"
-#include "content/world/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "content/world/RoadPlan.h"
 #include "content/world/SceneryParts.h"
 #include "content/world/WorldComponents.h"
@@ -21,6 +21,8 @@
 using namespace engine;
 
 namespace worldcontent {
+
+namespace kit = content::mesh;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "shared/Layers.h"
 #include "content/world/CityTemplates.h"
-#include "content/world/MeshKit.h"
+#include "content/mesh/MeshKit.h"
 #include "content/world/MountainTemplates.h"
 #include "content/world/SceneryParts.h"
 #include "content/world/TileTemplates.h"
@@ -22,6 +22,8 @@
 using namespace engine;
 
 namespace worldcontent {
+
+namespace kit = content::mesh;
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,13 +10,55 @@
 
 #include "platform/render/Handle.h"
 #include "platform/render/MeshData.h"
+#include "shared/Hash.h"
 
 namespace engine {
 class GameObject;
 class RenderWorld;
 }  // namespace engine
 
-namespace content::vehicles {
+// The geometry kit of the world's props and the vehicles. Parts are appended into one MeshData
+// per material, so a tile, a city or a whole truck body draws with a handful of renderers.
+namespace content::mesh {
+
+// --- Props placed by a frame (world scenery) ---
+
+glm::mat4 place(glm::vec3 position, float yawDegrees = 0.0f, glm::vec3 scale = glm::vec3(1.0f));
+
+// Box resting on y = 0 of its frame (bottom face left out: nobody looks at it).
+void box(engine::MeshData& into, const glm::mat4& at, glm::vec3 size, glm::vec4 colour, bool bottom = false);
+// Upright prism of `sides` faces, radius r at the bottom and rTop at the top; rTop = 0 is a cone.
+void prism(engine::MeshData& into, const glm::mat4& at, float r, float rTop, float height, int sides,
+           glm::vec4 colour, bool topCap = true);
+// Quad facing down (a ceiling lamp) or up (a road mark), centred at `at`.
+void flatQuad(engine::MeshData& into, const glm::mat4& at, glm::vec2 size, glm::vec4 colour, bool facingUp);
+// Every vertex gets this uv (props with a textured material use a plain texel).
+void setUv(engine::MeshData& m, std::size_t fromVertex, glm::vec2 uv);
+
+// A tree of one of a few kinds (0 conifer, 1 broadleaf, 2 poplar), height in metres, standing
+// with the foot of its trunk at `at`: plant it at the ground's height there.
+void tree(engine::MeshData& into, glm::vec3 at, float height, int kind, std::uint32_t seed);
+// The trunks' colour: a tree's trunk is the run of vertices of this colour.
+inline const glm::vec4 kBark{0.33f, 0.24f, 0.16f, 1.0f};
+// Moves each tree of `trees` up or down so that it stands on `ground` (where ground lies under it).
+void plantOn(engine::MeshData& trees, const engine::MeshData& ground);
+// Height of the highest surface of `ground` above the point (x, z), if any.
+std::optional<float> surfaceHeight(const engine::MeshData& ground, glm::vec2 p);
+
+// Deterministic hash for placement: same template, same scenery.
+using shared::hash;
+float unit(std::uint32_t h);  // 0..1
+
+// Offset polyline (horizontal offset to the right of travel, metres).
+std::vector<glm::vec3> offsetPath(const std::vector<glm::vec3>& path, float right);
+std::vector<glm::vec3> reversed(std::vector<glm::vec3> path);
+float pathLength(const std::vector<glm::vec3>& path);
+// Point and direction at distance s along the path.
+void alongPath(const std::vector<glm::vec3>& path, float s, glm::vec3& point, glm::vec3& dir);
+// Horizontal distance from p to the polyline.
+float distanceToPath(const std::vector<glm::vec3>& path, glm::vec2 p);
+
+// --- Parts by their centre (vehicles) ---
 
 // Vertex-coloured parts merged into one mesh, so a whole truck body is a single draw.
 class MeshKit {
@@ -72,4 +116,4 @@ inline const glm::vec4 kLensClear = rgb(200, 200, 190);
 inline const glm::vec4 kLensRed = rgb(120, 20, 18);
 inline const glm::vec4 kLensAmber = rgb(150, 90, 10);
 
-}  // namespace content::vehicles
+}  // namespace content::mesh
