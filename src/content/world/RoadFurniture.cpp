@@ -40,6 +40,20 @@ float sagitta(const std::vector<glm::vec3>& path, std::size_t a, std::size_t b) 
     return worst;
 }
 
+// Drops the points a straight line through their neighbours would pass within `tolerance` of.
+std::vector<glm::vec3> simplified(const std::vector<glm::vec3>& path, float tolerance) {
+    if (path.size() < 3) return path;
+    std::vector<glm::vec3> out = {path.front()};
+    std::size_t a = 0;
+    while (a + 1 < path.size()) {
+        std::size_t b = a + 1;
+        while (b + 1 < path.size() && sagitta(path, a, b + 1) < tolerance) ++b;
+        out.push_back(path[b]);
+        a = b;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<glm::vec3> resamplePath(const std::vector<glm::vec3>& path, float step) {
@@ -61,15 +75,15 @@ std::vector<BarrierRun> medianRuns(const RoadPlan& plan) {
         BarrierRun run;
         run.halfWidth = 0.3f;
         run.height = 0.85f;
-        for (const glm::vec3& p : resamplePath(s.path, 3.0f)) {
+        for (const glm::vec3& p : resamplePath(s.path, 5.0f)) {
             if (distanceToPads(plan, p) > kMedianClearOfPads) {
                 run.path.push_back(p);
                 continue;
             }
-            if (run.path.size() >= 2) out.push_back(run);
+            if (run.path.size() >= 2) out.push_back({simplified(run.path, 0.05f), run.halfWidth, run.height});
             run.path.clear();
         }
-        if (run.path.size() >= 2) out.push_back(run);
+        if (run.path.size() >= 2) out.push_back({simplified(run.path, 0.05f), run.halfWidth, run.height});
     }
     return out;
 }
@@ -82,7 +96,7 @@ std::vector<BarrierRun> guardRailRuns(const RoadPlan& plan) {
         // Both edges, each walked so that outward is to the right of travel.
         for (const auto& centre : {s.path, kit::reversed(s.path)}) {
             BarrierRun rail;
-            rail.path = kit::offsetPath(resamplePath(centre, 6.0f), s.width * 0.5f + offset);
+            rail.path = simplified(kit::offsetPath(resamplePath(centre, 6.0f), s.width * 0.5f + offset), 0.03f);
             rail.halfWidth = kRailDepth;
             rail.height = 0.8f;
             out.push_back(std::move(rail));
@@ -95,10 +109,7 @@ std::vector<SolidBox> railColliders(const std::vector<BarrierRun>& rails) {
     std::vector<SolidBox> out;
     for (const BarrierRun& r : rails) {
         const auto& p = r.path;
-        std::size_t a = 0;
-        while (a + 1 < p.size()) {
-            std::size_t b = a + 1;
-            while (b + 1 < p.size() && sagitta(p, a, b + 1) < 0.05f) ++b;
+        for (std::size_t a = 0, b = 1; b < p.size(); a = b++) {
             const glm::vec3 d = p[b] - p[a];
             const float len = glm::length(d);
             if (len > 0.1f) {
@@ -109,7 +120,6 @@ std::vector<SolidBox> railColliders(const std::vector<BarrierRun>& rails) {
                 box.size = {r.halfWidth, r.height, len + 0.2f};
                 out.push_back(box);
             }
-            a = b;
         }
     }
     return out;

@@ -29,7 +29,8 @@ struct SolidBox {
     glm::vec3 size{1.0f};
 };
 
-// Static boxes along rails: straight stretches merge into one box, curves into short ones.
+// Static boxes along rails, one per straight piece of the run (runs come simplified: a straight
+// stretch is one box, a curve several short ones).
 std::vector<SolidBox> railColliders(const std::vector<BarrierRun>& rails);
 
 // Denser path for props and boxes spaced along it.

@@ -24,7 +24,7 @@ struct RoadCrossSection {
 };
 
 // Motorways carry a hard shoulder this wide outside the generator's 16 m of lanes.
-inline constexpr float kMotorwayShoulder = 1.5f;
+inline constexpr float kMotorwayShoulder = 1.0f;
 
 inline const RoadCrossSection& roadCrossSection(RoadColumn column) {
     // Dash periods divide kRoadTextureMetres so the pattern repeats seamlessly along a tile.

@@ -159,7 +159,7 @@ void guardRail(MeshData& props, const BarrierRun& run) {
     const std::vector<glm::vec2> beam = {{0.0f, 0.45f}, {0.12f, 0.45f}, {0.12f, 0.78f}, {0.0f, 0.78f}};
     extrude(props, beam, run.path, kSteel);
     const float len = kit::pathLength(run.path);
-    for (float s = 2.0f; s < len; s += 4.0f) {
+    for (float s = 2.0f; s < len; s += 8.0f) {
         glm::vec3 p, d;
         kit::alongPath(run.path, s, p, d);
         kit::box(props, kit::place(p + glm::vec3(d.z, 0, -d.x) * 0.2f, 0), {0.12f, 0.75f, 0.12f}, {0.5f, 0.5f, 0.52f, 1});
@@ -422,39 +422,12 @@ void roadVolumes(const RoadPlan& plan, SceneryGeometry& g) {
 
 // --- signs -----------------------------------------------------------------------------------
 
-constexpr float kSignHalfWidth = 1.6f;
-
-// A sign stands behind the guard rail, not between it and the road: slots closer than that move
-// straight away from the road.
-glm::vec3 signPosition(const RoadPlan& plan, const SignSlot& slot) {
-    const auto rails = guardRailRuns(plan);
-    if (rails.empty()) return slot.position;
-    const glm::vec2 p(slot.position.x, slot.position.z);
-    float best = 1e9f;
-    glm::vec2 nearest = p;
-    for (const RoadStrip& s : plan.strips)
-        for (std::size_t i = 0; i + 1 < s.path.size(); ++i) {
-            const glm::vec2 a(s.path[i].x, s.path[i].z), b(s.path[i + 1].x, s.path[i + 1].z), ab = b - a;
-            const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-            const glm::vec2 q = a + ab * t;
-            if (glm::length(p - q) < best) best = glm::length(p - q), nearest = q;
-        }
-    // The rails' back, measured from the road's centre.
-    const glm::vec3 railFace = rails.front().path.front();
-    const float railBack = plan.distanceToRoad({railFace.x, railFace.z}) + plan.width * 0.5f + rails.front().halfWidth;
-    const float need = railBack + kSignHalfWidth + 0.3f;
-    if (best >= need || best < 1e-3f) return slot.position;
-    const glm::vec2 moved = nearest + (p - nearest) * (need / best);
-    return {moved.x, slot.position.y, moved.y};
-}
-
-void signBoards(const TileLayout& l, const RoadPlan& plan, MeshData& props) {
+void signBoards(const TileLayout& l, MeshData& props) {
     for (const SignSlot& s : l.signs) {
         const float h = 0.5f + 0.7f * static_cast<float>(std::max(1, s.lines));
         const float w = 3.2f;
-        const glm::vec3 pos = signPosition(plan, s);
-        const glm::mat4 at = kit::place({pos.x, 0, pos.z}, s.yaw);
-        const float bottom = pos.y - h * 0.5f;
+        const glm::mat4 at = kit::place({s.position.x, 0, s.position.z}, s.yaw);
+        const float bottom = s.position.y - h * 0.5f;
         for (float x : {-w * 0.4f, w * 0.4f}) kit::box(props, at * kit::place({x, 0, 0.1f}), {0.1f, bottom + h - 0.1f, 0.1f}, kSteel);
         kit::box(props, at * kit::place({0, bottom, 0}), {w, h, 0.08f}, {0.05f, 0.33f, 0.2f, 1}, true);
         kit::box(props, at * kit::place({0, bottom - 0.04f, 0}), {w + 0.1f, h + 0.08f, 0.06f}, kWhite, false);
@@ -502,7 +475,7 @@ SceneryGeometry tileGeometry(const std::string& name) {
         trees(plan, treeMesh, seed, plan.kind == TileKind::Pass ? 18 : 26, clear,
               plan.kind == TileKind::Pass ? passGround : nullptr);
     }
-    signBoards(*l, plan, props);
+    signBoards(*l, props);
 
     g.parts.push_back(std::move(road));
     g.parts.push_back(std::move(ground));
@@ -521,21 +494,12 @@ SceneryCache& cache() {
     return c;
 }
 
-// What each copy of a tile needs besides its stamped scenery, worked out once per template.
-struct TileFixtures {
-    std::vector<glm::vec3> signSpots;
-    std::vector<SolidBox> rails;
-};
-
-const TileFixtures& fixtures(const TileLayout& layout) {
-    static std::map<std::string, TileFixtures> made;
+// The rails' boxes of a template, worked out once: every copy of the tile gets the same.
+const std::vector<SolidBox>& railBoxes(const TileLayout& layout) {
+    static std::map<std::string, std::vector<SolidBox>> made;
     auto it = made.find(layout.name);
-    if (it != made.end()) return it->second;
-    const RoadPlan plan = planFor(layout);
-    TileFixtures f;
-    for (const SignSlot& s : layout.signs) f.signSpots.push_back(signPosition(plan, s));
-    f.rails = railColliders(guardRailRuns(plan));
-    return made.emplace(layout.name, std::move(f)).first->second;
+    if (it == made.end()) it = made.emplace(layout.name, railColliders(guardRailRuns(planFor(layout)))).first;
+    return it->second;
 }
 
 // Solid, on the scenery layer and untagged: the road check and the traffic's road probe only
@@ -563,15 +527,14 @@ GameObject* buildTile(World& world, const std::string& name) {
     }
     GameObject* root = world.createObject(name);
     cache().stamp(*root, name, &tileGeometry);
-    const TileFixtures& fixed = fixtures(*layout);
-    addRailColliders(world, *root, fixed.rails);
+    addRailColliders(world, *root, railBoxes(*layout));
     std::vector<GameObject*> signs;
     std::vector<int> lines;
     for (std::size_t k = 0; k < layout->signs.size(); ++k) {
         const SignSlot& s = layout->signs[k];
         GameObject* sign = world.createObject("Placa" + std::to_string(k), &root->transform());
         sign->setLayer(layers::Signs);
-        sign->transform().setLocalPosition(fixed.signSpots[k]);
+        sign->transform().setLocalPosition(s.position);
         sign->transform().setLocalEulerAngles({0.0f, s.yaw, 0.0f});
         signs.push_back(sign);
         lines.push_back(s.lines);
