@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/mesh/MeshKit.h"
+#include "content/world/RoadMarkings.h"
 #include "content/world/WorldData.h"
 #include "shared/MathConstants.h"
 
@@ -165,10 +166,12 @@ float RoadPlan::distanceToRoad(glm::vec2 p) const {
 
 RoadPlan planFor(const TileLayout& l) {
     RoadPlan plan;
-    plan.width = l.roadWidth;
     plan.roadClass = l.roadClass == "motorway" ? RoadClassKind::Motorway
                      : l.roadClass == "city"   ? RoadClassKind::City
                                                : RoadClassKind::Country;
+    // Motorway hard shoulders lie outside the generator's lanes; a tunnel has walkways instead.
+    const bool shoulders = plan.roadClass == RoadClassKind::Motorway && !l.hasTunnel;
+    plan.width = l.roadWidth + (shoulders ? 2.0f * kMotorwayShoulder : 0.0f);
     const RoadColumn col = columnOf(plan.roadClass);
     const bool straight = l.sides.size() == 2 && hasSide(l, 0) && hasSide(l, 2);
     if (l.hasLot) {

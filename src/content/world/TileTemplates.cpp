@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "shared/Layers.h"
 #include "content/mesh/MeshKit.h"
+#include "content/world/RoadFurniture.h"
+#include "content/world/RoadMarkings.h"
 #include "content/world/RoadPlan.h"
 #include "content/world/SceneryParts.h"
 #include "content/world/WorldComponents.h"
@@ -15,6 +18,7 @@
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/ColliderComponent.h"
 #include "platform/render/MeshBuilders.h"
 #include "shared/MathConstants.h"
 
@@ -37,17 +41,21 @@ const glm::vec4 kWhite{0.92f, 0.92f, 0.9f, 1.0f};
 
 // --- road surface ---------------------------------------------------------------------------
 
-void remapColumn(MeshData& m, std::size_t from, RoadColumn col) {
+// A strip narrower than its column's cross-section shows the middle of it: a tunnel's motorway
+// keeps its lanes and lines but not the hard shoulders.
+void remapColumn(MeshData& m, std::size_t from, RoadColumn col, float stripWidth) {
     const float u0 = static_cast<float>(static_cast<int>(col)) * 0.25f + 0.006f, span = 0.25f - 0.012f;
-    for (std::size_t i = from; i < m.uvs.size(); ++i) m.uvs[i].x = u0 + m.uvs[i].x * span;
+    const float part = std::min(stripWidth / roadCrossSection(col).width, 1.0f);
+    for (std::size_t i = from; i < m.uvs.size(); ++i) m.uvs[i].x = u0 + (0.5f + (m.uvs[i].x - 0.5f) * part) * span;
 }
 
-MeshData roadSurface(const RoadPlan& plan) {
+// `shade` darkens the asphalt where daylight does not reach (tunnels).
+MeshData roadSurface(const RoadPlan& plan, float shade) {
     MeshData road;
     for (const RoadStrip& s : plan.strips) {
         const std::size_t from = road.positions.size();
-        appendMesh(road, meshes::roadRibbon(s.path, s.width, 1.0f / kRoadTextureMetres));
-        remapColumn(road, from, s.column);
+        appendMesh(road, meshes::roadRibbon(s.path, s.width, 1.0f / kRoadTextureMetres, glm::vec4(shade, shade, shade, 1.0f)));
+        remapColumn(road, from, s.column, s.width);
     }
     for (const RoadPad& pad : plan.pads) {
         float minX = 1e9f, maxX = -1e9f;
@@ -57,7 +65,7 @@ MeshData roadSurface(const RoadPlan& plan) {
             road.positions.push_back(p);
             road.normals.push_back({0, 1, 0});
             road.uvs.push_back({0.756f + 0.238f * (p.x - minX) / std::max(maxX - minX, 1.0f), p.z / kRoadTextureMetres});
-            road.colours.push_back(glm::vec4(1.0f));
+            road.colours.push_back(glm::vec4(shade, shade, shade, 1.0f));
         };
         vertex(pad.centre);
         for (const glm::vec3& p : pad.outline) vertex(p);
@@ -126,19 +134,6 @@ std::vector<std::vector<glm::vec3>> splitOffSurface(const RoadPlan& plan, const 
     return out;
 }
 
-// Denser path for props spaced along it.
-std::vector<glm::vec3> resample(const std::vector<glm::vec3>& path, float step) {
-    std::vector<glm::vec3> out;
-    const float len = kit::pathLength(path);
-    const int n = std::max(1, static_cast<int>(std::ceil(len / step)));
-    for (int k = 0; k <= n; ++k) {
-        glm::vec3 p, d;
-        kit::alongPath(path, len * static_cast<float>(k) / n, p, d);
-        out.push_back(p);
-    }
-    return out;
-}
-
 void extrude(MeshData& into, const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& path, glm::vec4 c,
              bool closed = true) {
     if (path.size() < 2) return;
@@ -153,27 +148,28 @@ void sidewalks(const RoadPlan& plan, MeshData& props) {
         for (const auto& piece : splitOffSurface(plan, edge)) extrude(props, walk, piece, kPavement);
 }
 
-void jerseyBarriers(const RoadPlan& plan, MeshData& props, float offset) {
-    const std::vector<glm::vec2> barrier = {{offset, -0.05f},       {offset + 0.6f, -0.05f}, {offset + 0.45f, 0.25f},
-                                            {offset + 0.38f, 0.85f}, {offset + 0.22f, 0.85f}, {offset + 0.15f, 0.25f}};
-    for (const auto& edge : roadEdges(plan))
-        for (const auto& piece : splitOffSurface(plan, edge)) extrude(props, barrier, piece, kConcrete);
+// The concrete step barrier between a motorway's carriageways, its foot centred on the run.
+void medianBarrier(MeshData& props, const BarrierRun& run, float shade) {
+    const float w = run.halfWidth, h = run.height;
+    const std::vector<glm::vec2> profile = {{-w, -0.05f},         {w, -0.05f},         {w * 0.72f, 0.25f},
+                                            {w * 0.35f, h},       {-w * 0.35f, h},     {-w * 0.72f, 0.25f}};
+    extrude(props, profile, run.path, glm::vec4(glm::vec3(kConcrete) * shade, 1.0f));
 }
 
-void guardRail(MeshData& props, const std::vector<glm::vec3>& edge, float offset) {
-    const auto path = kit::offsetPath(resample(edge, 12.0f), offset);
+// Steel beam on posts, its face on the run and the posts behind it.
+void guardRail(MeshData& props, const BarrierRun& run) {
     const std::vector<glm::vec2> beam = {{0.0f, 0.45f}, {0.12f, 0.45f}, {0.12f, 0.78f}, {0.0f, 0.78f}};
-    extrude(props, beam, path, kSteel);
-    const float len = kit::pathLength(path);
+    extrude(props, beam, run.path, kSteel);
+    const float len = kit::pathLength(run.path);
     for (float s = 2.0f; s < len; s += 8.0f) {
         glm::vec3 p, d;
-        kit::alongPath(path, s, p, d);
-        kit::box(props, kit::place(p + glm::vec3(d.z, 0, -d.x) * 0.15f, 0), {0.12f, 0.75f, 0.12f}, {0.5f, 0.5f, 0.52f, 1});
+        kit::alongPath(run.path, s, p, d);
+        kit::box(props, kit::place(p + glm::vec3(d.z, 0, -d.x) * 0.2f, 0), {0.12f, 0.75f, 0.12f}, {0.5f, 0.5f, 0.52f, 1});
     }
 }
 
 void delineators(MeshData& props, const std::vector<glm::vec3>& edge, float offset, float spacing) {
-    const auto path = kit::offsetPath(resample(edge, 10.0f), offset);
+    const auto path = kit::offsetPath(resamplePath(edge, 10.0f), offset);
     const float len = kit::pathLength(path);
     for (float s = spacing * 0.5f; s < len; s += spacing) {
         glm::vec3 p, d;
@@ -185,7 +181,7 @@ void delineators(MeshData& props, const std::vector<glm::vec3>& edge, float offs
 }
 
 void streetLamps(MeshData& props, MeshData& lamps, const std::vector<glm::vec3>& edge, float spacing) {
-    const auto path = kit::offsetPath(resample(edge, 10.0f), 0.6f);
+    const auto path = kit::offsetPath(resamplePath(edge, 10.0f), 0.6f);
     const float len = kit::pathLength(path);
     for (float s = spacing * 0.5f; s < len - 5.0f; s += spacing) {
         glm::vec3 p, d;
@@ -273,20 +269,31 @@ std::vector<glm::vec2> arch(float halfWidth, float wallTop, float crown, bool le
     return out;
 }
 
-void tunnel(const TileLayout& l, SceneryGeometry& g, MeshData& lamps) {
+void tunnel(const TileLayout& l, float roadWidth, SceneryGeometry& g, MeshData& lamps) {
     const float inner = 9.5f, outer = 10.7f;
     const float top = std::max(l.tunnelHeight, 5.5f);
     const std::vector<glm::vec3> path = {{0, 0, l.tunnelFrom}, {0, 0, l.tunnelTo}};
-    // Inner skin facing the road: left foot, over the crown, right foot. Outer skin the other way.
-    std::vector<glm::vec2> in = {{-inner, 0.0f}};
-    for (glm::vec2 p : arch(inner, top - 2.0f, top, true, 10)) in.push_back(p);
-    in.push_back({inner, 0.0f});
+    // Inner skin facing the road: pale tiled walls up to the lamps' glare, a sooty vault above.
+    // Outer skin the other way.
+    constexpr float kTiles = 3.0f;
+    const std::vector<glm::vec2> leftWall = {{-inner, 0.0f}, {-inner, kTiles}};
+    const std::vector<glm::vec2> rightWall = {{inner, kTiles}, {inner, 0.0f}};
+    std::vector<glm::vec2> vault = {{-inner, kTiles}};
+    for (glm::vec2 p : arch(inner, top - 2.0f, top, true, 10)) vault.push_back(p);
+    vault.push_back({inner, kTiles});
     std::vector<glm::vec2> out = {{outer, 0.0f}};
     for (glm::vec2 p : arch(outer, top - 1.0f, top + 1.6f, false, 10)) out.push_back(p);
     out.push_back({-outer, 0.0f});
     PartMesh shell{"Tunel", 0, "Tunel", PartMaterial::Props, {}, true};
-    appendMesh(shell.mesh, meshes::extrusion(in, path, false, {0.42f, 0.41f, 0.39f, 1}));
+    const glm::vec4 tiles{0.58f, 0.57f, 0.53f, 1}, soot{0.2f, 0.2f, 0.19f, 1};
+    appendMesh(shell.mesh, meshes::extrusion(leftWall, path, false, tiles));
+    appendMesh(shell.mesh, meshes::extrusion(rightWall, path, false, tiles));
+    appendMesh(shell.mesh, meshes::extrusion(vault, path, false, soot));
     appendMesh(shell.mesh, meshes::extrusion(out, path, false, {0.62f, 0.6f, 0.56f, 1}));
+    // Raised walkways from the road's edge to the walls, where the open road has its verges.
+    const float edge = roadWidth * 0.5f;
+    const std::vector<glm::vec2> walkway = {{edge, -0.1f}, {inner + 0.05f, -0.1f}, {inner + 0.05f, 0.25f}, {edge, 0.25f}};
+    for (const auto& side : {path, kit::reversed(path)}) extrude(shell.mesh, walkway, side, {0.4f, 0.39f, 0.37f, 1});
     // Portal faces: quads between the two skins at each end.
     for (float z : {l.tunnelFrom, l.tunnelTo}) {
         std::vector<glm::vec2> a = {{inner, 0}}, b = {{outer, 0}};
@@ -308,8 +315,9 @@ void tunnel(const TileLayout& l, SceneryGeometry& g, MeshData& lamps) {
         }
     }
     g.parts.push_back(std::move(shell));
-    for (float z = l.tunnelFrom + 6.0f; z < l.tunnelTo; z += 12.0f)
-        for (float x : {-4.0f, 4.0f}) kit::flatQuad(lamps, kit::place({x, top - 0.35f, z}), {0.5f, 3.0f}, glm::vec4(1), false);
+    // Two rows of light strips under the vault, close enough to read as bands at speed.
+    for (float z = l.tunnelFrom + 3.0f; z < l.tunnelTo - 2.0f; z += 6.0f)
+        for (float x : {-4.0f, 4.0f}) kit::flatQuad(lamps, kit::place({x, top - 0.35f, z}), {0.45f, 4.0f}, glm::vec4(1), false);
 }
 
 void fillingStation(const TileLayout& l, MeshData& props, MeshData& facade, MeshData& lamps) {
@@ -437,7 +445,7 @@ SceneryGeometry tileGeometry(const std::string& name) {
     const RoadPlan plan = planFor(*l);
     const std::uint32_t seed = kit::hash(static_cast<std::uint32_t>(std::hash<std::string>{}(name)));
 
-    PartMesh road{"Road", layers::Road, "Road", PartMaterial::Road, roadSurface(plan), true};
+    PartMesh road{"Road", layers::Road, "Road", PartMaterial::Road, roadSurface(plan, plan.kind == TileKind::Tunnel ? 0.55f : 1.0f), true};
     PartMesh ground{"Ground", layers::Terrain, "", PartMaterial::Ground, groundMesh(plan, seed), true};
     MeshData props, treeMesh, lamps, facade;
 
@@ -448,19 +456,18 @@ SceneryGeometry tileGeometry(const std::string& name) {
         if (city)
             for (const auto& edge : roadEdges(plan))
                 for (const auto& piece : splitOffSurface(plan, edge)) streetLamps(props, lamps, kit::offsetPath(piece, 2.8f), 36.0f);
-    } else if (plan.roadClass == RoadClassKind::Motorway && plan.kind != TileKind::Tunnel && plan.kind != TileKind::Fuel) {
-        jerseyBarriers(plan, props, 1.2f);
+    } else if (const auto rails = guardRailRuns(plan); !rails.empty()) {
+        for (const BarrierRun& r : rails) guardRail(props, r);
     } else if (plan.kind == TileKind::Fuel) {
         for (const auto& edge : roadEdges(plan))
             for (const auto& piece : splitOffSurface(plan, edge)) delineators(props, piece, 1.5f, 25.0f);
-    } else if (plan.kind == TileKind::Pass || plan.kind == TileKind::Bend) {
-        for (const auto& edge : roadEdges(plan)) guardRail(props, edge, 1.0f);
     } else if (plan.kind != TileKind::Tunnel) {
         for (const auto& edge : roadEdges(plan)) delineators(props, edge, 1.2f, 50.0f);
     }
+    for (const BarrierRun& m : medianRuns(plan)) medianBarrier(props, m, plan.kind == TileKind::Tunnel ? 0.5f : 1.0f);
 
     switch (plan.kind) {
-        case TileKind::Tunnel: tunnel(*l, g, lamps); break;
+        case TileKind::Tunnel: tunnel(*l, plan.width, g, lamps); break;
         case TileKind::Fuel: fillingStation(*l, props, facade, lamps); break;
         case TileKind::Lot: parkingLot(*l, props, facade); break;
         default: break;
@@ -489,6 +496,29 @@ SceneryCache& cache() {
     return c;
 }
 
+// The rails' boxes of a template, worked out once: every copy of the tile gets the same.
+const std::vector<SolidBox>& railBoxes(const TileLayout& layout) {
+    static std::map<std::string, std::vector<SolidBox>> made;
+    auto it = made.find(layout.name);
+    if (it == made.end()) it = made.emplace(layout.name, railColliders(guardRailRuns(planFor(layout)))).first;
+    return it->second;
+}
+
+// Solid, on the scenery layer and untagged: the road check and the traffic's road probe only
+// know "Road" surfaces, so a rail never counts as road.
+void addRailColliders(World& world, GameObject& root, const std::vector<SolidBox>& rails) {
+    if (rails.empty()) return;
+    GameObject* group = world.createObject("GuardRails", &root.transform());
+    group->setLayer(layers::Scenery);
+    for (const SolidBox& b : rails) {
+        GameObject* o = world.createObject("GuardRail", &group->transform());
+        o->setLayer(layers::Scenery);
+        o->transform().setLocalPosition(b.centre);
+        o->transform().setLocalRotation(b.rotation);
+        o->addComponent<BoxCollider>()->size = b.size;
+    }
+}
+
 }  // namespace
 
 GameObject* buildTile(World& world, const std::string& name) {
@@ -499,6 +529,7 @@ GameObject* buildTile(World& world, const std::string& name) {
     }
     GameObject* root = world.createObject(name);
     cache().stamp(*root, name, &tileGeometry);
+    addRailColliders(world, *root, railBoxes(*layout));
     std::vector<GameObject*> signs;
     std::vector<int> lines;
     for (std::size_t k = 0; k < layout->signs.size(); ++k) {

@@ -1,5 +1,7 @@
 #include "content/world/WorldPalette.h"
 
+#include "content/world/RoadMarkings.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -25,40 +27,36 @@ std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::f
 
 // Four road cross-sections side by side; rows run along the road, kRoadTextureMetres per repeat.
 Image roadAtlas() {
-    constexpr int colW = 128, w = colW * 4, h = 256;
+    constexpr int colW = 256, w = colW * 4, h = 256;
     Image img(w, h);
     const float pxPerMetreV = h / kRoadTextureMetres;
     for (int y = 0; y < h; ++y) {
         const float along = static_cast<float>(y) / pxPerMetreV;
-        for (int x = 0; x < w; ++x) {
-            const int col = x / colW;
-            const float u = (static_cast<float>(x % colW) + 0.5f) / colW;  // 0..1 across
-            const float n = noise01(x, y, 1) * 14.0f + noise01(x / 3, y / 3, 2) * 10.0f;
+        for (int px = 0; px < w; ++px) {
+            const int col = px / colW;
+            const float u = (static_cast<float>(px % colW) + 0.5f) / colW;  // 0..1 across
+            const float n = noise01(px, y, 1) * 14.0f + noise01(px / 3, y / 3, 2) * 10.0f;
             float grey = 62.0f + n;
-            bool white = false, yellow = false;
-            auto line = [&](float width, float at, float halfLineM) { return std::fabs((u - at) * width) < halfLineM; };
-            auto dashed = [&](float period, float on) { return std::fmod(along, period) < on; };
-            if (col == 0) {  // country road, 10.5 m
-                const float W = 10.5f;
-                white = line(W, 0.3f / W, 0.08f) || line(W, 1.0f - 0.3f / W, 0.08f) ||
-                        (line(W, 0.5f, 0.07f) && dashed(12.5f, 4.0f));
-                if (line(W, 0.5f - 3.5f / W, 0.8f) || line(W, 0.5f + 3.5f / W, 0.8f)) grey -= 5.0f;  // worn wheel tracks
-            } else if (col == 1) {  // motorway, 16 m: two lanes each way, double centre line
-                const float W = 16.0f;
-                white = line(W, 0.9f / W, 0.1f) || line(W, 1.0f - 0.9f / W, 0.1f) ||
-                        ((line(W, 0.5f - 3.5f / W, 0.07f) || line(W, 0.5f + 3.5f / W, 0.07f)) && dashed(18.75f, 6.0f));
-                yellow = line(W, 0.5f - 0.15f / W, 0.06f) || line(W, 0.5f + 0.15f / W, 0.06f);
-                grey -= 4.0f;
-            } else if (col == 2) {  // city street, 10 m
-                const float W = 10.0f;
-                white = line(W, 0.5f, 0.06f) && dashed(9.375f, 3.0f);
-                grey += 4.0f;
-                if (u < 0.03f || u > 0.97f) grey -= 14.0f;  // gutter
+            const RoadCrossSection& cs = roadCrossSection(static_cast<RoadColumn>(col));
+            const float x = (u - 0.5f) * cs.width;  // metres from the centre
+            const float ax = std::fabs(x);
+            bool white = false;
+            for (const RoadLine& l : cs.lines) {
+                const bool across = std::fabs(ax - l.offset) < l.halfWidth;
+                const bool painted = l.dashPeriod <= 0.0f || std::fmod(along, l.dashPeriod) < l.dashOn;
+                white = white || (across && painted);
             }
+            if (col == 0 && std::fabs(ax - 3.5f) < 0.8f) grey -= 5.0f;  // worn wheel tracks
+            if (col == 1) {
+                if (ax > cs.shoulderFrom) grey += 7.0f - noise01(x > 0 ? 1 : 2, y / 6, 5) * 4.0f;  // little-used shoulder
+                else if (ax < cs.medianHalfWidth) grey -= 8.0f;  // grime under the barrier
+                else grey -= 4.0f;
+            }
+            if (col == 2 && (u < 0.03f || u > 0.97f)) grey -= 14.0f;  // gutter
+            if (col == 2) grey += 4.0f;
             glm::u8vec4 p{byte(grey), byte(grey), byte(grey + 3.0f), 255};
             if (white) p = {byte(214 + n * 0.5f), byte(214 + n * 0.5f), byte(208 + n * 0.5f), 255};
-            if (yellow) p = {byte(220 + n * 0.4f), byte(178 + n * 0.4f), 40, 255};
-            img.setPixel(x, y, p);
+            img.setPixel(px, y, p);
         }
     }
     return img;

@@ -19,6 +19,7 @@ struct Shot {
     bool city;
     glm::vec3 eye;      // tile frame
     glm::vec3 target;
+    bool roofed = false;  // under a vault: no sky at the top
 };
 
 // Mountains of the places file near a point, as the spawner would show them.
@@ -48,6 +49,7 @@ TEST_F(WorldContentFixture, DriversViewScreenshots) {
         {"paris", "PARIS", true, {-3.5f, 2.7f, -260.0f}, {60.0f, 40.0f, 60.0f}},
         {"pass", "MountainPass", false, {3.5f, 2.7f, -148.0f}, {3.5f, 6.0f, -60.0f}},
         {"tunnel", "Tunnel", false, {5.25f, 2.7f, -300.0f}, {5.25f, 3.0f, -150.0f}},
+        {"tunnel-inside", "Tunnel", false, {5.25f, 2.7f, -90.0f}, {4.0f, 2.4f, 0.0f}, true},
         {"fuel", "FillingStation", false, {5.25f, 2.7f, -140.0f}, {12.0f, 1.5f, -20.0f}},
         {"lot", "ParkingLot", false, {3.5f, 2.7f, -120.0f}, {3.5f, 1.5f, 40.0f}},
     };
@@ -102,7 +104,9 @@ TEST_F(WorldContentFixture, DriversViewScreenshots) {
         ASSERT_GT(img.width, 0);
         writePng((dir / (std::string(shot.name) + ".png")).string(), img);
         const auto sky = img.pixel(img.width / 2, 4);
-        EXPECT_GT(sky.b, sky.r) << shot.name << ": sky at the top";
+        if (!shot.roofed) {
+            EXPECT_GT(sky.b, sky.r) << shot.name << ": sky at the top";
+        }
         const auto road = img.pixel(img.width / 2, img.height - 6);
         EXPECT_LT(std::abs(int(road.r) - int(road.b)), 40) << shot.name << ": grey road below the eye";
         engine.world().unloadScene(*engine.world().activeScene());
