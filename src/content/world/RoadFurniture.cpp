@@ -107,15 +107,15 @@ std::vector<BarrierRun> guardRailRuns(const RoadPlan& plan) {
     return out;
 }
 
-std::vector<SolidBox> railColliders(const std::vector<BarrierRun>& rails) {
-    std::vector<SolidBox> out;
+std::vector<RailBox> railColliders(const std::vector<BarrierRun>& rails) {
+    std::vector<RailBox> out;
     for (const BarrierRun& r : rails) {
         const auto& p = r.path;
         for (std::size_t a = 0, b = 1; b < p.size(); a = b++) {
             const glm::vec3 d = p[b] - p[a];
             const float len = glm::length(d);
             if (len > 0.1f) {
-                SolidBox box;
+                RailBox box;
                 box.rotation = engine::math::lookRotation(d / len);
                 // Centred behind the face (local +x is outward, right of travel), standing on the path.
                 box.centre = (p[a] + p[b]) * 0.5f + box.rotation * glm::vec3(r.halfWidth * 0.5f - 0.05f, r.height * 0.5f, 0.0f);

@@ -23,7 +23,7 @@ std::vector<BarrierRun> medianRuns(const RoadPlan& plan);
 // Guard rails beside the paved edges (outside the surface), or none for this kind of tile.
 std::vector<BarrierRun> guardRailRuns(const RoadPlan& plan);
 
-struct SolidBox {
+struct RailBox {
     glm::vec3 centre{0.0f};
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 size{1.0f};
@@ -31,7 +31,7 @@ struct SolidBox {
 
 // Static boxes along rails, one per straight piece of the run (runs come simplified: a straight
 // stretch is one box, a curve several short ones).
-std::vector<SolidBox> railColliders(const std::vector<BarrierRun>& rails);
+std::vector<RailBox> railColliders(const std::vector<BarrierRun>& rails);
 
 // Denser path for props and boxes spaced along it.
 std::vector<glm::vec3> resamplePath(const std::vector<glm::vec3>& path, float step);

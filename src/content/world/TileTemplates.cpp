@@ -497,8 +497,8 @@ SceneryCache& cache() {
 }
 
 // The rails' boxes of a template, worked out once: every copy of the tile gets the same.
-const std::vector<SolidBox>& railBoxes(const TileLayout& layout) {
-    static std::map<std::string, std::vector<SolidBox>> made;
+const std::vector<RailBox>& railBoxes(const TileLayout& layout) {
+    static std::map<std::string, std::vector<RailBox>> made;
     auto it = made.find(layout.name);
     if (it == made.end()) it = made.emplace(layout.name, railColliders(guardRailRuns(planFor(layout)))).first;
     return it->second;
@@ -506,11 +506,11 @@ const std::vector<SolidBox>& railBoxes(const TileLayout& layout) {
 
 // Solid, on the scenery layer and untagged: the road check and the traffic's road probe only
 // know "Road" surfaces, so a rail never counts as road.
-void addRailColliders(World& world, GameObject& root, const std::vector<SolidBox>& rails) {
+void addRailColliders(World& world, GameObject& root, const std::vector<RailBox>& rails) {
     if (rails.empty()) return;
     GameObject* group = world.createObject("GuardRails", &root.transform());
     group->setLayer(layers::Scenery);
-    for (const SolidBox& b : rails) {
+    for (const RailBox& b : rails) {
         GameObject* o = world.createObject("GuardRail", &group->transform());
         o->setLayer(layers::Scenery);
         o->transform().setLocalPosition(b.centre);
