@@ -7,6 +7,7 @@
 #include <queue>
 
 #include "platform/core/Log.h"
+#include "shared/Hash.h"
 #include "shared/MathConstants.h"
 
 namespace worldgen {
@@ -100,7 +101,7 @@ void placeJunctionControls(const WorldLayout& world, const BuiltNetwork& net, Pl
                 const glm::vec3 at = net.waypoints[static_cast<std::size_t>(stop)].position;
                 j.lights.push_back({stop, at - centre + rightOf(d) * kerb, static_cast<int>(yawOf(sideDir(s)))});
             }
-            j.greenIndex = static_cast<int>(hash3(static_cast<std::uint32_t>(t.cell.x),
+            j.greenIndex = static_cast<int>(shared::hash(static_cast<std::uint32_t>(t.cell.x),
                                                   static_cast<std::uint32_t>(t.cell.y), world.seed) %
                                             j.lights.size());
             places.trafficLights.push_back(j);
@@ -147,7 +148,7 @@ void placeCitiesAndMountains(const WorldLayout& world, const BuiltNetwork& net, 
     for (int j = 0; j < kGridJ; ++j)
         for (int i = 0; i < kGridI; ++i) {
             const Cell& c = world.at(i, j);
-            const std::uint32_t h = hash3(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), world.seed);
+            const std::uint32_t h = shared::hash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), world.seed);
             const glm::vec3 centre = cellCentre(i, j);
             if (c.mask && c.kind == CellKind::Tunnel) {
                 const TileInstance* t = net.tile(i, j);

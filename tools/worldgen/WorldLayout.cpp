@@ -7,6 +7,7 @@
 
 #include "TileTemplates.h"
 #include "platform/core/Log.h"
+#include "shared/Hash.h"
 
 namespace worldgen {
 
@@ -90,7 +91,7 @@ bool inAlps(int i, int j, std::uint32_t seed) {
     int north = (i >= 34 && i <= 47) ? 14 : 13;
     if (i <= 31) north = 12;  // Zurich's streets stay outside
     int south = i >= 40 ? 9 : 8;
-    const std::uint32_t h = hash3(static_cast<std::uint32_t>(i), 77u, seed);
+    const std::uint32_t h = shared::hash(static_cast<std::uint32_t>(i), 77u, seed);
     if (h % 3 == 0) north -= 1;
     if (h % 5 == 0) south += 1;
     if (i == 19 || i == 50) return j >= south + 1 && j <= north - 1;
@@ -267,7 +268,7 @@ void placeFillingStations(WorldLayout& w) {
             const bool straight = cell.mask == 5 || cell.mask == 10;
             if (!straight || cell.city >= 0 || cell.reserved || cell.kind != CellKind::Plain) continue;
             if (sinceLast < 12) continue;
-            if (hash3(static_cast<std::uint32_t>(c.x), static_cast<std::uint32_t>(c.y), w.seed) % 3 != 0) continue;
+            if (shared::hash(static_cast<std::uint32_t>(c.x), static_cast<std::uint32_t>(c.y), w.seed) % 3 != 0) continue;
             bool near = false;
             for (int di = -4; di <= 4 && !near; ++di)
                 for (int dj = -4; dj <= 4 && !near; ++dj)
@@ -281,16 +282,6 @@ void placeFillingStations(WorldLayout& w) {
 }
 
 }  // namespace
-
-std::uint32_t hash3(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return h;
-}
 
 glm::vec3 project(double lon, double lat) {
     const double x = (lon - kLonCentre) * kLonScale * kMetresPerDegree - 150.0;

@@ -52,7 +52,4 @@ glm::vec2 unproject(glm::vec3 p);  // (lon, lat)
 
 WorldLayout layoutWorld(std::uint32_t seed);
 
-// Deterministic hash for seeded choices that must not depend on visiting order.
-std::uint32_t hash3(std::uint32_t a, std::uint32_t b, std::uint32_t c);
-
 }  // namespace worldgen

@@ -19,9 +19,9 @@ namespace {
 constexpr const char* kMarkerName = "haulier/world-palette";
 
 float noise01(int x, int y, int salt) {
-    return static_cast<float>(shared::mix32(static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
-                                    static_cast<std::uint32_t>(salt) * 83492791u) & 0xffff) /
-           65535.0f;
+    const std::uint32_t h =
+        shared::hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(salt));
+    return static_cast<float>(h & 0xffff) / 65535.0f;
 }
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 255.0f))); }
 
