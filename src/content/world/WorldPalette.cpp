@@ -5,7 +5,6 @@
 #include <string>
 
 #include "content/world/RoadMarkings.h"
-
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "shared/Hash.h"
