@@ -1,11 +1,10 @@
 #include "content/world/WorldPalette.h"
 
-#include "content/world/RoadMarkings.h"
-
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "content/world/RoadMarkings.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "shared/Hash.h"
