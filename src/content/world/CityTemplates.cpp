@@ -31,7 +31,8 @@ constexpr float kStorey = kFacadeBayMetres;
 constexpr float kPavement = 4.0f;      // the street tiles lay this much pavement along every kerb
 constexpr float kFrontGap = 0.5f;      // from the pavement's edge to a facade
 constexpr float kBlockReach = 460.0f;  // cells whose centre lies this close to the city's centre
-constexpr float kRoadReach = kBlockReach + 300.0f;  // roads a building at the block's rim must keep clear of
+constexpr float kApproachReach = 760.0f;  // city streets out to here too: the way in from the lot
+constexpr float kRoadReach = kApproachReach + 300.0f;  // roads a building at the rim must keep clear of
 
 struct StreetCell {
     glm::vec3 centre;  // relative to the city's centre
@@ -104,7 +105,11 @@ CityGround groundOf(const CityPlace& city) {
         if (c.prefabName.empty() || !d.tile(c.prefabName)) continue;
         const glm::vec3 rel = c.position - city.position;
         if (std::fabs(rel.x) > kRoadReach || std::fabs(rel.z) > kRoadReach) continue;
-        const bool street = std::fabs(rel.x) <= kBlockReach && std::fabs(rel.z) <= kBlockReach;
+        const TileLayout& tile = *d.tile(c.prefabName);
+        const bool block = std::fabs(rel.x) <= kBlockReach && std::fabs(rel.z) <= kBlockReach;
+        const bool approach = std::fabs(rel.x) <= kApproachReach && std::fabs(rel.z) <= kApproachReach && tile.roadClass == "city" &&
+                              !tile.hasLot;  // the lot stands in the country
+        const bool street = block || approach;
         g.cells.push_back({glm::vec3(rel.x, 0, rel.z), glm::inverse(math::fromEuler({0, c.yaw, 0})), &planOf(c.prefabName), street});
     }
     return g;
@@ -135,8 +140,8 @@ public:
     }
 
 private:
-    static constexpr float kOrigin = -kRoadReach;
-    static constexpr int kSide = static_cast<int>(2.0f * kRoadReach);
+    static constexpr float kOrigin = -kApproachReach - 150.0f;
+    static constexpr int kSide = static_cast<int>(-2.0f * kOrigin);
     // Calls `f` with each square whose centre lies in the plot grown by `grow`; stops when it returns false.
     template <class F>
     bool eachSquare(const Plot& p, float grow, F f) const {
@@ -298,7 +303,8 @@ void frontages(const CityStyle& s, const CityGround& ground, std::uint32_t seed,
 // Behind the rows: yards, back houses, parks, canals and the lake.
 void backLots(const CityStyle& s, const CityGround& ground, std::uint32_t seed, glm::vec2 mark, glm::vec2 lakeCorner,
               Footprints& used, CityMeshes& out) {
-    const float P = s.plot;
+    // Yards and back houses are larger than the narrow houses on the street.
+    const float P = std::max(s.plot * 1.25f, 24.0f);
     for (const StreetCell& cell : ground.cells) {
         if (!cell.street) continue;
         for (float x = -150.0f + P * 0.5f; x < 150.0f; x += P)
