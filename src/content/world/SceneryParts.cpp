@@ -1,7 +1,6 @@
 #include "content/world/SceneryParts.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "content/mesh/MeshKit.h"
 #include "content/world/WorldPalette.h"
