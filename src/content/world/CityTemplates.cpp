@@ -5,6 +5,7 @@
 #include <map>
 
 #include "shared/Layers.h"
+#include "content/world/CityBuildings.h"
 #include "content/world/CityStyle.h"
 #include "content/mesh/MeshKit.h"
 #include "content/world/RoadPlan.h"
@@ -27,11 +28,11 @@ namespace kit = content::mesh;
 
 namespace {
 
-constexpr float kStorey = kFacadeBayMetres;
 constexpr float kPavement = 4.0f;      // the street tiles lay this much pavement along every kerb
 constexpr float kFrontGap = 0.5f;      // from the pavement's edge to a facade
 constexpr float kBlockReach = 460.0f;  // cells whose centre lies this close to the city's centre
-constexpr float kRoadReach = kBlockReach + 300.0f;  // roads a building at the block's rim must keep clear of
+constexpr float kApproachReach = 760.0f;  // city streets out to here too: the way in from the lot
+constexpr float kRoadReach = kApproachReach + 300.0f;  // roads a building at the rim must keep clear of
 
 struct StreetCell {
     glm::vec3 centre;  // relative to the city's centre
@@ -104,22 +105,15 @@ CityGround groundOf(const CityPlace& city) {
         if (c.prefabName.empty() || !d.tile(c.prefabName)) continue;
         const glm::vec3 rel = c.position - city.position;
         if (std::fabs(rel.x) > kRoadReach || std::fabs(rel.z) > kRoadReach) continue;
-        const bool street = std::fabs(rel.x) <= kBlockReach && std::fabs(rel.z) <= kBlockReach;
+        const TileLayout& tile = *d.tile(c.prefabName);
+        const bool block = std::fabs(rel.x) <= kBlockReach && std::fabs(rel.z) <= kBlockReach;
+        const bool approach = std::fabs(rel.x) <= kApproachReach && std::fabs(rel.z) <= kApproachReach && tile.roadClass == "city" &&
+                              !tile.hasLot;  // the lot stands in the country
+        const bool street = block || approach;
         g.cells.push_back({glm::vec3(rel.x, 0, rel.z), glm::inverse(math::fromEuler({0, c.yaw, 0})), &planOf(c.prefabName), street});
     }
     return g;
 }
-
-// A building's ground plan: centre, half extents across (x) and along (z) its street, heading.
-struct Plot {
-    glm::vec2 centre;
-    glm::vec2 half;
-    float yaw = 0.0f;  // degrees; local +z runs along the street
-    glm::vec2 toWorld(glm::vec2 local) const {
-        const float a = glm::radians(yaw), c = std::cos(a), s = std::sin(a);
-        return centre + glm::vec2(local.x * c + local.y * s, -local.x * s + local.y * c);
-    }
-};
 
 // Which metre squares of the city are built on, so that no two buildings share ground.
 class Footprints {
@@ -135,8 +129,8 @@ public:
     }
 
 private:
-    static constexpr float kOrigin = -kRoadReach;
-    static constexpr int kSide = static_cast<int>(2.0f * kRoadReach);
+    static constexpr float kOrigin = -kApproachReach - 150.0f;
+    static constexpr int kSide = static_cast<int>(-2.0f * kOrigin);
     // Calls `f` with each square whose centre lies in the plot grown by `grow`; stops when it returns false.
     template <class F>
     bool eachSquare(const Plot& p, float grow, F f) const {
@@ -169,87 +163,6 @@ bool offTheStreet(const CityGround& ground, const Plot& p) {
             if (!ground.onStreetCell(q) || ground.distanceToRoad(q) < keep) return false;
         }
     return true;
-}
-
-void facadeUvs(MeshData& m, std::size_t from, float bay) {
-    for (std::size_t i = from; i < m.positions.size(); ++i) {
-        const glm::vec3 p = m.positions[i], n = m.normals[i];
-        // Bays run along each wall, whatever its heading.
-        const glm::vec2 along = glm::length(glm::vec2(n.x, n.z)) > 0.01f ? glm::normalize(glm::vec2(n.z, -n.x)) : glm::vec2(1, 0);
-        m.uvs[i] = n.y > 0.5f ? glm::vec2(kFacadePlainU, kFacadePlainV) : glm::vec2((p.x * along.x + p.z * along.y) / bay, p.y / bay);
-    }
-}
-
-// Pitched roof with its ridge along the plot's local z.
-void gable(MeshData& m, glm::vec3 at, float yaw, float span, float len, float h, glm::vec4 c) {
-    const glm::mat4 t = kit::place(at, yaw);
-    const float x = span * 0.5f + 0.3f, z = len * 0.5f + 0.3f;
-    const glm::vec3 p[6] = {{-x, 0, -z}, {x, 0, -z}, {0, h, -z}, {-x, 0, z}, {x, 0, z}, {0, h, z}};
-    const std::uint32_t idx[] = {0, 2, 1, 3, 4, 5, 0, 3, 5, 0, 5, 2, 1, 2, 5, 1, 5, 4};
-    for (int i = 0; i < 18; i += 3) {
-        glm::vec3 q[3];
-        for (int k = 0; k < 3; ++k) q[k] = glm::vec3(t * glm::vec4(p[idx[i + k]], 1));
-        const glm::vec3 n = glm::normalize(glm::cross(q[1] - q[0], q[2] - q[0]));
-        const auto base = static_cast<std::uint32_t>(m.positions.size());
-        for (const glm::vec3& v : q) {
-            m.positions.push_back(v);
-            m.normals.push_back(n);
-            m.uvs.push_back({0.04f, 0.04f});
-            m.colours.push_back(c);
-        }
-        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
-    }
-}
-
-enum class Roof { Flat, Gable, Mansard, Hip };
-
-// Most houses take the city's roof; some neighbours differ, as in any old town.
-Roof roofFor(const CityStyle& s, std::uint32_t h, bool tower) {
-    if (tower) return Roof::Flat;
-    const Roof usual = s.roof == RoofKind::Flat ? Roof::Flat : s.roof == RoofKind::Mansard ? Roof::Mansard : Roof::Gable;
-    const float u = kit::unit(h >> 22);
-    if (u < 0.72f) return usual;
-    if (u < 0.86f) return usual == Roof::Gable ? Roof::Hip : Roof::Gable;
-    return usual == Roof::Flat ? Roof::Hip : Roof::Flat;
-}
-
-struct CityMeshes {
-    MeshData walls, roofs, landmark, water, trees;
-    std::vector<SolidBox> solids;
-};
-
-void building(const CityStyle& s, const Plot& plot, float storeys, bool tower, std::uint32_t h, CityMeshes& out) {
-    const float height = storeys * kStorey;
-    const glm::vec2 size = plot.half * 2.0f;
-    const glm::vec3 at(plot.centre.x, 0.0f, plot.centre.y);
-    const glm::vec4 wall = tower ? s.towerTint : s.walls[h % s.walls.size()] * (0.94f + 0.1f * kit::unit(h >> 5));
-    const std::size_t from = out.walls.positions.size();
-    kit::box(out.walls, kit::place(at - glm::vec3(0, 0.1f, 0), plot.yaw), {size.x, height + 0.1f, size.y}, glm::vec4(glm::vec3(wall), 1));
-    facadeUvs(out.walls, from, tower ? kStorey * 0.8f : kStorey);
-    out.solids.push_back({at + glm::vec3(0, height * 0.5f - 0.05f, 0), plot.yaw, {size.x, height + 0.1f, size.y}});
-
-    const glm::vec4 roof = s.roofs[(h >> 9) % s.roofs.size()] * (0.92f + 0.12f * kit::unit(h >> 13));
-    const glm::vec4 roofColour(glm::vec3(roof), 1);
-    const glm::vec3 top = at + glm::vec3(0, height, 0);
-    switch (roofFor(s, h, tower)) {
-        case Roof::Flat:
-            kit::box(out.roofs, kit::place(top, plot.yaw), {size.x - 1.2f, 0.5f, size.y - 1.2f}, roofColour);
-            if (h % 3 == 0)
-                kit::box(out.roofs, kit::place(top, plot.yaw), {std::min(3.0f, size.x * 0.4f), 2.5f, std::min(3.0f, size.y * 0.4f)},
-                         roofColour * 1.1f);
-            break;
-        case Roof::Mansard:
-            kit::prism(out.roofs, kit::place(top, plot.yaw + 45.0f, {size.x, 1.0f, size.y}), 0.72f, 0.5f, 3.6f, 4, roofColour, true);
-            break;
-        case Roof::Hip:
-            kit::prism(out.roofs, kit::place(top, plot.yaw + 45.0f, {size.x, 1.0f, size.y}), 0.74f, 0.12f,
-                       std::min(size.x, size.y) * 0.4f, 4, roofColour, true);
-            break;
-        case Roof::Gable:
-            // The ridge runs along the street, as on a row of town houses.
-            gable(out.roofs, top, plot.yaw, size.x, size.y, std::min(size.x, size.y) * 0.42f, roofColour);
-            break;
-    }
 }
 
 float storeysFor(const CityStyle& s, glm::vec2 at, std::uint32_t h, bool& tower) {
@@ -298,7 +211,8 @@ void frontages(const CityStyle& s, const CityGround& ground, std::uint32_t seed,
 // Behind the rows: yards, back houses, parks, canals and the lake.
 void backLots(const CityStyle& s, const CityGround& ground, std::uint32_t seed, glm::vec2 mark, glm::vec2 lakeCorner,
               Footprints& used, CityMeshes& out) {
-    const float P = s.plot;
+    // Yards and back houses are larger than the narrow houses on the street.
+    const float P = std::max(s.plot * 1.25f, 24.0f);
     for (const StreetCell& cell : ground.cells) {
         if (!cell.street) continue;
         for (float x = -150.0f + P * 0.5f; x < 150.0f; x += P)

@@ -1,7 +1,6 @@
 #include "content/world/SceneryParts.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "content/mesh/MeshKit.h"
 #include "content/world/WorldPalette.h"
@@ -31,27 +30,27 @@ MaterialHandle materialOf(const WorldPalette& p, PartMaterial m) {
     }
 }
 
-// One object per heading holds the boxes of that heading, so a city of a thousand walls costs a
-// handful of objects rather than a thousand.
-void stampSolids(GameObject& root, const std::string& groupName, const std::vector<SolidBox>& solids) {
-    if (solids.empty()) return;
-    World& world = root.world();
-    GameObject* group = world.createObject(groupName, &root.transform());
-    group->setLayer(layers::Scenery);
-    std::map<int, GameObject*> byHeading;
+// The walls of a whole city as one static triangle mesh: a single collider to keep in step
+// with the world rather than one per house.
+std::shared_ptr<const MeshShape> solidShapeOf(const std::vector<SolidBox>& solids) {
+    if (solids.empty()) return nullptr;
+    auto shape = std::make_shared<MeshShape>();
+    shape->vertices.reserve(solids.size() * 8);
+    shape->indices.reserve(solids.size() * 36);
+    // Corners by bits (x, y, z); the faces wound outward.
+    static constexpr std::uint32_t kFaces[36] = {0, 6, 2, 0, 4, 6, 1, 7, 5, 1, 3, 7, 0, 3, 1, 0, 2, 3,
+                                                 4, 7, 6, 4, 5, 7, 0, 5, 4, 0, 1, 5, 2, 7, 3, 2, 6, 7};
     for (const SolidBox& b : solids) {
-        const int key = static_cast<int>(std::lround(b.yaw * 10.0f));
-        GameObject*& holder = byHeading[key];
-        const quat turn = math::fromEuler({0.0f, static_cast<float>(key) * 0.1f, 0.0f});
-        if (!holder) {
-            holder = world.createObject("Heading" + std::to_string(byHeading.size() - 1), &group->transform());
-            holder->setLayer(layers::Scenery);
-            holder->transform().setLocalRotation(turn);
+        const quat turn = math::fromEuler({0.0f, b.yaw, 0.0f});
+        const auto base = static_cast<std::uint32_t>(shape->vertices.size());
+        for (int k = 0; k < 8; ++k) {
+            const vec3 corner((k & 1 ? 0.5f : -0.5f) * b.size.x, (k & 2 ? 0.5f : -0.5f) * b.size.y,
+                              (k & 4 ? 0.5f : -0.5f) * b.size.z);
+            shape->vertices.push_back(b.centre + turn * corner);
         }
-        auto* box = holder->addComponent<BoxCollider>();
-        box->size = b.size;
-        box->center = glm::inverse(turn) * b.centre;
+        for (std::uint32_t i : kFaces) shape->indices.push_back(base + i);
     }
+    return shape;
 }
 
 // Trees go onto the ground drawn under them: the ground mesh is what the player sees, and on a
@@ -76,7 +75,7 @@ void SceneryCache::prepare(const std::string& name, Builder build) { ready(name,
 
 SceneryCache::Entry& SceneryCache::ready(const std::string& name, Builder build) {
     Entry& e = entries_[name];
-    if (e.parts.empty() && e.triggers.empty() && e.solids.empty()) {
+    if (e.parts.empty() && e.triggers.empty() && !e.solids) {
         SceneryGeometry g = build(name);
         plantTrees(g);
         for (PartMesh& p : g.parts) {
@@ -85,7 +84,7 @@ SceneryCache::Entry& SceneryCache::ready(const std::string& name, Builder build)
             e.pending.push_back(std::move(p.mesh));
         }
         e.triggers = std::move(g.triggers);
-        e.solids = std::move(g.solids);
+        e.solids = solidShapeOf(g.solids);
         e.solidsName = std::move(g.solidsName);
     }
     const WorldPalette* pal = palette();
@@ -133,7 +132,11 @@ void SceneryCache::stamp(GameObject& root, const std::string& name, Builder buil
         box->isTrigger = true;
         box->size = t.size;
     }
-    stampSolids(root, e.solidsName, e.solids);
+    if (e.solids) {
+        GameObject* walls = world.createObject(e.solidsName, &root.transform());
+        walls->setLayer(layers::Scenery);
+        walls->addComponent<MeshCollider>()->mesh = e.solids;
+    }
 }
 
 }  // namespace worldcontent

@@ -43,6 +43,7 @@ struct TriggerBox {
 };
 
 // A solid box on the scenery (a building's walls): static, so the truck and the camera meet it.
+// The boxes of one piece of scenery become one static mesh collider on the scenery layer.
 struct SolidBox {
     glm::vec3 centre{0.0f};  // of the box, in the root's frame
     float yaw = 0.0f;        // degrees about y
@@ -52,7 +53,7 @@ struct SolidBox {
 struct SceneryGeometry {
     std::vector<PartMesh> parts;
     std::vector<TriggerBox> triggers;
-    std::vector<SolidBox> solids;  // made on the scenery layer, untagged
+    std::vector<SolidBox> solids;  // untagged, so the road check never takes them for road
     std::string solidsName = "Colliders";
 };
 
@@ -80,7 +81,7 @@ private:
         bool uploaded = false;
         std::vector<Uploaded> parts;
         std::vector<TriggerBox> triggers;
-        std::vector<SolidBox> solids;
+        std::shared_ptr<const engine::MeshShape> solids;  // every solid box in one static mesh
         std::string solidsName;
         std::vector<engine::MeshData> pending;  // CPU meshes kept for uploading into a new render world
     };

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,40 +70,6 @@ std::optional<float> surfaceAt(const MeshData& m, glm::vec2 p, std::optional<glm
     return best;
 }
 
-// A building's walls as the physics sees them: centre, heading and half size in world space.
-struct Footprint {
-    glm::vec3 centre;
-    glm::quat toLocal;
-    glm::vec3 half;
-    bool covers(glm::vec3 p, float grow) const {
-        const glm::vec3 local = toLocal * (p - centre);
-        return std::fabs(local.x) < half.x + grow && std::fabs(local.z) < half.z + grow;
-    }
-};
-
-// Footprints sorted into 25 m squares, so that a point is tested against its neighbours only.
-class Walls {
-public:
-    void add(const Footprint& f) {
-        const float reach = glm::length(glm::vec2(f.half.x, f.half.z)) + kMaxGrow;
-        for (int x = key(f.centre.x - reach); x <= key(f.centre.x + reach); ++x)
-            for (int z = key(f.centre.z - reach); z <= key(f.centre.z + reach); ++z) squares_[{x, z}].push_back(all_.size());
-        all_.push_back(f);
-    }
-    bool cover(glm::vec3 p, float grow) const {
-        const auto it = squares_.find({key(p.x), key(p.z)});
-        if (it == squares_.end()) return false;
-        return std::any_of(it->second.begin(), it->second.end(), [&](std::size_t i) { return all_[i].covers(p, grow); });
-    }
-    std::size_t size() const { return all_.size(); }
-
-private:
-    static constexpr float kMaxGrow = 10.0f;
-    static int key(float v) { return static_cast<int>(std::floor(v / 25.0f)); }
-    std::vector<Footprint> all_;
-    std::map<std::pair<int, int>, std::vector<std::size_t>> squares_;
-};
-
 }  // namespace
 
 // Every trunk meets the ground it stands on: none floats above a slope, none is buried under it.
@@ -155,18 +120,22 @@ TEST_F(WorldContentFixture, CityBuildingsAreSolidSceneryOffTheLanesAndLots) {
         GameObject* root = place(std::string("Cidades/") + name, city->position);  // the stored frame
         ASSERT_NE(root, nullptr);
         engine.stepFrames(1);
-        std::vector<BoxCollider*> boxes;
-        root->getComponentsInChildren<BoxCollider>(boxes, true);
-        Walls walls;
-        for (BoxCollider* b : boxes) {
-            EXPECT_FALSE(b->isTrigger) << name;
-            EXPECT_EQ(b->gameObject().layer(), layers::Scenery) << name;
-            EXPECT_FALSE(b->compareTag("Road")) << name << ": the road check must not take a wall for road";
-            const quat r = b->transform().rotation();
-            walls.add({b->transform().position() + r * b->center, glm::inverse(r), b->size * 0.5f});
+        std::vector<MeshCollider*> colliders;
+        root->getComponentsInChildren<MeshCollider>(colliders, true);
+        std::size_t walls = 0;
+        for (MeshCollider* c : colliders) {
+            if (c->gameObject().layer() != layers::Scenery) continue;
+            EXPECT_FALSE(c->isTrigger) << name;
+            EXPECT_FALSE(c->compareTag("Road")) << name << ": the road check must not take a wall for road";
+            walls += c->mesh ? c->mesh->indices.size() / 36 : 0;
         }
-        EXPECT_GT(walls.size(), 200u) << name << ": every building has its walls";
-        auto blocked = [&](glm::vec3 p, float grow) { return walls.cover(p, grow); };
+        EXPECT_GT(walls, 200u) << name << ": every building has its walls";
+        // What the truck and the camera meet: a ray down onto the point hits a wall on the scenery layer.
+        auto blocked = [&](glm::vec3 p, float grow) {
+            for (glm::vec2 d : {glm::vec2(0), glm::vec2(grow, 0), glm::vec2(-grow, 0), glm::vec2(0, grow), glm::vec2(0, -grow)})
+                if (physics.raycast({p.x + d.x, 200.0f, p.z + d.y}, {0, -1, 0}, 199.0f, 1u << layers::Scenery)) return true;
+            return false;
+        };
         int samples = 0;
         for (const auto& w : waypoints) {
             const glm::vec3 a = vec(w["position"]);
