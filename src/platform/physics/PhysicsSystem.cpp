@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FrameCosts.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BallJoint.h"
 #include "platform/physics/ColliderComponent.h"
@@ -217,6 +218,7 @@ void PhysicsSystem::syncFromPhysics(bool interpolated) {
 }
 
 void PhysicsSystem::physicsStep(float dt) {
+    CostScope cost(CostKind::Physics);
     if (std::abs(world_.fixedStep() - dt) > 1e-7f) world_.setFixedStep(dt);
     syncToPhysics();
     world_.step();
@@ -237,6 +239,7 @@ void PhysicsSystem::render() {
 }
 
 void PhysicsSystem::dispatchEvents() {
+    CostScope cost(CostKind::Triggers);
     world_.drainTriggerEvents(triggerEvents_);
     for (const TriggerEvent& e : triggerEvents_) {
         Collider* trigger = representative(fromId(e.triggerUserId));

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/FrameCosts.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -201,6 +202,7 @@ void PhysicsWorld::drainContactEvents(std::vector<ContactEvent>& out) {
 }
 
 void PhysicsWorld::Impl::updateTriggers() {
+    CostScope cost(CostKind::Triggers);
     triggerPairsNow.clear();
     for (std::uint32_t i = 0; i < triggers.capacity(); ++i) {
         TriggerRecord* t = triggers.atIndex(i);
