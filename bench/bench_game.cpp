@@ -77,11 +77,14 @@ Run runMission(bool traffic) {
         FrameCosts::reset();
         FrameCosts::setEnabled(true);
         const double wall0 = wallSeconds(), cpu0 = processCpuSeconds();
+        bool trafficOff = traffic;
         while (!game.finished()) {
-            if (!traffic) {
-                // Switched off as soon as the drive scene has it, before it places a car.
-                if (auto* t = engine.world().findObjectOfType<TrafficSystem>(); t && t->gameObject().activeSelf())
+            if (!trafficOff) {
+                // Switched off once the scene has it, before it places a car.
+                if (auto* t = engine.world().findObjectOfType<TrafficSystem>()) {
                     t->gameObject().setActive(false);
+                    trafficOff = true;
+                }
             }
             game.stepFrame();
             if (game.frames() % 30 == 0 && endPanelShown(engine)) break;
