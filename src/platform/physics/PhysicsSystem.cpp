@@ -154,6 +154,7 @@ void PhysicsSystem::buildStatic(Collider& c) {
     }
     c.syncedPose_ = pose;
     c.syncedScale_ = scale;
+    c.syncedWorldVersion_ = c.transform().worldVersion();
 }
 
 void PhysicsSystem::flushStatics() {
@@ -187,11 +188,15 @@ void PhysicsSystem::syncToPhysics() {
         Collider* c = ref.get();
         if (c->attachedRigidbody()) continue;
         const bool hasBody = world_.exists(c->staticBody_) || world_.exists(c->trigger_);
+        // An unchanged world matrix is an unmoved collider: nothing to compare or send.
+        const std::uint32_t version = c->transform().worldVersion();
+        if (hasBody && version == c->syncedWorldVersion_) continue;
         const vec3 scale = c->transform().lossyScale();
         if (!hasBody || glm::any(glm::greaterThan(glm::abs(scale - c->syncedScale_), vec3(1e-5f)))) {
             buildStatic(*c);
             continue;
         }
+        c->syncedWorldVersion_ = version;
         const Pose now = poseOf(c->transform());
         if (samePose(now, c->syncedPose_)) continue;
         if (world_.exists(c->staticBody_)) world_.setPose(c->staticBody_, now);
