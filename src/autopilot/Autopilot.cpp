@@ -93,7 +93,10 @@ void Autopilot::gatherTraffic() {
     cars_.clear();
     carRefs_.clear();
     redPoints_.clear();
-    if (!traffic_.get()) traffic_ = world().findObjectOfType<TrafficSystem>();
+    if (!traffic_.get() && --trafficSearchWait_ <= 0) {
+        traffic_ = world().findObjectOfType<TrafficSystem>();
+        trafficSearchWait_ = 60;
+    }
     if (TrafficSystem* t = traffic_.get()) {
         for (const Ref<TrafficSystemCar>& ref : t->activeCars) {
             const TrafficSystemCar* car = ref.get();
@@ -181,7 +184,9 @@ void Autopilot::pressRefuelNow() {
 
 void AutopilotWatcher::update() {
     if (!shared::DrivingFlags::inGame) return;
-    auto* finder = world().findObjectOfType<navigation::PathFinder>();
+    navigation::PathFinder* finder = pathFinder_.get();
+    if (!finder || finder->isDestroyPending() || !finder->gameObject().activeInHierarchy())
+        pathFinder_ = finder = world().findObjectOfType<navigation::PathFinder>();
     GameObject* truck = finder ? finder->currentTruck.get() : nullptr;
     if (!truck || truck->getComponent<Autopilot>()) return;
     if (!truck->getComponent<VehicleController>()) return;

@@ -52,6 +52,8 @@ private:
     PathFollower follower_;
     std::vector<CoursePoint> course_;
     engine::Ref<TrafficSystem> traffic_;
+    // A scene without (active) traffic is searched again about once a second, not every frame.
+    int trafficSearchWait_ = 0;
     static constexpr float kGiveUpWaiting = 20.0f;  // s stopped behind one car before driving on
     std::vector<TrafficCar> cars_;
     std::vector<engine::Ref<TrafficSystemCar>> carRefs_;
@@ -68,6 +70,10 @@ private:
 class AutopilotWatcher : public engine::Component {
 public:
     void update() override;
+
+private:
+    // Looked up once per drive scene: a search of every object each frame costs more than the drive.
+    engine::Ref<navigation::PathFinder> pathFinder_;
 };
 
 // Turns the autopilot on for this run: the mission running now and every later one.

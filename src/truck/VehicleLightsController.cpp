@@ -46,7 +46,8 @@ void VehicleLightsController::stop(SequenceId& id) {
 void VehicleLightsController::StopAutomaticLights() { stop(automatic_); }
 
 void VehicleLightsController::UpdateLightsState() {
-    const Sky* sky = Sky::current();
+    Sky* sky = sky_.get();
+    if (!sky || sky->isDestroyPending() || !sky->gameObject().activeInHierarchy()) sky_ = sky = Sky::current();
     if (!sky) return;
     if (sky->isNight()) ChangeFrontLights(true);
     else if (sky->isDay()) ChangeFrontLights(false);

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Scheduler.h"
 
+class Sky;
 class TrailerLightsController;
 
 // A vehicle's lamps: headlights by the time of day, brake and reversing lights, the indicators and
@@ -48,4 +49,6 @@ private:
     void stop(engine::SequenceId& id);
 
     engine::SequenceId right_ = 0, left_ = 0, hazard_ = 0, automatic_ = 0;
+    // Found once, not by a search of the scene every second for each of the cars.
+    engine::Ref<Sky> sky_;
 };

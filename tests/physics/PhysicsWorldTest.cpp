@@ -310,3 +310,71 @@ TEST(PhysicsWorld, KinematicFollowerRidesWithParentUntilMadeDynamic) {
     for (int i = 0; i < 50; ++i) w.step();
     EXPECT_GT(w.pose(child).position.x - w.pose(parent).position.x, 1.5f);
 }
+
+namespace {
+
+// A street of static sensors and boxes that a kinematic truck with two sensors, a sliding box and
+// a falling box pass through; static things change on the way. `redoAll` makes every step test
+// every trigger afresh (toggling a sensor changes the static world), the reference for what the
+// kept static pairs must give.
+std::vector<std::vector<TriggerEvent>> driveThroughSensors(bool redoAll) {
+    PhysicsWorld w;
+    addFloor(w);
+    std::vector<TriggerHandle> sensors;
+    for (int i = 0; i < 8; ++i) sensors.push_back(addSensor(w, {0.0f, 0.5f, -12.0f + 3.0f * static_cast<float>(i)}, 100 + i));
+    const TriggerHandle overlapping = addSensor(w, {0.5f, 0.5f, -12.0f}, 120);  // static on static
+    BodyHandle post = addBox(w, {1.2f, 0.5f, -9.0f}, 0.0f, false, 130);
+    const BodyHandle truck = addBox(w, {0.0f, 0.6f, -16.0f}, 1.0f, true, 140);
+    TriggerDesc front;
+    front.collider = CollisionShape::box(glm::vec3(0.4f));
+    front.pose.position = {0, 0, 1.2f};
+    front.userId = 141;
+    w.createTrigger(front, truck);
+    front.pose.position = {0, 0, -1.2f};
+    front.userId = 142;
+    w.createTrigger(front, truck);
+    const BodyHandle slider = addBox(w, {-0.3f, 0.5f, 10.0f}, 1.0f, false, 150);
+    w.setVelocity(slider, {0, 0, -6.0f});
+    addBox(w, {0.2f, 4.0f, -3.0f}, 1.0f, false, 160);
+
+    std::vector<std::vector<TriggerEvent>> steps;
+    std::vector<TriggerEvent> events;
+    for (int s = 0; s < 240; ++s) {
+        w.setPose(truck, {{0.0f, 0.6f, -16.0f + 0.12f * static_cast<float>(s)}, {1, 0, 0, 0}});
+        if (s == 60) w.destroyBody(post);
+        if (s == 80) post = addBox(w, {0.0f, 0.5f, 3.0f}, 0.0f, false, 131);
+        if (s == 100) w.setTriggerPose(sensors[6], {{0.0f, 0.5f, 5.0f}, {1, 0, 0, 0}});
+        if (s == 120) w.setTriggerEnabled(sensors[7], false);
+        if (s == 150) w.setTriggerEnabled(sensors[7], true);
+        if (s == 170) w.destroyTrigger(overlapping);
+        if (redoAll) {
+            w.setTriggerEnabled(sensors[0], false);
+            w.setTriggerEnabled(sensors[0], true);
+        }
+        w.step();
+        w.drainTriggerEvents(events);
+        steps.push_back(events);
+    }
+    return steps;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, KeptStaticTriggerPairsReportLikeAFullTest) {
+    const auto kept = driveThroughSensors(false);
+    const auto full = driveThroughSensors(true);
+    ASSERT_EQ(kept.size(), full.size());
+    std::size_t seen = 0;
+    for (std::size_t s = 0; s < full.size(); ++s) {
+        ASSERT_EQ(kept[s].size(), full[s].size()) << "step " << s;
+        for (std::size_t i = 0; i < full[s].size(); ++i) {
+            const TriggerEvent& a = kept[s][i];
+            const TriggerEvent& b = full[s][i];
+            EXPECT_TRUE(a.phase == b.phase && a.triggerUserId == b.triggerUserId && a.otherUserId == b.otherUserId &&
+                        a.otherIsTrigger == b.otherIsTrigger)
+                << "step " << s << " event " << i;
+        }
+        seen += full[s].size();
+    }
+    EXPECT_GT(seen, 200u) << "the drive must pass through the sensors";
+}

@@ -57,8 +57,14 @@ GameObject* buildTruckSounds(World& w) {
     return root;
 }
 
+// The truck's sound manager, looked up again only once the last one found is gone or inactive
+// (the hooks run every frame).
 VXSoundManager* soundManager() {
-    return Engine::current().world().findObjectOfType<VXSoundManager>();
+    static Ref<VXSoundManager> cached;
+    VXSoundManager* m = cached.get();
+    if (!m || m->isDestroyPending() || !m->gameObject().activeInHierarchy())
+        cached = m = Engine::current().world().findObjectOfType<VXSoundManager>();
+    return m;
 }
 
 }  // namespace

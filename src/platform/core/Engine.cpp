@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/FrameCosts.h"
+
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
@@ -67,9 +69,13 @@ void Engine::step(double realSeconds) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
+    CostScope frameCost(CostKind::Other);
     scenes_.beginFrame();
     for (EngineSystem* s : systems_) s->frameStart();
-    world_.runStarts();
+    {
+        CostScope cost(CostKind::GameLogic);
+        world_.runStarts();
+    }
 
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
@@ -81,18 +87,30 @@ void Engine::step(double realSeconds) {
         }
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        world_.runFixedUpdate();
+        {
+            CostScope cost(CostKind::GameLogic);
+            world_.runFixedUpdate();
+        }
         for (EngineSystem* s : systems_) s->physicsStep(time_.fixedDeltaTime);
-        scheduler_.afterFixedStep();
+        {
+            CostScope cost(CostKind::GameLogic);
+            scheduler_.afterFixedStep();
+        }
         time_.inFixedStep = false;
     }
 
-    world_.runStarts();
-    world_.runUpdate();
-    scheduler_.afterUpdate();
-    world_.runLateUpdate();
+    {
+        CostScope cost(CostKind::GameLogic);
+        world_.runStarts();
+        world_.runUpdate();
+        scheduler_.afterUpdate();
+        world_.runLateUpdate();
+    }
     for (EngineSystem* s : systems_) s->render();
-    scheduler_.atEndOfFrame();
+    {
+        CostScope cost(CostKind::GameLogic);
+        scheduler_.atEndOfFrame();
+    }
     for (EngineSystem* s : systems_) s->frameEnd();
     world_.flushDestroyed();
     scenes_.endFrame();

@@ -45,6 +45,7 @@ private:
     TriggerHandle trigger_;
     Pose syncedPose_;
     vec3 syncedScale_{1.0f};
+    std::uint32_t syncedWorldVersion_ = 0;  // of the transform at the last sync
     bool registered_ = false;
     mutable Ref<Rigidbody> body_;
     mutable std::uint64_t bodyVersion_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FrameCosts.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BallJoint.h"
 #include "platform/physics/ColliderComponent.h"
@@ -153,6 +154,7 @@ void PhysicsSystem::buildStatic(Collider& c) {
     }
     c.syncedPose_ = pose;
     c.syncedScale_ = scale;
+    c.syncedWorldVersion_ = c.transform().worldVersion();
 }
 
 void PhysicsSystem::flushStatics() {
@@ -186,11 +188,15 @@ void PhysicsSystem::syncToPhysics() {
         Collider* c = ref.get();
         if (c->attachedRigidbody()) continue;
         const bool hasBody = world_.exists(c->staticBody_) || world_.exists(c->trigger_);
+        // An unchanged world matrix is an unmoved collider: nothing to compare or send.
+        const std::uint32_t version = c->transform().worldVersion();
+        if (hasBody && version == c->syncedWorldVersion_) continue;
         const vec3 scale = c->transform().lossyScale();
         if (!hasBody || glm::any(glm::greaterThan(glm::abs(scale - c->syncedScale_), vec3(1e-5f)))) {
             buildStatic(*c);
             continue;
         }
+        c->syncedWorldVersion_ = version;
         const Pose now = poseOf(c->transform());
         if (samePose(now, c->syncedPose_)) continue;
         if (world_.exists(c->staticBody_)) world_.setPose(c->staticBody_, now);
@@ -217,6 +223,7 @@ void PhysicsSystem::syncFromPhysics(bool interpolated) {
 }
 
 void PhysicsSystem::physicsStep(float dt) {
+    CostScope cost(CostKind::Physics);
     if (std::abs(world_.fixedStep() - dt) > 1e-7f) world_.setFixedStep(dt);
     syncToPhysics();
     world_.step();
@@ -237,6 +244,7 @@ void PhysicsSystem::render() {
 }
 
 void PhysicsSystem::dispatchEvents() {
+    CostScope cost(CostKind::Triggers);
     world_.drainTriggerEvents(triggerEvents_);
     for (const TriggerEvent& e : triggerEvents_) {
         Collider* trigger = representative(fromId(e.triggerUserId));

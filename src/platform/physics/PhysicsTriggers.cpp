@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/FrameCosts.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -67,6 +68,8 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
+
+bool samePoseBits(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
 
 void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
     Pose p = t.pose;
@@ -151,6 +154,7 @@ TriggerHandle PhysicsWorld::createTrigger(const TriggerDesc& d, BodyHandle attac
     rec.object->setActivationState(DISABLE_DEACTIVATION);
     const TriggerHandle h = w.triggers.add(std::move(rec));
     addTriggerObject(w, *w.triggers.get(h), h);
+    w.staticsChanged();
     return h;
 }
 
@@ -158,6 +162,7 @@ void PhysicsWorld::updateTrigger(TriggerHandle h, const TriggerDesc& d, BodyHand
     Impl& w = *impl_;
     TriggerRecord* t = w.triggers.get(h);
     if (!t) return;
+    w.staticsChanged();
     w.world->removeCollisionObject(t->object.get());
     describeTrigger(w, *t, d, attachedTo);
     addTriggerObject(w, *t, h);
@@ -167,6 +172,7 @@ void PhysicsWorld::destroyTrigger(TriggerHandle h) {
     Impl& w = *impl_;
     TriggerRecord* t = w.triggers.get(h);
     if (!t) return;
+    w.staticsChanged();
     w.forgetTrigger(h);
     w.world->removeCollisionObject(t->object.get());
     w.triggers.remove(h);
@@ -175,11 +181,16 @@ void PhysicsWorld::destroyTrigger(TriggerHandle h) {
 bool PhysicsWorld::exists(TriggerHandle h) const { return impl_->triggers.get(h) != nullptr; }
 
 void PhysicsWorld::setTriggerEnabled(TriggerHandle h, bool enabled) {
-    if (TriggerRecord* t = impl_->triggers.get(h)) t->enabled = enabled;
+    TriggerRecord* t = impl_->triggers.get(h);
+    if (!t || t->enabled == enabled) return;
+    t->enabled = enabled;
+    impl_->staticsChanged();
 }
 
 void PhysicsWorld::setTriggerPose(TriggerHandle h, const Pose& p) {
     if (TriggerRecord* t = impl_->triggers.get(h)) {
+        // The same pose sent again changes nothing the kept pairs depend on.
+        if (!t->attachedTo && !samePoseBits(t->pose, p)) impl_->staticsChanged();
         t->pose = p;
         placeTrigger(*impl_, *t);
     }
@@ -201,17 +212,25 @@ void PhysicsWorld::drainContactEvents(std::vector<ContactEvent>& out) {
 }
 
 void PhysicsWorld::Impl::updateTriggers() {
+    CostScope cost(CostKind::Triggers);
     triggerPairsNow.clear();
+    // Every trigger is placed as before, so the broadphase sees the same calls whatever is kept.
     for (std::uint32_t i = 0; i < triggers.capacity(); ++i) {
         TriggerRecord* t = triggers.atIndex(i);
         if (!t) continue;
         placeTrigger(*this, *t);
     }
-    for (std::uint32_t i = 0; i < triggers.capacity(); ++i) {
-        TriggerRecord* t = triggers.atIndex(i);
-        if (!t || !t->enabled) continue;
-        TriggerOverlapCallback cb(*this, i, *t);
-        world->contactTest(t->object.get(), cb);
+    if (staticPairsVersion != staticVersion) {
+        testAllTriggers();
+    } else {
+        triggerPairsNow.insert(triggerPairsNow.end(), staticTriggerPairs.begin(), staticTriggerPairs.end());
+        for (std::uint32_t i : ridingTriggers) {
+            TriggerRecord* t = triggers.atIndex(i);
+            if (!t || !t->enabled) continue;
+            TriggerOverlapCallback cb(*this, i, *t);
+            world->contactTest(t->object.get(), cb);
+        }
+        testMovingAgainstStaticTriggers();
     }
     diffPairs(triggerPairs, triggerPairsNow, true, [this](TriggerEvent e, OverlapPhase phase) {
         e.phase = phase;
@@ -270,6 +289,79 @@ void PhysicsWorld::Impl::updateContacts() {
         e.phase = phase;
         contactEvents.push_back(e);
     });
+}
+
+// Something static changed: every trigger asks the broadphase, and the pairs of static triggers
+// with static things are kept for the steps until the next change.
+void PhysicsWorld::Impl::testAllTriggers() {
+    for (std::uint32_t i = 0; i < triggers.capacity(); ++i) {
+        TriggerRecord* t = triggers.atIndex(i);
+        if (!t || !t->enabled) continue;
+        TriggerOverlapCallback cb(*this, i, *t);
+        world->contactTest(t->object.get(), cb);
+    }
+    const auto isStatic = [this](const TriggerPair& p) {
+        const auto first = static_cast<std::uint32_t>(p.key >> 33);
+        const auto second = static_cast<std::uint32_t>(p.key & 0xffffffffu);
+        if (triggers.atIndex(first)->attachedTo) return false;
+        if (p.info.otherIsTrigger) return !triggers.atIndex(second)->attachedTo;
+        return bodies.atIndex(second)->isStatic;
+    };
+    staticTriggerPairs.clear();
+    for (const TriggerPair& p : triggerPairsNow)
+        if (isStatic(p)) staticTriggerPairs.push_back(p);
+    movingBodies.clear();
+    for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
+        if (const BodyRecord* b = bodies.atIndex(i); b && !b->isStatic) movingBodies.push_back(i);
+    ridingTriggers.clear();
+    for (std::uint32_t i = 0; i < triggers.capacity(); ++i)
+        if (const TriggerRecord* t = triggers.atIndex(i); t && t->attachedTo) ridingTriggers.push_back(i);
+    staticPairsVersion = staticVersion;
+}
+
+namespace {
+
+// The static triggers whose broadphase boxes touch a box.
+struct StaticTriggersNear : btBroadphaseAabbCallback {
+    const PhysicsWorld::Impl& w;
+    std::vector<std::uint32_t>& out;
+    StaticTriggersNear(const PhysicsWorld::Impl& world, std::vector<std::uint32_t>& found) : w(world), out(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (static_cast<ObjectKind>(o->getUserIndex2()) != ObjectKind::Trigger) return true;
+        const auto index = static_cast<std::uint32_t>(o->getUserIndex());
+        const TriggerRecord* t = w.triggers.atIndex(index);
+        if (t && t->enabled && !t->attachedTo) out.push_back(index);
+        return true;
+    }
+};
+
+}  // namespace
+
+// What a static trigger's own broadphase query would find of a moving object, tested the same
+// way: the object's broadphase box against the trigger's exact box, then the trigger's filter and
+// the same pair test from the trigger's side.
+void PhysicsWorld::Impl::testMovingAgainstStaticTriggers() {
+    const auto test = [this](btCollisionObject* mover) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(mover->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) return;
+        const btDbvtVolume& box = proxy->leaf->volume;
+        nearbyTriggers.clear();
+        StaticTriggersNear near(*this, nearbyTriggers);
+        broadphase->aabbTest(box.Mins(), box.Maxs(), near);
+        for (std::uint32_t i : nearbyTriggers) {
+            TriggerRecord& t = *triggers.atIndex(i);
+            btVector3 lo, hi;
+            t.object->getCollisionShape()->getAabb(t.object->getWorldTransform(), lo, hi);
+            if (!Intersect(box, btDbvtVolume::FromMM(lo, hi))) continue;
+            TriggerOverlapCallback cb(*this, i, t);
+            if (cb.needsCollision(mover->getBroadphaseHandle())) world->contactPairTest(t.object.get(), mover, cb);
+        }
+    };
+    for (std::uint32_t i : movingBodies)
+        if (BodyRecord* b = bodies.atIndex(i)) test(b->rb.get());
+    for (std::uint32_t i : ridingTriggers)
+        if (TriggerRecord* t = triggers.atIndex(i)) test(t->object.get());
 }
 
 // A removed body or trigger leaves every pair it was in, reported as an exit.

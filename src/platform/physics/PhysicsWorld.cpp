@@ -206,6 +206,7 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& d) {
     b.rb->setUserIndex3(static_cast<int>(b.layer));
     w.world->addRigidBody(b.rb.get());  // refreshMassProperties removes it again
     w.refreshMassProperties(b);
+    w.staticsChanged();
     return h;
 }
 
@@ -226,12 +227,14 @@ BodyHandle PhysicsWorld::createGroundPlane(float height, std::string_view tag, s
     b.rb->setUserIndex2(static_cast<int>(ObjectKind::Body));
     b.rb->setUserIndex3(static_cast<int>(b.layer));
     w.world->addRigidBody(b.rb.get());
+    w.staticsChanged();
     return h;
 }
 
 void PhysicsWorld::destroyBody(BodyHandle h) {
     Impl& w = *impl_;
     if (!w.bodies.get(h)) return;
+    w.staticsChanged();
     w.forgetBody(h);
     for (std::uint32_t i = 0; i < w.wheels.capacity(); ++i)
         if (auto* wh = w.wheels.atIndex(i); wh && wh->body == h) w.wheels.remove(w.wheels.handleAt(i));
@@ -259,6 +262,8 @@ Pose PhysicsWorld::renderPose(BodyHandle h) const {
 void PhysicsWorld::setPose(BodyHandle h, const Pose& p) {
     BodyRecord& b = impl_->body(h);
     const btTransform t = Impl::comTransform(b, p);
+    // The same pose sent again changes nothing the kept trigger pairs depend on.
+    if (b.isStatic && !(t == b.rb->getWorldTransform())) impl_->staticsChanged();
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
     b.previousPose = p;
@@ -319,6 +324,7 @@ void PhysicsWorld::setCenterOfMass(BodyHandle h, const glm::vec3& local) {
     ShapeStore fresh;
     bool concave = false;
     b.com = local;
+    w.staticsChanged();
     buildShapes(fresh, b.colliders, b.com, concave);
     b.rb->setCollisionShape(fresh.root.get());
     b.shapes = std::move(fresh);
@@ -383,6 +389,7 @@ void PhysicsWorld::setLayer(BodyHandle h, std::uint32_t layer) {
         return;
     }
     b.layer = layer;
+    impl_->staticsChanged();
     b.rb->setUserIndex3(static_cast<int>(layer));
     if (auto* proxy = b.rb->getBroadphaseHandle())
         impl_->world->getPairCache()->cleanProxyFromPairs(proxy, impl_->dispatcher.get());
@@ -438,6 +445,7 @@ void PhysicsWorld::setLayersCollide(std::uint32_t a, std::uint32_t b, bool colli
         return;
     }
     auto& m = impl_->layerMatrix;
+    impl_->staticsChanged();
     if (collide) {
         m[a] |= 1u << b;
         m[b] |= 1u << a;

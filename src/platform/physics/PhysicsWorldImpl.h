@@ -127,6 +127,15 @@ struct PhysicsWorld::Impl {
     std::uint64_t steps = 0;
 
     std::vector<TriggerPair> triggerPairs, triggerPairsNow;
+    // What static triggers overlap among static things changes only when a static thing does:
+    // those pairs are kept, and each step tests only what moves (bodies that are not static and
+    // triggers riding on a body) against the static triggers near it.
+    std::uint64_t staticVersion = 1;
+    std::uint64_t staticPairsVersion = 0;
+    std::vector<TriggerPair> staticTriggerPairs;
+    std::vector<std::uint32_t> movingBodies, ridingTriggers;
+    std::vector<std::uint32_t> nearbyTriggers;
+    void staticsChanged() { ++staticVersion; }
     std::vector<ContactPair> contactPairs, contactPairsNow;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<ContactEvent> contactEvents;
@@ -147,6 +156,8 @@ struct PhysicsWorld::Impl {
     void updateWheels(float dt);
     void updateJointActivity();
     void updateTriggers();
+    void testAllTriggers();
+    void testMovingAgainstStaticTriggers();
     void updateContacts();
 
     void forgetBody(BodyHandle h);

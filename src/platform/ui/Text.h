@@ -32,6 +32,21 @@ public:
     void populate(UIMeshBuilder& mesh, const RectTransform& rect, UIBuildContext& context) override;
 
 private:
+    // What a layout was made from; an unchanged label is not laid out again (most of the HUD
+    // changes a few times a second at most, and headless runs draw nothing).
+    struct LayoutInputs {
+        const TextLayoutEngine* engine = nullptr;
+        std::uint32_t atlasVersion = 0;
+        std::string text;
+        TextStyle style;
+        TextRect rect;
+        bool valid = false;
+
+        bool matches(const TextLayoutEngine& e, std::string_view t, const TextStyle& s, const TextRect& r) const;
+        void remember(const TextLayoutEngine& e, std::uint32_t version, std::string_view t, const TextStyle& s,
+                      const TextRect& r);
+    };
+
     TextStyle style(float pixelsPerUnit) const;
 
     std::string text_;
@@ -40,6 +55,9 @@ private:
     bool wrap_ = true;
     float lineSpacing_ = 1.0f;
     TextLayout layout_;
+    LayoutInputs layoutInputs_;
+    mutable LayoutInputs measureInputs_;
+    mutable vec2 measuredSize_{0.0f};
 };
 
 }  // namespace engine

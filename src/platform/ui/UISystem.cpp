@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FrameCosts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -38,6 +39,7 @@ void UISystem::setTextEngine(std::unique_ptr<TextLayoutEngine> engine) {
 }
 
 void UISystem::frameStart() {
+    CostScope cost(CostKind::UI);
     EventSystem* events = EventSystem::current();
     if (!events) return;
     if (input_) events->feed(*input_);
@@ -45,6 +47,7 @@ void UISystem::frameStart() {
 }
 
 void UISystem::render() {
+    CostScope cost(CostKind::UI);
     const Time& t = engine_.time();
     build(t.deltaTime, t.unscaledDeltaTime);
 }
