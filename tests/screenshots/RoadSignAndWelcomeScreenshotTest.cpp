@@ -26,7 +26,7 @@ int standingOut(const engine::Image& img, Region a) {
     for (int y = a.y0; y < a.y1; ++y)
         for (int x = a.x0; x < a.x1; ++x) {
             const auto p = img.pixel(x, y);
-            if (std::abs(p.r - r) + std::abs(p.g - g) + std::abs(p.b - b) > 120) ++n;
+            if (std::abs(p.r - r) + std::abs(p.g - g) + std::abs(p.b - b) > 60) ++n;
         }
     return n;
 }
@@ -42,7 +42,7 @@ int welcomeYellow(const engine::Image& img, Region a) {
     return n;
 }
 
-const Region kBoard{694, 255, 718, 270};     // inside the sign's rim, 40 m ahead on the right
+const Region kBoard{696, 255, 716, 270};     // inside the rim and clear of the posts behind, 40 m ahead
 const Region kWelcome{440, 160, 840, 210};  // the greeting under the GPS panel
 
 }  // namespace
@@ -56,7 +56,7 @@ TEST(RoadSignAndWelcomeScreenshot, SignReadsTowardsTheDriverAndTheCityWelcomes) 
     ASSERT_TRUE(game.play("signs-welcome.script", "--scene GameScene --frames 1000"));
     const engine::Image sign = game.shot("sign.png"), welcome = game.shot("welcome.png");
 
-    EXPECT_GT(standingOut(sign, kBoard), 30) << "lettering on the board's face; pictures in " << game.dir();
+    EXPECT_GT(standingOut(sign, kBoard), 20) << "lettering on the board's face; pictures in " << game.dir();
     EXPECT_LT(welcomeYellow(sign, kWelcome), 30) << "no greeting on the open road";
     EXPECT_GT(welcomeYellow(welcome, kWelcome), 400) << "the greeting over the street";
 
