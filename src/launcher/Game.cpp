@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/RouteJump.h"
 #include "platform/sky/DeviceClock.h"
 #include "weather/WeatherRunSummary.h"
 #include "content/Content.h"
@@ -199,6 +200,7 @@ void Game::startUI() {
     uiBridge_->setFontLayout(fonts.get());
     ui_->setTextEngine(std::move(fonts));
     input_->setPressHandler([](const std::string& path) { return engine::press(path); });
+    input_->setJumpHandler([this](float metres) { return autopilot::jumpAlongRoute(engine_->world(), metres); });
 }
 
 void Game::pumpWindow() {

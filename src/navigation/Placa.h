@@ -32,7 +32,8 @@ public:
     // At the end of this frame removes g and forgets meshes[i].
     void Destroy(engine::GameObject* g, std::size_t i);
     // Shows line m of textos on meshes[m] (a world-space Text): its text, size and place on the
-    // board. Lines without a mesh, or meshes without a line, are left alone.
+    // board, on one line, its size shrunk where the text is wider than the line's rect. Lines
+    // without a mesh, or meshes without a line, are left alone.
     void UpdateText();
 
 private:

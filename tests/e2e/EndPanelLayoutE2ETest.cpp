@@ -1,8 +1,11 @@
 #include <string>
 
 #include "game/WholeGame.h"
+#include "gameplay/ParkingEditor.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/UIDump.h"
 #include "platform/ui/UISystem.h"
+#include "platform/vehicle/VehicleController.h"
 
 using namespace engine;
 
@@ -22,12 +25,12 @@ bool inside(const vec4& a, const vec4& b) {
 
 }  // namespace
 
-// The handbrake button's face follows the brake both ways, and the end panel holds its words and
-// figures once the slide-in has settled.
+// The handbrake button's face follows the brake both ways; the player then drives into the
+// destination's lot and presses PARK NOW, and the end panel holds its words and this drive's figures.
 TEST(EndPanelLayoutE2E, HandbrakeFaceFollowsTheBrakeAndTheEndPanelHoldsItsTexts) {
     WholeGame g("endpanel");
     ASSERT_TRUE(g.start());
-    ASSERT_TRUE(g.playDefaultMission("mechurban"));
+    ASSERT_TRUE(g.playDefaultMission("mechurban"));  // its mission 0: BERLIN -> PRAGUE, 6 km
     g.seconds(0.5f);
     const vec2 screen = UISystem::current()->screenSize();
     const std::string brake = "/HUDS/Huds/GameHUD/HandBrake";
@@ -40,8 +43,22 @@ TEST(EndPanelLayoutE2E, HandbrakeFaceFollowsTheBrakeAndTheEndPanelHoldsItsTexts)
         EXPECT_EQ(entry(list, brake + "/Released") != nullptr, !step.applied);
     }
 
-    g.controller()->ShowMenuEndMission();
+    // Straight into the destination's lot, held still there, as if driven in.
+    ParkingEditor* spot = nullptr;
+    for (ParkingEditor* p : g.engine().world().findObjectsOfType<ParkingEditor>(true))
+        if (p->objective) spot = p;
+    ASSERT_NE(spot, nullptr);
+    GameObject* truck = g.menu()->currentTruck.get();
+    truck->getComponent<Rigidbody>()->setKinematic(true);
+    const Transform* lot = spot->parkingLotTrigger.get()->transform().find("Parking Lot Collider");
+    ASSERT_NE(lot, nullptr);
+    truck->getComponent<VehicleController>()->resetVehicle(lot->position() + vec3(0, 0.5f, 0), quat(1, 0, 0, 0));
+    g.seconds(1.0f);
+    ASSERT_TRUE(g.controller()->menuAutoParking.get()->activeSelf()) << "entering the lot offers park now";
+    ASSERT_TRUE(g.press("/HUDS/Huds/MenuAutoParking/Window/ButtonParkNow"));
     g.seconds(2.5f);
+    ASSERT_TRUE(g.endPanelShown());
+
     const auto list = dumpVisibleUI(screen);
     const std::string panelPath = "/HUDS/Huds/MenuEndMission";
     const UIDumpEntry* panel = entry(list, panelPath);
@@ -57,6 +74,10 @@ TEST(EndPanelLayoutE2E, HandbrakeFaceFollowsTheBrakeAndTheEndPanelHoldsItsTexts)
         ASSERT_NE(e, nullptr) << word;
         EXPECT_FALSE(e->text.empty()) << word;
     }
-    EXPECT_NE(entry(list, panelPath + "/Distance")->text.find("KM"), std::string::npos);
+    // The mission's 6 km, the three seconds at the wheel (0.5 + 0.4 + 1.0 + the parking), and the
+    // total with this drive in it.
+    EXPECT_EQ(entry(list, panelPath + "/Distance")->text, "DISTANCE 6 KM");
+    EXPECT_EQ(entry(list, panelPath + "/DrivingTime")->text, "TIME 0:03");
+    EXPECT_EQ(entry(list, panelPath + "/TotalKm")->text, "TOTAL 6 KM");
     EXPECT_GE(texts, 6);
 }

@@ -67,6 +67,10 @@ TEST_F(InputScriptTest, GoodLinesBecomeEvents) {
         EXPECT_EQ(e.path, c.path) << c.line;
         EXPECT_EQ(e.line, 3) << c.line;
     }
+    const InputScript jump = InputScript::parse("14 jump 450.5 # onto the route\n", "t.txt");
+    ASSERT_EQ(jump.events.size(), 1u);
+    EXPECT_EQ(jump.events[0].kind, ScriptEventKind::Jump);
+    EXPECT_DOUBLE_EQ(jump.events[0].metres, 450.5);
 }
 
 TEST_F(InputScriptTest, BadLinesNameFileLineAndFault) {
@@ -88,7 +92,10 @@ TEST_F(InputScriptTest, BadLinesNameFileLineAndFault) {
         {"1 pointer drag 1 2\n", "run.txt:1: pointer action must be down, move or up"},
         {"1 press\n", "run.txt:1: missing object path"},
         {"1 press HUDS/Play\n", "run.txt:1: object path must start with '/'"},
-        {"1 jump\n", "run.txt:1: unknown event 'jump'"},
+        {"1 dance\n", "run.txt:1: unknown event 'dance'"},
+        {"1 jump\n", "run.txt:1: missing metres"},
+        {"1 jump -5\n", "run.txt:1: negative distance for jump"},
+        {"1 jump 5 m\n", "run.txt:1: unexpected 'm'"},
         {"1\n", "run.txt:1: missing event after the time"},
     };
     for (const Case& c : cases) {

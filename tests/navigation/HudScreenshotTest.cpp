@@ -1,17 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/render/Image.h"
-#include "platform/render/VirtualDisplay.h"
-
-namespace fs = std::filesystem;
+#include "screenshots/ScriptedGameRun.h"
 
 namespace {
 
@@ -55,34 +47,15 @@ const Region kPauseMap{"pause map", 370, 250, 910, 425};
 // pause screen shows the large map.
 TEST(HudScreenshot, NeedlesMoveThePanelReadsAndThePauseShowsTheMap) {
     if (!engine::VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
-    engine::VirtualDisplay display;
-    ASSERT_TRUE(display.isRunning());
-    const fs::path dir = fs::temp_directory_path() / ("haulier-hud-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ifstream in(std::string(HAULIER_SOURCE_DIR) + "/tests/screenshots/hud.script");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    for (std::size_t at; (at = script.find("SHOTS")) != std::string::npos;) script.replace(at, 5, dir.string());
-    std::ofstream(dir / "run.script") << script;
-    const std::string cmd = "MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=0 " + std::string(HAULIER_DESKTOP_EXE) +
-                            " --script " + (dir / "run.script").string() + " --prefs-dir " + dir.string() + " > " +
-                            (dir / "summary.json").string() + " 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    auto load = [&](const char* name) {
-        auto image = engine::loadImageFile((dir / name).string());
-        EXPECT_TRUE(image) << name;
-        return image ? *image : engine::Image(1280, 720);
-    };
-    const engine::Image standing = load("standing.png"), speed = load("speed.png"), pause = load("pause.png");
+    ScriptedGameRun game("hud");
+    ASSERT_TRUE(game.displayRunning());
+    ASSERT_TRUE(game.play("hud.script"));
+    const engine::Image standing = game.shot("standing.png"), speed = game.shot("speed.png"), pause = game.shot("pause.png");
     for (const Region& r : {kSpeedNeedle, kRpmNeedle})
         EXPECT_GT(changed(standing, speed, r), 40) << r.what << " moved off its rest";
     EXPECT_GT(pale(speed, kGpsPanel), 300) << "speed, distance, time and limit on the GPS panel";
     EXPECT_GT(pale(pause, kPauseMap, 215), 20000) << "the map's paper fills the pause map";
 
-    std::ifstream summary(dir / "summary.json");
-    std::string line;
-    std::getline(summary, line);
+    const std::string line = game.summary();
     EXPECT_NE(line.find("\"cities_welcomed\":[]"), std::string::npos) << "the start city is not welcomed: " << line;
-    fs::remove_all(dir);
 }

@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/render/Image.h"
-#include "platform/render/VirtualDisplay.h"
-
-namespace fs = std::filesystem;
+#include "screenshots/ScriptedGameRun.h"
 
 namespace {
 
@@ -77,27 +71,11 @@ const Region kMirrorTop{200, 380, 240, 430};  // its upper part: the sky behind
 // One drive sets each time of day and weather on the time-and-weather screen and takes a picture.
 TEST(SkyWeatherScreenshot, TimeOfDayAndWeatherShowOnTheRoad) {
     if (!engine::VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
-    engine::VirtualDisplay display;
-    ASSERT_TRUE(display.isRunning());
-    const fs::path dir = fs::temp_directory_path() / ("haulier-sky-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ifstream in(std::string(HAULIER_SOURCE_DIR) + "/tests/screenshots/sky-weather.script");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    for (std::size_t at; (at = script.find("SHOTS")) != std::string::npos;) script.replace(at, 5, dir.string());
-    std::ofstream(dir / "run.script") << script;
-    const std::string cmd = "MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=0 " + std::string(HAULIER_DESKTOP_EXE) +
-                            " --scene GameScene --frames 2000 --clock '2026-06-21 07:30' --script " + (dir / "run.script").string() +
-                            " --prefs-dir " + dir.string() + " > " + (dir / "summary.json").string() + " 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    auto load = [&](const char* name) {
-        auto image = engine::loadImageFile((dir / name).string());
-        EXPECT_TRUE(image) << name;
-        return image ? *image : engine::Image(1280, 720);
-    };
-    const engine::Image noon = load("noon.png"), rain = load("rain.png"), fog = load("fog.png"), dusk = load("dusk.png"),
-                        night = load("night.png"), mirror = load("mirror.png");
+    ScriptedGameRun game("sky");
+    ASSERT_TRUE(game.displayRunning());
+    ASSERT_TRUE(game.play("sky-weather.script", "--scene GameScene --frames 2000 --clock '2026-06-21 07:30'"));
+    const engine::Image noon = game.shot("noon.png"), rain = game.shot("rain.png"), fog = game.shot("fog.png"),
+                        dusk = game.shot("dusk.png"), night = game.shot("night.png"), mirror = game.shot("mirror.png");
 
     const Mean noonSky = mean(noon, kSky);
     EXPECT_GT(noonSky.b, noonSky.r + 40) << "a blue noon sky";
@@ -115,10 +93,7 @@ TEST(SkyWeatherScreenshot, TimeOfDayAndWeatherShowOnTheRoad) {
     const Mean behind = mean(mirror, kMirrorTop);
     EXPECT_GT(behind.b, behind.r + 20) << "sky above, the right way up";
 
-    std::ifstream summary(dir / "summary.json");
-    std::string line;
-    std::getline(summary, line);
+    const std::string line = game.summary();
     EXPECT_NE(line.find("\"sky_hour\":12.5"), std::string::npos) << line;
     EXPECT_NE(line.find("\"is_night\":false"), std::string::npos) << line;
-    fs::remove_all(dir);
 }

@@ -240,7 +240,9 @@ std::vector<SignSlot> signSlots(TileShape shape, RoadClass cls, CellKind kind) {
     auto facing = [&](int a, int lines) {
         const glm::vec3 d = -sideDir(a);
         const glm::vec3 pos = sideDir(a) * 60.0f + rightOf(d) * side + glm::vec3(0.0f, 2.5f, 0.0f);
-        const float yaw = std::atan2(-d.x, -d.z) * shared::kRadToDeg;  // the board faces oncoming traffic
+        // The board's readable side is its -z one (where the lines sit): turn +z along the traffic,
+        // so a driver coming from side a reads it.
+        const float yaw = std::atan2(d.x, d.z) * shared::kRadToDeg;
         out.push_back({pos, yaw < 0 ? yaw + 360.0f : yaw, lines, a});
     };
     if (shape == TileShape::DeadEnd) {

@@ -127,6 +127,12 @@ struct LineParser {
             event.path = std::string(rest);
             return true;
         }
+        if (verb == "jump") {
+            event.kind = ScriptEventKind::Jump;
+            if (!number("metres", event.metres)) return false;
+            if (event.metres < 0.0) return fail("negative distance for jump");
+            return end();
+        }
         if (verb == "quit") {
             event.kind = ScriptEventKind::Quit;
             return end();

@@ -20,10 +20,11 @@ namespace engine {
 //   3.1  pointer move 700 360                window pixels, origin bottom-left, y up
 //   3.2  pointer up 700 360                  ("move X Y" and "up X Y" alone mean the same)
 //   12.0 screenshot /tmp/noon.png             the window's picture at the end of that frame
+//   14.0 jump 500                            testing aid: the rig onto the route, 500 m before its end
 //   30   quit
 //
 // Times never go backwards; events with equal times keep their order.
-enum class ScriptEventKind { KeyDown, KeyUp, Press, PointerDown, PointerMove, PointerUp, Quit, Screenshot };
+enum class ScriptEventKind { KeyDown, KeyUp, Press, PointerDown, PointerMove, PointerUp, Quit, Screenshot, Jump };
 
 struct ScriptEvent {
     double time = 0.0;
@@ -31,6 +32,7 @@ struct ScriptEvent {
     Key key = Key::None;         // KeyDown, KeyUp
     glm::vec2 position{0.0f};    // Pointer*
     std::string path;            // Press: object path; Screenshot: file
+    double metres = 0.0;         // Jump: route left
     int line = 0;                // where it was written, for messages
 };
 

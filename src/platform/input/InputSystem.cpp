@@ -45,6 +45,9 @@ void InputSystem::frameStart() {
                 presses_.push_back(e);
             } else if (e.kind == ScriptEventKind::Screenshot) {
                 screenshots_.push_back(e.path);
+            } else if (e.kind == ScriptEventKind::Jump) {
+                if (!jump_ || !jump_(static_cast<float>(e.metres)))
+                    Log::error(script_->script().fileName + ":" + std::to_string(e.line) + ": cannot jump: no route is being driven");
             }
         }
     }

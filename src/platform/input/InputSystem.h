@@ -36,6 +36,9 @@ public:
     bool scriptFinished() const { return !script_ || script_->finished(); }
     using PressHandler = std::function<bool(const std::string& path)>;
     void setPressHandler(PressHandler handler) { press_ = std::move(handler); }
+    // What a script's jump line does; the game knows its route, the input system does not.
+    using JumpHandler = std::function<bool(float metres)>;
+    void setJumpHandler(JumpHandler handler) { jump_ = std::move(handler); }
     // Screenshot lines of the script that came due, oldest first; the caller takes them.
     std::vector<std::string> takeScreenshotRequests() { return std::exchange(screenshots_, {}); }
     // Window events of this frame, handed over by the window loop before the frame runs.
@@ -51,6 +54,7 @@ private:
     std::vector<SDL_Event> pending_;
     std::vector<ScriptEvent> presses_;
     PressHandler press_;
+    JumpHandler jump_;
     std::vector<std::string> screenshots_;
     InputSystem* previous_ = nullptr;
 };

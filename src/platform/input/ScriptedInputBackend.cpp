@@ -18,6 +18,7 @@ std::span<const ScriptEvent> ScriptedInputBackend::deliver(double now, Input& in
             case ScriptEventKind::PointerUp: input.pointerUp(0, event.position); break;
             case ScriptEventKind::Press:
             case ScriptEventKind::Screenshot:
+            case ScriptEventKind::Jump:
             case ScriptEventKind::Quit: commands_.push_back(event); break;
         }
     }

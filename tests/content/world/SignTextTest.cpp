@@ -75,4 +75,46 @@ TEST_F(SignText, BoardsDrawTheirCellsLinesOnTheBoardInWorldSpace) {
     }
 }
 
+// A name longer than the board stays on its one line, shrunk to the board's width, rather than
+// wrapping below the board's edge; a short one keeps its size.
+TEST_F(SignText, LongLinesShrinkToTheBoardOnOneLine) {
+    GameObject* tile = place("Pistas/MotorwayStraight", {600.0f, 0.0f, -300.0f});
+    ASSERT_NE(tile, nullptr);
+    auto* pista = tile->getComponent<VXPista>();
+    ASSERT_EQ(pista->placas.size(), 2u);
+    VXGridItem item;
+    item.textos = "SALZBURGH 13 KM|NUREMBERG 12 KM@MUNICH 2 KM|";
+    item.positions = {{0, 0.35f, -0.06f}, {0, -0.35f, -0.06f}, {0, 0.35f, -0.06f}, {0, -0.35f, -0.06f}};
+    item.sizes = {40, 40, 40, 40};
+    ASSERT_TRUE(fillSigns(item, pista->placas));
+    for (const Ref<Placa>& p : pista->placas) p->UpdateText();
+    const auto layers = worldLayers();
+    ASSERT_EQ(layers.size(), 4u);
+
+    struct Case {
+        std::size_t sign, line, layer;
+        bool shrunk;
+    };
+    const Case cases[] = {{0, 0, 0, true}, {0, 1, 1, true}, {1, 0, 2, false}};
+    for (const Case& c : cases) {
+        Placa* placa = pista->placas[c.sign].get();
+        auto* text = dynamic_cast<Text*>(placa->meshes[c.line].get());
+        ASSERT_NE(text, nullptr);
+        SCOPED_TRACE(text->text());
+        EXPECT_FALSE(text->wrap());
+        if (c.shrunk) EXPECT_LT(text->fontSize(), 40.0f);
+        else EXPECT_FLOAT_EQ(text->fontSize(), 40.0f);
+        // In the board's frame: every glyph within its 3.2 m width and on the line's one row.
+        const Transform& board = placa->transform();
+        const float row = placa->textos[c.line].position.y;
+        ASSERT_FALSE(layers[c.layer].empty());
+        for (const UIQuad& q : layers[c.layer])
+            for (const vec3& corner : q.position) {
+                const vec3 local = board.inverseTransformPoint(corner);
+                EXPECT_LE(std::abs(local.x), 1.6f);
+                EXPECT_LT(std::abs(local.y - row), 0.3f);
+            }
+    }
+}
+
 }  // namespace
