@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -47,31 +48,33 @@ bool press(launcher::Game& game, const char* path) {
     return true;
 }
 
-// Counts the fragments the frame shades: the fragment shader's invocations where the driver
-// reports them, else the samples that pass the depth test (a lower bound).
-class FragmentCounter {
+// One GL query over a whole frame.
+class FrameQuery {
 public:
-    FragmentCounter() {
-        invocations_ = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
-        glGenQueries(1, &query_);
-    }
-    ~FragmentCounter() { glDeleteQueries(1, &query_); }
-    FragmentCounter(const FragmentCounter&) = delete;
-    FragmentCounter& operator=(const FragmentCounter&) = delete;
-    const char* what() const { return invocations_ ? "fragment shader invocations" : "samples passed"; }
-    void begin() { glBeginQuery(target(), query_); }
+    explicit FrameQuery(GLenum target) : target_(target) { glGenQueries(1, &query_); }
+    ~FrameQuery() { glDeleteQueries(1, &query_); }
+    FrameQuery(const FrameQuery&) = delete;
+    FrameQuery& operator=(const FrameQuery&) = delete;
+    void begin() { glBeginQuery(target_, query_); }
     std::uint64_t end() {
-        glEndQuery(target());
+        glEndQuery(target_);
         GLuint64 n = 0;
         glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &n);
         return n;
     }
 
 private:
-    GLenum target() const { return invocations_ ? GL_FRAGMENT_SHADER_INVOCATIONS_ARB : GL_SAMPLES_PASSED; }
+    GLenum target_;
     GLuint query_ = 0;
-    bool invocations_ = false;
 };
+
+// CPU time of the whole process (the driver's rasterizer threads too): steadier than the wall
+// clock on a machine that others load.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 }  // namespace
 
@@ -138,17 +141,25 @@ int main(int argc, char** argv) {
         stepFrames(game, 240);  // out of the lot and onto the road
 
         engine::RenderSystem& render = *engine::RenderSystem::current();
-        FragmentCounter counter;
-        std::vector<double> ms;
-        std::vector<std::uint64_t> shaded;
+        // Fragments shaded: the fragment shader's invocations where the driver counts them (they
+        // include those the early depth test then drops), else the samples that pass the depth test.
+        const bool invocations = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+        FrameQuery counter(invocations ? GL_FRAGMENT_SHADER_INVOCATIONS_ARB : GL_SAMPLES_PASSED);
+        FrameQuery passing(GL_SAMPLES_PASSED);
+        std::vector<double> ms, cpu;
+        std::vector<std::uint64_t> shaded, passed;
         std::vector<int> drawCalls, triangles;
         for (int f = 0; f < frames; ++f) {
             glFinish();
             counter.begin();
+            if (invocations) passing.begin();
+            const double c0 = processCpuMs();
             const auto t0 = std::chrono::steady_clock::now();
             game.stepFrame();
             glFinish();
             const auto t1 = std::chrono::steady_clock::now();
+            cpu.push_back(processCpuMs() - c0);
+            if (invocations) passed.push_back(passing.end());
             shaded.push_back(counter.end());
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             drawCalls.push_back(render.lastFrame().drawCalls);
@@ -169,11 +180,15 @@ int main(int argc, char** argv) {
             }
         }
         std::printf("%d frames of driving at 1280 x 720, quality %d; shaded pixels counted as %s\n", frames,
-                    game.engine().quality().level(), counter.what());
-        std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"draw_calls\":%d,\"shaded_pixels_per_frame\":%llu,"
-                    "\"shaded_per_screen_pixel\":%.2f,\"triangles\":%d}\n",
-                    median(ms), worst, median(drawCalls), static_cast<unsigned long long>(median(shaded)),
-                    double(median(shaded)) / (1280.0 * 720.0), median(triangles));
+                    game.engine().quality().effectiveLevel(),
+                    invocations ? "fragment shader invocations" : "samples passed");
+        if (passed.empty()) passed = shaded;
+        std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"median_cpu_ms\":%.3f,\"draw_calls\":%d,"
+                    "\"shaded_pixels_per_frame\":%llu,\"shaded_per_screen_pixel\":%.2f,"
+                    "\"depth_passed_pixels_per_frame\":%llu,\"triangles\":%d}\n",
+                    median(ms), worst, median(cpu), median(drawCalls), static_cast<unsigned long long>(median(shaded)),
+                    double(median(shaded)) / (1280.0 * 720.0), static_cast<unsigned long long>(median(passed)),
+                    median(triangles));
     }
     std::filesystem::remove_all(prefs);
     return status;
