@@ -1,208 +1,195 @@
-// Frame time of a scene the size of the 7 x 7 tile world at 1280 x 720 under a private Xvfb.
+// Frame time of the real game while driving, as a player sees it at 1280 x 720: the truck and
+// trailer on the autopilot's route with traffic, the sky, the route line and the HUD, drawn by
+// the GL renderer under a private Xvfb.
+//   bench_render [FRAMES] [--shot PNG] [game options, e.g. --quality 5 --clock "2026-06-21 23:30"]
+// --shot writes the last measured frame, to hold the picture of one build against another's;
+// --clock sets the time of day through the time-and-weather screen.
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
-
+#include "gameplay/GameController.h"
+#include "launcher/Game.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/GLRenderer.h"
-#include "platform/render/MeshBuilders.h"
+#include "platform/core/Resources.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/VirtualDisplay.h"
-#include "platform/render/Window.h"
-
-using namespace engine;
+#include "platform/ui/Press.h"
 
 namespace {
 
-constexpr int kTiles = 7;
-constexpr float kTile = 300.0f;
-
-float hills(float x, float z) { return 6.0f * std::sin(x * 0.013f) * std::cos(z * 0.011f) + 2.0f * std::sin(x * 0.05f + z * 0.03f); }
-
-MaterialHandle lit(RenderWorld& w, glm::vec4 colour) {
-    Material m(ShaderKind::Lit);
-    m.setColor("_Color", colour);
-    return w.createMaterial(m);
+void stepFrames(launcher::Game& game, int frames) {
+    for (int i = 0; i < frames; ++i) game.stepFrame();
 }
 
-void buildScene(RenderWorld& w) {
-    const MaterialHandle grass = lit(w, {0.42f, 0.55f, 0.3f, 1}), road = lit(w, {0.25f, 0.25f, 0.27f, 1});
-    const MaterialHandle walls[] = {lit(w, {0.8f, 0.75f, 0.65f, 1}), lit(w, {0.6f, 0.35f, 0.3f, 1})};
-    w.material(road)->setFloat("_WetDry", 0.3f);
-    const MeshHandle building = w.createMesh(meshes::box({1, 1, 1}));
-    for (int tz = 0; tz < kTiles; ++tz)
-        for (int tx = 0; tx < kTiles; ++tx) {
-            const glm::vec3 origin(float(tx) * kTile, 0, float(tz) * kTile);
-            MeshInstance t;
-            t.isStatic = true;
-            t.mesh = w.createMesh(meshes::terrainPatch({kTile, kTile}, 16,
-                                                       [&](float x, float z) { return hills(x + origin.x, z + origin.z) - 0.5f; }));
-            t.material = grass;
-            t.world = glm::translate(glm::mat4(1.0f), origin);
-            w.createInstance(t);
-            std::vector<glm::vec3> centreLine;
-            for (int i = 0; i <= 30; ++i) {
-                const float z = float(i) * 10.0f;
-                centreLine.push_back(origin + glm::vec3(150.0f + 20.0f * std::sin(z * 0.02f), 0, z));
-            }
-            for (auto& p : centreLine) p.y = hills(p.x, p.z) + 0.1f;
-            t.mesh = w.createMesh(meshes::roadRibbon(centreLine, 8.0f));
-            t.material = road;
-            t.world = glm::mat4(1.0f);
-            w.createInstance(t);
-            for (int b = 0; b < 6; ++b) {
-                const glm::vec3 size(12.0f + float(b) * 2, 8.0f + float((b * 7 + tx) % 5) * 6, 14);
-                const glm::vec3 p = origin + glm::vec3(40.0f + float(b % 3) * 30, 0, 60.0f + float(b / 3) * 150);
-                t.mesh = building;
-                t.material = walls[(b + tx + tz) % 2];
-                t.world = glm::scale(glm::translate(glm::mat4(1.0f), p + glm::vec3(0, size.y * 0.5f + hills(p.x, p.z), 0)), size);
-                w.createInstance(t);
-            }
-        }
-    // Repeated dynamic objects: trees and cars, drawn instanced.
-    MeshData tree = meshes::cylinder(0.3f, 4.0f, 8);
-    appendMesh(tree, meshes::cylinder(2.0f, 5.0f, 12), glm::translate(glm::mat4(1.0f), glm::vec3(0, 4.5f, 0)));
-    const MeshHandle treeMesh = w.createMesh(tree), carMesh = w.createMesh(meshes::box({2, 1.5f, 4.5f}));
-    const MaterialHandle leaves = lit(w, {0.2f, 0.4f, 0.18f, 1}), paint = lit(w, {0.1f, 0.3f, 0.8f, 1});
-    for (int i = 0; i < 260; ++i) {
-        MeshInstance t;
-        t.mesh = treeMesh;
-        t.material = leaves;
-        const glm::vec3 p(std::fmod(float(i) * 97.3f, kTile * kTiles), 0, std::fmod(float(i) * 211.7f, kTile * kTiles));
-        t.world = glm::translate(glm::mat4(1.0f), p + glm::vec3(0, hills(p.x, p.z) + 2, 0));
-        w.createInstance(t);
+bool stepUntil(launcher::Game& game, const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) game.stepFrame();
+    return done();
+}
+
+bool press(launcher::Game& game, const char* path) {
+    if (!engine::press(path)) {
+        std::fprintf(stderr, "bench_render: cannot press %s\n", path);
+        return false;
     }
-    for (int i = 0; i < 40; ++i) {
-        MeshInstance t;
-        t.mesh = carMesh;
-        t.material = paint;
-        const glm::vec3 p(float(i % kTiles) * kTile + 150.0f, 0, float(i) * 50.0f);
-        t.world = glm::translate(glm::mat4(1.0f), p + glm::vec3(0, hills(p.x, p.z) + 0.8f, 0));
-        w.createInstance(t);
+    stepFrames(game, 30);
+    return true;
+}
+
+// One GL query over a whole frame.
+class FrameQuery {
+public:
+    explicit FrameQuery(GLenum target) : target_(target) { glGenQueries(1, &query_); }
+    ~FrameQuery() { glDeleteQueries(1, &query_); }
+    FrameQuery(const FrameQuery&) = delete;
+    FrameQuery& operator=(const FrameQuery&) = delete;
+    void begin() { glBeginQuery(target_, query_); }
+    std::uint64_t end() {
+        glEndQuery(target_);
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &n);
+        return n;
     }
-    LineRenderer route;
-    route.alignment = LineAlignment::Flat;
-    route.width = 2.0f;
-    route.colour = {0.1f, 0.5f, 1.0f, 0.8f};
-    for (int i = 0; i < 200; ++i) {
-        const glm::vec3 p(3 * kTile + 150.0f + 20.0f * std::sin(float(i) * 0.2f), 0, float(i) * 10.0f);
-        route.points.push_back(p + glm::vec3(0, hills(p.x, p.z) + 0.3f, 0));
-    }
-    w.createLine(route);
-    ParticleSettings smoke;
-    smoke.rate = 60;
-    smoke.maxParticles = 300;
-    smoke.speed = 2;
-    smoke.colour = {0.5f, 0.5f, 0.5f, 0.6f};
-    const EmitterHandle e = w.createEmitter(smoke, 9);
-    w.emitter(e)->transform = glm::translate(glm::mat4(1.0f), glm::vec3(3 * kTile + 150.0f, 10, 3 * kTile + 150.0f));
+
+private:
+    GLenum target_;
+    GLuint query_ = 0;
+};
+
+// CPU time of the whole process (the driver's rasterizer threads too): steadier than the wall
+// clock on a machine that others load.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 }  // namespace
 
-int main() {
-    if (!VirtualDisplay::available()) {
+int main(int argc, char** argv) {
+    int frames = 300;
+    std::string shot;
+    std::vector<std::string> gameArgs;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) shot = argv[++i];
+        else if (i == 1 && std::atoi(argv[i]) > 0) frames = std::max(10, std::atoi(argv[i]));
+        else gameArgs.emplace_back(argv[i]);
+    }
+    std::string error;
+    std::optional<launcher::LaunchOptions> parsed = launcher::parseCommandLine(gameArgs, error);
+    if (!parsed) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        return 2;
+    }
+    if (!engine::VirtualDisplay::available()) {
         std::puts("bench_render: Xvfb is not installed");
         return 1;
     }
-    VirtualDisplay display(1280, 720);
-    WindowSettings ws;
-    ws.vsync = false;
-    Window window(ws);
-    auto renderer = window.isOpen() ? GLRenderer::create() : nullptr;
-    if (!display.isRunning() || !renderer) {
-        std::puts("bench_render: no GL window");
+    engine::VirtualDisplay display(1280, 720);
+    if (!display.isRunning()) {
+        std::puts("bench_render: Xvfb does not start");
         return 1;
     }
-    RenderWorld world;
-    buildScene(world);
-    Camera cam;
-    cam.farClip = 1000.0f;
-    const CameraHandle ch = world.createCamera(cam);
-    std::size_t triangles = 0;
-    world.instances().forEach([&](InstanceHandle, const MeshInstance& i) { triangles += world.mesh(i.mesh)->data.triangleCount(); });
+    const std::filesystem::path prefs =
+        std::filesystem::temp_directory_path() / ("haulier-bench-render-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(prefs);
+    // The bench lies in bench/ of the build tree, the assets one folder up.
+    std::vector<std::filesystem::path> roots = engine::Resources::defaultRoots(argv[0]);
+    if (!roots.empty()) roots.push_back(roots.back().parent_path().parent_path() / "assets");
+    engine::Resources::setRoots(roots);
 
-    std::vector<double> ms;
-    int drawCalls = 0, drawnTriangles = 0;
-    const glm::vec3 centre(kTiles * kTile * 0.5f, 0, kTiles * kTile * 0.5f);
-    // Median frame time over `frames` frames of the camera circling the centre.
-    const auto measure = [&](int frames) {
-        ms.clear();
-        for (int frame = 0; frame < frames + 30; ++frame) {
-            Camera& c = *world.camera(ch);
-            const float a = float(frame) * 0.02f;
-            c.position = centre + glm::vec3(40.0f * std::sin(a), 25.0f, -40.0f * std::cos(a));
-            c.rotation = eulerDegrees({12.0f, glm::degrees(a), 0});
-            world.simulate(1.0f / 60.0f);
+    launcher::LaunchOptions options = *parsed;
+    options.scene = "GameScene";
+    options.prefsDir = prefs;
+    if (options.logLevel == engine::LogLevel::Warning) options.logLevel = engine::LogLevel::Error;
+    options.frames = 1L << 40;  // fixed frame time, no frame pacing: as fast as it draws
+    options.windowWidth = 1280;
+    options.windowHeight = 720;
+    options.autopilot = true;
+    int status = 0;
+    {
+        launcher::Game game(options);
+        if (!game.start()) return 1;
+        stepFrames(game, 150);  // the garage settles
+        // The README's short mission: out of the MUNICH lot on the autopilot, traffic about.
+        if (!press(game, "/HUDS/Huds/MenuDefault/Trucks/montsubishitow") ||
+            !press(game, "/HUDS/Huds/MenuDefault/Missions/Viewport/Content/MUNICH/MUNICH") ||
+            !press(game, "/HUDS/Huds/MenuDefault/Play"))
+            return 1;
+        if (!stepUntil(game, [] { return GameController::inGame; }, 900)) {
+            std::puts("bench_render: the drive does not start");
+            return 1;
+        }
+        // A given clock takes effect as a player sets it: through the time-and-weather screen.
+        if (options.clock &&
+            (!press(game, "/HUDS/Huds/GameHUD/PauseButton") || !press(game, "/HUDS/Huds/MenuPause/TimeWeather") ||
+             !press(game, "/HUDS/Huds/MenuTimeAndWeather/Weather/Clear") ||
+             !press(game, "/HUDS/Huds/MenuTimeAndWeather/Resume") || !press(game, "/HUDS/Huds/MenuPause/Resume")))
+            return 1;
+        stepFrames(game, 240);  // out of the lot and onto the road
+
+        engine::RenderSystem& render = *engine::RenderSystem::current();
+        // Fragments shaded: the fragment shader's invocations where the driver counts them (they
+        // include those the early depth test then drops), else the samples that pass the depth test.
+        const bool invocations = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+        FrameQuery counter(invocations ? GL_FRAGMENT_SHADER_INVOCATIONS_ARB : GL_SAMPLES_PASSED);
+        FrameQuery passing(GL_SAMPLES_PASSED);
+        std::vector<double> ms, cpu;
+        std::vector<std::uint64_t> shaded, passed;
+        std::vector<int> drawCalls, triangles;
+        for (int f = 0; f < frames; ++f) {
+            glFinish();
+            counter.begin();
+            if (invocations) passing.begin();
+            const double c0 = processCpuMs();
             const auto t0 = std::chrono::steady_clock::now();
-            renderer->renderFrame(world, nullptr, window.drawableSize());
-            window.swapBuffers();
+            game.stepFrame();
             glFinish();
             const auto t1 = std::chrono::steady_clock::now();
-            if (frame >= 30) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            drawCalls = std::max(drawCalls, renderer->lastFrame().drawCalls);
-            drawnTriangles = std::max(drawnTriangles, renderer->lastFrame().triangles);
+            cpu.push_back(processCpuMs() - c0);
+            if (invocations) passed.push_back(passing.end());
+            shaded.push_back(counter.end());
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            drawCalls.push_back(render.lastFrame().drawCalls);
+            triangles.push_back(render.lastFrame().triangles);
         }
-        std::sort(ms.begin(), ms.end());
-        return ms[ms.size() / 2];
-    };
-    measure(300);
-    const double median = ms[ms.size() / 2], worst = ms.back();
-    std::printf("scene: %zu triangles, %zu instances; drawn up to %d triangles\n", triangles, world.instances().size(),
-                drawnTriangles);
-    std::printf("frames: %zu, median %.2f ms, worst %.2f ms, draw calls per frame (max) %d\n", ms.size(), median, worst,
-                drawCalls);
-
-    // The sun's shadow map at the size quality 4 gives it.
-    world.setSunShadowMap(0);
-    const double shadowsOff = measure(120);
-    world.setSunShadowMap(2048);
-    const double shadowsOn = measure(120);
-    world.setSunShadowMap(0);
-
-    // Heavy rain: the game's drop count, falling as streaks around the camera.
-    const double rainOff = measure(120);
-    ParticleSettings rain;
-    rain.rate = 3200.0f;
-    rain.maxParticles = 3600;
-    rain.startSize = 0.03f;
-    rain.endSizeScale = 1.0f;
-    rain.lifetime = 1.1f;
-    rain.speed = 13.0f;
-    rain.coneDegrees = 4.0f;
-    rain.spawnBox = {16.0f, 16.0f, 0.0f};
-    rain.stretch = 0.05f;
-    rain.colour = {0.78f, 0.82f, 0.9f, 0.6f};
-    const EmitterHandle drops = world.createEmitter(rain, 19);
-    world.emitter(drops)->transform = glm::translate(glm::mat4(1.0f), centre + glm::vec3(0, 40, 0)) *
-                                      glm::mat4_cast(lookRotation({0, -1, 0}, {0, 0, 1}));
-    const double rainOn = measure(120);
-    world.destroyEmitter(drops);
-
-    // Two door mirrors drawing the scene into their textures each frame.
-    const double mirrorsOff = measure(120);
-    std::vector<CameraHandle> mirrors;
-    for (int i = 0; i < 2; ++i) {
-        Camera m;
-        m.position = centre + glm::vec3(i ? 1.4f : -1.4f, 3.0f, 0.0f);
-        m.rotation = lookRotation({0, 0, -1});
-        m.fovDegrees = 34.0f;
-        m.farClip = 600.0f;
-        m.depth = -10;
-        m.targetTexture = world.createRenderTexture(128, 256);
-        mirrors.push_back(world.createCamera(m));
+        const auto median = [](auto v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const double worst = *std::max_element(ms.begin(), ms.end());
+        if (!shot.empty()) {
+            // The last frame once more into the back buffer, which the swap left undefined.
+            render.renderer().renderFrame(render.world(), &render.screen(), render.windowSize());
+            engine::Image image;
+            if (!render.readPixels(image) || !engine::writePng(shot, image)) {
+                std::fprintf(stderr, "bench_render: cannot write %s\n", shot.c_str());
+                status = 1;
+            }
+        }
+        std::printf("%d frames of driving at 1280 x 720, quality %d; shaded pixels counted as %s\n", frames,
+                    game.engine().quality().effectiveLevel(),
+                    invocations ? "fragment shader invocations" : "samples passed");
+        if (passed.empty()) passed = shaded;
+        std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"median_cpu_ms\":%.3f,\"draw_calls\":%d,"
+                    "\"shaded_pixels_per_frame\":%llu,\"shaded_per_screen_pixel\":%.2f,"
+                    "\"depth_passed_pixels_per_frame\":%llu,\"triangles\":%d}\n",
+                    median(ms), worst, median(cpu), median(drawCalls), static_cast<unsigned long long>(median(shaded)),
+                    double(median(shaded)) / (1280.0 * 720.0), static_cast<unsigned long long>(median(passed)),
+                    median(triangles));
     }
-    const double mirrorsOn = measure(120);
-    std::printf("shadows off %.2f ms, on %.2f ms; rain off %.2f ms, on %.2f ms; mirrors off %.2f ms, on %.2f ms\n",
-                shadowsOff, shadowsOn, rainOff, rainOn, mirrorsOff, mirrorsOn);
-    std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"draw_calls\":%d,\"shadows_off_ms\":%.3f,\"shadows_on_ms\":%.3f,"
-                "\"rain_off_ms\":%.3f,\"rain_on_ms\":%.3f,\"mirrors_off_ms\":%.3f,\"mirrors_on_ms\":%.3f}\n",
-                median, worst, drawCalls, shadowsOff, shadowsOn, rainOff, rainOn, mirrorsOff, mirrorsOn);
-    return 0;
+    std::filesystem::remove_all(prefs);
+    return status;
 }

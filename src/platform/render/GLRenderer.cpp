@@ -3,8 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,12 +27,14 @@ struct GpuMesh {
     std::uint32_t generation = 0, version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    bool cutout = false;  // a vertex colour clear enough to be dropped
 };
 
 struct GpuTexture {
     std::uint32_t generation = 0, version = 0;
     GLuint id = 0;
     GLuint framebuffer = 0, depth = 0;  // render textures only
+    bool cutout = false;  // texels clear enough to be dropped
 };
 
 void release(GpuTexture& t) {
@@ -108,15 +113,72 @@ void setVertexLayout() {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, colour)));
 }
 
+// Variant bits of the scene program.
+enum SceneVariant : std::uint32_t {
+    kKindMask = 3,  // 0 lit, 1 unlit, 2 emissive, 3 soft particle
+    kAlphaTest = 1u << 2,
+    kPointLights = 1u << 3,
+    kShadows = 1u << 4,
+    kSpecular = 1u << 5,
+    kFog = 1u << 6,
+    kTextured = 1u << 7,
+};
+
+struct SceneLocations {
+    GLint viewProjection, textureScale, texture, colour, emission, wetness, darkening, shininess, specularStrength, eye,
+        toSun, sunColour, ambientSky, ambientGround, fogColour, fogRange, lightCount, lightPosition, lightColour,
+        lightRange, lightMatrix, shadowMap;
+};
+
+struct SceneProgram {
+    GLuint id = 0;
+    SceneLocations u{};
+    std::uint32_t stamp = 0;  // the camera pass whose uniforms it holds
+};
+
+// What every scene program of one camera pass shares.
+struct PassUniforms {
+    glm::mat4 viewProjection{1.0f}, lightMatrix{1.0f};
+    glm::vec3 eye{0.0f}, toSun{0, 1, 0}, sunColour{0.0f}, ambientSky{0.0f}, ambientGround{0.0f}, fogColour{0.0f};
+    glm::vec2 fogRange{0.0f};
+};
+
+// The lamps that reach one draw.
+struct DrawLights {
+    int count = 0;
+    glm::vec3 position[glsl::kMaxLights], colour[glsl::kMaxLights];
+    float range[glsl::kMaxLights];
+};
+
+bool hasClearTexel(const Image& img) {
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] == 0) return true;
+    return false;
+}
+
+bool hasClearColour(const MeshData& m) {
+    return std::any_of(m.colours.begin(), m.colours.end(), [](const glm::vec4& c) { return c.a < 0.003f; });
+}
+
 }  // namespace
 
 struct GLRenderer::Impl {
-    GLuint scene = 0, sky = 0, screen = 0, shadow = 0;
+    GLuint screen = 0, screenPlain = 0, shadow = 0;
+    // Sky variants by their bits: gradient 1, sun 2, stars 4, moon 8; compiled on first use.
+    std::array<GLuint, 16> skyPrograms{};
+    std::array<bool, 16> skyTried{};
+    std::unordered_map<std::uint32_t, SceneProgram> scenePrograms;
+    const SceneProgram* currentScene = nullptr;  // null after another program was used
+    std::uint32_t passStamp = 0;
+    PassUniforms pass;
+    std::uint32_t passFlags = 0;  // shadows, specular, fog of this pass
+    DrawLights passLights;
     // The sun's shadow map: a depth texture drawn from the sun before the window's camera.
     GLuint shadowFramebuffer = 0, shadowDepth = 0;
     int shadowSize = 0;
     bool shadowReady = false;
     glm::mat4 lightMatrix{1.0f};
+    std::array<glm::vec4, 6> lightPlanes{};  // the shadow map's box: left, right, bottom, top, near, far
     GLuint skyVao = 0;
     GLuint instanceBuffer = 0;
     GLsizeiptr instanceCapacity = 0;
@@ -129,15 +191,15 @@ struct GLRenderer::Impl {
     std::vector<GpuMesh> staticMeshes;
     std::uint32_t staticVersion = 0;
     std::vector<Vertex> scratch;
+    struct OpaqueDraw {
+        float distance;
+        bool isStatic;
+        std::uint32_t index;  // into staticOpaque's batches or the queue's opaque draws
+    };
+    std::vector<OpaqueDraw> opaqueOrder;
     glm::ivec2 lastSize{0};
     int triangles = 0, drawCalls = 0, shadowDrawCalls = 0;
 
-    // Uniform locations of the scene program.
-    struct {
-        GLint viewProjection, textureScale, texture, kind, colour, emission, wetness, gloss, specular, eye, sunDirection,
-            sunColour, ambientSky, ambientGround, fogOn, fogColour, fogRange, lightCount, lightPosition, lightColour,
-            lightRange, lightMatrix, shadowMap, shadowOn;
-    } u{};
     GLint shadowLightMatrix = -1;
 
     bool init();
@@ -149,8 +211,16 @@ struct GLRenderer::Impl {
     // Binds the render texture's framebuffer; false when it cannot be drawn into.
     bool bindTarget(const RenderWorld& world, TextureHandle h);
     void sweep(const RenderWorld& world);
-    void bindMaterial(const RenderWorld& world, const Material* m);
-    void setFrameUniforms(const RenderWorld& world, const RenderQueue& q);
+    // The scene program of `variant`, compiled on first use; null when it cannot be built.
+    SceneProgram* sceneProgram(std::uint32_t variant);
+    GLuint skyProgram(unsigned variant);
+    // Picks and binds the program and state for `m`; false when nothing can be drawn with it.
+    bool bindMaterial(const RenderWorld& world, const Material* m, int kind = -1, bool cutoutMesh = false,
+                      const DrawLights* lights = nullptr, bool shadowed = false);
+    // Whether a sphere reaches into the shadow map's box, where the sun's shadows are looked up.
+    bool inShadowBox(glm::vec3 centre, float radius) const;
+    void beginPass(const RenderWorld& world, const RenderQueue& q);
+    void selectLights(glm::vec3 centre, float radius, DrawLights& out) const;
     void drawInstanced(const GpuMesh& mesh, GLsizeiptr matrixOffset, GLsizei count);
     void drawStream(const MeshData& data, GLuint first, GLsizei count);
     void drawSky(const RenderWorld& world, const Camera& cam, float aspect);
@@ -161,21 +231,13 @@ struct GLRenderer::Impl {
 };
 
 bool GLRenderer::Impl::init() {
-    scene = link(glsl::kSceneVertex, glsl::kSceneFragment, "scene");
-    sky = link(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
-    screen = link(glsl::kScreenVertex, glsl::kScreenFragment, "screen");
+    screen = link(glsl::kScreenVertex, glsl::withDefines(glsl::kScreenFragment, "#define TEXTURED 1\n").c_str(), "screen");
+    screenPlain = link(glsl::kScreenVertex, glsl::kScreenFragment, "screen, plain");
     shadow = link(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
-    if (!scene || !sky || !screen || !shadow) return false;
+    if (!skyProgram(15) || !screen || !screenPlain || !shadow) return false;
+    // The plainest and the fullest scene variants, so a driver that cannot run them fails here.
+    if (!sceneProgram(0) || !sceneProgram(kTextured | kAlphaTest | kPointLights | kShadows | kSpecular | kFog)) return false;
     shadowLightMatrix = glGetUniformLocation(shadow, "uLightMatrix");
-#define LOC(name, str) u.name = glGetUniformLocation(scene, str)
-    LOC(viewProjection, "uViewProjection"); LOC(textureScale, "uTextureScale"); LOC(texture, "uTexture");
-    LOC(kind, "uKind"); LOC(colour, "uColour"); LOC(emission, "uEmission"); LOC(wetness, "uWetness");
-    LOC(gloss, "uGloss"); LOC(specular, "uSpecular"); LOC(eye, "uEye"); LOC(sunDirection, "uSunDirection");
-    LOC(sunColour, "uSunColour"); LOC(ambientSky, "uAmbientSky"); LOC(ambientGround, "uAmbientGround");
-    LOC(fogOn, "uFogOn"); LOC(fogColour, "uFogColour"); LOC(fogRange, "uFogRange"); LOC(lightCount, "uLightCount");
-    LOC(lightPosition, "uLightPosition"); LOC(lightColour, "uLightColour"); LOC(lightRange, "uLightRange");
-    LOC(lightMatrix, "uLightMatrix"); LOC(shadowMap, "uShadowMap"); LOC(shadowOn, "uShadowOn");
-#undef LOC
     glGenVertexArrays(1, &skyVao);
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &stream.vao);
@@ -225,7 +287,11 @@ GLRenderer::Impl::~Impl() {
     if (white) glDeleteTextures(1, &white);
     if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
     if (shadowDepth) glDeleteTextures(1, &shadowDepth);
-    for (GLuint p : {scene, sky, screen, shadow})
+    for (auto& [variant, p] : scenePrograms)
+        if (p.id) glDeleteProgram(p.id);
+    for (GLuint p : skyPrograms)
+        if (p) glDeleteProgram(p);
+    for (GLuint p : {screen, screenPlain, shadow})
         if (p) glDeleteProgram(p);
 }
 
@@ -245,6 +311,7 @@ void GLRenderer::Impl::uploadMesh(GpuMesh& gpu, const MeshData& data) {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     gpu.indexCount = GLsizei(data.indices.size());
+    gpu.cutout = hasClearColour(data);
 }
 
 const GpuMesh* GLRenderer::Impl::meshFor(const RenderWorld& world, MeshHandle h) {
@@ -271,12 +338,14 @@ GLuint GLRenderer::Impl::textureFor(const RenderWorld& world, TextureHandle h) {
         glBindTexture(GL_TEXTURE_2D, gpu.id);
         if (t->renderTarget) {
             uploadRenderTarget(gpu, *t);
+            gpu.cutout = true;  // drawn alpha, whatever the camera cleared to
             gpu.generation = h.generation;
             gpu.version = t->version;
             return gpu.id;
         }
         // GL's first row is the bottom one; uv (0, 0) must sample the image's bottom left.
         const Image& img = t->image;
+        gpu.cutout = hasClearTexel(img);
         const std::size_t row = std::size_t(img.width) * 4;
         std::vector<std::uint8_t> flipped(img.rgba.size());
         for (int y = 0; y < img.height; ++y)
@@ -335,17 +404,100 @@ void GLRenderer::Impl::sweep(const RenderWorld& world) {
         if (textures[i].id && !world.texture(TextureHandle{i, textures[i].generation})) release(textures[i]);
 }
 
-void GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m) {
+SceneProgram* GLRenderer::Impl::sceneProgram(std::uint32_t variant) {
+    auto [it, added] = scenePrograms.try_emplace(variant);
+    SceneProgram& p = it->second;
+    if (!added) return p.id ? &p : nullptr;
+    const std::string defines = glsl::sceneVariantDefines(int(variant & kKindMask), variant & kTextured, variant & kAlphaTest,
+                                                          variant & kPointLights, variant & kShadows,
+                                                          variant & kSpecular, variant & kFog);
+    const std::string fragment = glsl::withDefines(glsl::kSceneFragment, defines);
+    p.id = link(glsl::kSceneVertex, fragment.c_str(), ("scene " + std::to_string(variant)).c_str());
+    if (!p.id) return nullptr;
+#define LOC(name, str) p.u.name = glGetUniformLocation(p.id, str)
+    LOC(viewProjection, "uViewProjection"); LOC(textureScale, "uTextureScale"); LOC(texture, "uTexture");
+    LOC(colour, "uColour"); LOC(emission, "uEmission"); LOC(wetness, "uWetness"); LOC(darkening, "uDarkening");
+    LOC(shininess, "uShininess"); LOC(specularStrength, "uSpecularStrength"); LOC(eye, "uEye"); LOC(toSun, "uToSun");
+    LOC(sunColour, "uSunColour"); LOC(ambientSky, "uAmbientSky"); LOC(ambientGround, "uAmbientGround");
+    LOC(fogColour, "uFogColour"); LOC(fogRange, "uFogRange"); LOC(lightCount, "uLightCount");
+    LOC(lightPosition, "uLightPosition"); LOC(lightColour, "uLightColour"); LOC(lightRange, "uLightRange");
+    LOC(lightMatrix, "uLightMatrix"); LOC(shadowMap, "uShadowMap");
+#undef LOC
+    return &p;
+}
+
+GLuint GLRenderer::Impl::skyProgram(unsigned variant) {
+    if (skyTried[variant]) return skyPrograms[variant];
+    skyTried[variant] = true;
+    std::string defines;
+    if (variant & 1) defines += "#define GRADIENT 1\n";
+    if (variant & 2) defines += "#define SUN 1\n";
+    if (variant & 4) defines += "#define STARS 1\n";
+    if (variant & 8) defines += "#define MOON 1\n";
+    const std::string fragment = glsl::withDefines(glsl::kSkyFragment, defines);
+    skyPrograms[variant] = link(glsl::kSkyVertex, fragment.c_str(), ("sky " + std::to_string(variant)).c_str());
+    return skyPrograms[variant];
+}
+
+bool GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m, int kind, bool cutoutMesh,
+                                    const DrawLights* lights, bool shadowed) {
     static const Material fallback(ShaderKind::Lit);
     if (!m) m = &fallback;
+    const GLuint texture = textureFor(world, m->texture);
+    const bool cutoutTexture = texture != white && m->texture.index < textures.size() && textures[m->texture.index].cutout;
+    if (kind < 0) kind = m->kind == ShaderKind::Lit ? 0 : m->kind == ShaderKind::Unlit ? 1 : 2;
+    // Only what can be see-through drops fragments; the rest keeps the early depth test.
+    const bool alphaTest = m->blend != BlendMode::Opaque || kind == 3 || cutoutMesh || cutoutTexture || m->colour.a < 0.003f;
+    std::uint32_t variant = std::uint32_t(kind) | (alphaTest ? kAlphaTest : 0u) | (texture != white ? kTextured : 0u) |
+                            (passFlags & kFog);
+    if (kind == 0) {
+        variant |= passFlags & kSpecular;
+        if (shadowed) variant |= passFlags & kShadows;
+        if (lights && lights->count > 0) variant |= kPointLights;
+    }
+    SceneProgram* p = sceneProgram(variant);
+    if (!p) return false;
+    if (p != currentScene) {
+        glUseProgram(p->id);
+        currentScene = p;
+    }
+    if (p->stamp != passStamp) {
+        const SceneLocations& u = p->u;
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &pass.viewProjection[0][0]);
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+        glUniform3fv(u.eye, 1, &pass.eye.x);
+        glUniform3fv(u.toSun, 1, &pass.toSun.x);
+        glUniform3fv(u.sunColour, 1, &pass.sunColour.x);
+        glUniform3fv(u.ambientSky, 1, &pass.ambientSky.x);
+        glUniform3fv(u.ambientGround, 1, &pass.ambientGround.x);
+        glUniform3fv(u.fogColour, 1, &pass.fogColour.x);
+        glUniform2fv(u.fogRange, 1, &pass.fogRange.x);
+        glUniformMatrix4fv(u.lightMatrix, 1, GL_FALSE, &pass.lightMatrix[0][0]);
+        p->stamp = passStamp;
+    }
+    const SceneLocations& u = p->u;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textureFor(world, m->texture));
-    glUniform1i(u.kind, m->kind == ShaderKind::Lit ? 0 : m->kind == ShaderKind::Unlit ? 1 : 2);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glUniform4fv(u.colour, 1, &m->colour.x);
     const glm::vec3 emission = m->emissionColour * m->emission;
     glUniform3fv(u.emission, 1, &emission.x);
-    glUniform1f(u.wetness, m->wetness);
-    glUniform1f(u.gloss, m->glossiness);
+    if (kind == 0) {
+        // Wet surfaces: darker albedo, sharper and stronger highlights.
+        const float wet = std::clamp(m->wetness, 0.0f, 1.0f);
+        const float gloss = glm::mix(m->glossiness, 0.95f, wet);
+        const float shininess = std::exp2(gloss * 10.0f + 1.0f);
+        glUniform1f(u.wetness, wet);
+        glUniform1f(u.darkening, glm::mix(1.0f, 0.45f, wet));
+        glUniform1f(u.shininess, shininess);
+        glUniform1f(u.specularStrength, (0.04f + 0.9f * wet) * (shininess + 8.0f) / 25.0f);
+        if (variant & kPointLights) {
+            glUniform1i(u.lightCount, lights->count);
+            glUniform3fv(u.lightPosition, lights->count, &lights->position[0].x);
+            glUniform3fv(u.lightColour, lights->count, &lights->colour[0].x);
+            glUniform1fv(u.lightRange, lights->count, lights->range);
+        }
+    }
     glUniform2fv(u.textureScale, 1, &m->textureScale.x);
     if (m->doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -357,47 +509,58 @@ void GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m)
         glBlendFunc(GL_SRC_ALPHA, m->blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
+    return true;
 }
 
-void GLRenderer::Impl::setFrameUniforms(const RenderWorld& world, const RenderQueue& q) {
+void GLRenderer::Impl::beginPass(const RenderWorld& world, const RenderQueue& q) {
     const QualitySettings& quality = world.quality();
-    glUseProgram(scene);
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &q.viewProjection[0][0]);
-    glUniform1i(u.texture, 0);
-    glUniform3fv(u.eye, 1, &q.eye.x);
+    ++passStamp;
+    currentScene = nullptr;
+    pass.viewProjection = q.viewProjection;
+    pass.eye = q.eye;
     const Sun& sun = world.sun();
     const glm::vec3 sunDir = glm::length(sun.direction) > 1e-6f ? glm::normalize(sun.direction) : glm::vec3(0, -1, 0);
-    const glm::vec3 sunColour = sun.colour * sun.intensity;
-    glUniform3fv(u.sunDirection, 1, &sunDir.x);
-    glUniform3fv(u.sunColour, 1, &sunColour.x);
+    pass.toSun = -sunDir;
+    pass.sunColour = sun.colour * sun.intensity;
     const Ambient& amb = world.ambient();
-    const glm::vec3 ambSky = amb.sky * amb.intensity, ambGround = amb.ground * amb.intensity;
-    glUniform3fv(u.ambientSky, 1, &ambSky.x);
-    glUniform3fv(u.ambientGround, 1, &ambGround.x);
+    pass.ambientSky = amb.sky * amb.intensity;
+    pass.ambientGround = amb.ground * amb.intensity;
     const Fog& fog = world.fog();
-    glUniform1i(u.fogOn, fog.enabled && quality.fog);
-    glUniform3fv(u.fogColour, 1, &fog.colour.x);
-    glUniform2f(u.fogRange, fog.start, fog.end);
-    glUniform1i(u.specular, quality.specular);
-    glUniform1i(u.shadowMap, 1);
-    glUniform1i(u.shadowOn, shadowReady);
-    glUniformMatrix4fv(u.lightMatrix, 1, GL_FALSE, &lightMatrix[0][0]);
+    pass.fogColour = fog.colour;
+    pass.fogRange = {fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f)};
+    pass.lightMatrix = lightMatrix;
+    passFlags = (fog.enabled && quality.fog ? kFog : 0u) | (quality.specular ? kSpecular : 0u) | (shadowReady ? kShadows : 0u);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowReady ? shadowDepth : 0);
     glActiveTexture(GL_TEXTURE0);
-    glm::vec3 pos[glsl::kMaxLights], col[glsl::kMaxLights];
-    float range[glsl::kMaxLights];
-    const int n = std::min<int>(int(q.lights.size()), glsl::kMaxLights);
-    for (int i = 0; i < n; ++i) {
-        pos[i] = q.lights[std::size_t(i)].position;
-        col[i] = q.lights[std::size_t(i)].colour * q.lights[std::size_t(i)].intensity;
-        range[i] = q.lights[std::size_t(i)].range;
+    DrawLights& l = passLights;
+    l.count = std::min<int>(int(q.lights.size()), glsl::kMaxLights);
+    for (int i = 0; i < l.count; ++i) {
+        const PointLight& p = q.lights[std::size_t(i)];
+        l.position[i] = p.position;
+        l.colour[i] = p.colour * p.intensity;
+        l.range[i] = p.range;
     }
-    glUniform1i(u.lightCount, n);
-    if (n > 0) {
-        glUniform3fv(u.lightPosition, n, &pos[0].x);
-        glUniform3fv(u.lightColour, n, &col[0].x);
-        glUniform1fv(u.lightRange, n, range);
+}
+
+bool GLRenderer::Impl::inShadowBox(glm::vec3 centre, float radius) const {
+    if (!(passFlags & kShadows)) return false;
+    // Outside the sides or beyond the far end the lookup finds full sun; nearer than the near end
+    // it still compares, so that plane is left out.
+    for (int i : {0, 1, 2, 3, 5})
+        if (glm::dot(glm::vec3(lightPlanes[std::size_t(i)]), centre) + lightPlanes[std::size_t(i)].w < -radius) return false;
+    return true;
+}
+
+// The pass's lamps whose reach touches the sphere; a lamp further off adds nothing there.
+void GLRenderer::Impl::selectLights(glm::vec3 centre, float radius, DrawLights& out) const {
+    out.count = 0;
+    for (int i = 0; i < passLights.count; ++i) {
+        if (glm::length(passLights.position[i] - centre) >= passLights.range[i] + radius) continue;
+        out.position[out.count] = passLights.position[i];
+        out.colour[out.count] = passLights.colour[i];
+        out.range[out.count] = passLights.range[i];
+        ++out.count;
     }
 }
 
@@ -439,6 +602,11 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     const glm::mat4 inv = glm::inverse(projectionMatrix(still, aspect) * viewMatrix(still));
     // The full-screen triangle has no front: the previous frame's culling must not drop it.
     glDisable(GL_CULL_FACE);
+    const float moon = s.placedBodies ? s.moonBrightness : 0.0f;
+    const unsigned variant = (world.quality().skyGradient ? 1u : 0u) | (s.sunDiscSize < 1.0f ? 2u : 0u) |
+                             (s.stars > 0.0f ? 4u : 0u) | (moon > 0.0f ? 8u : 0u);
+    const GLuint sky = skyProgram(variant);
+    if (!sky) return;
     glUseProgram(sky);
     glUniformMatrix4fv(glGetUniformLocation(sky, "uInverseViewProjection"), 1, GL_FALSE, &inv[0][0]);
     glUniform3fv(glGetUniformLocation(sky, "uZenith"), 1, &s.zenith.x);
@@ -449,20 +617,21 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     if (s.placedBodies && glm::length(s.toSun) > 1e-6f) sunDir = -glm::normalize(s.toSun);
     glUniform3fv(glGetUniformLocation(sky, "uSunDirection"), 1, &sunDir.x);
     glUniform3fv(glGetUniformLocation(sky, "uToMoon"), 1, &s.toMoon.x);
-    glUniform1f(glGetUniformLocation(sky, "uMoon"), s.placedBodies ? s.moonBrightness : 0.0f);
+    glUniform1f(glGetUniformLocation(sky, "uMoon"), moon);
     glUniform1f(glGetUniformLocation(sky, "uStars"), s.stars);
     glUniform3fv(glGetUniformLocation(sky, "uSunDisc"), 1, &s.sunDiscColour.x);
     glUniform1f(glGetUniformLocation(sky, "uSunSize"), s.sunDiscSize);
-    glUniform1i(glGetUniformLocation(sky, "uGradient"), world.quality().skyGradient);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque scene on the far plane: only the pixels nothing covers are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
     ++triangles;
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    currentScene = nullptr;
 }
 
 // All instance matrices of a camera, with an identity at the end for the static batches; returns
@@ -526,6 +695,7 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
     const glm::vec2 snap = glm::vec2(std::floor(origin.x / texel) * texel - origin.x, std::floor(origin.y / texel) * texel - origin.y);
     view = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * view;
     lightMatrix = glm::ortho(-kHalf, kHalf, -kHalf, kHalf, 0.0f, kDepth) * view;
+    lightPlanes = frustumPlanes(lightMatrix);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glViewport(0, 0, size, size);
@@ -539,16 +709,20 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(shadow);
+    currentScene = nullptr;
     glUniformMatrix4fv(shadowLightMatrix, 1, GL_FALSE, &lightMatrix[0][0]);
     const int calls = drawCalls, tris = triangles;
     const GLsizeiptr identityOffset = uploadInstances(q);
     const auto& batches = world.staticBatches();
+    // Only what lies in the box can cast into it.
     if (staticVersion == world.staticVersion())
-        for (auto i : q.staticOpaque) drawInstanced(staticMeshes[i], identityOffset, 1);
+        for (auto i : q.staticOpaque)
+            if (sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
+                drawInstanced(staticMeshes[i], identityOffset, 1);
     for (const auto& d : q.opaque)
-        if (const GpuMesh* m = meshFor(world, d.mesh))
-            drawInstanced(*m, GLsizeiptr(d.firstMatrix) * GLsizeiptr(sizeof(glm::mat4)), GLsizei(d.count));
-    (void)batches;
+        if (sphereInFrustum(lightPlanes, d.centre, d.radius))
+            if (const GpuMesh* m = meshFor(world, d.mesh))
+                drawInstanced(*m, GLsizeiptr(d.firstMatrix) * GLsizeiptr(sizeof(glm::mat4)), GLsizei(d.count));
     shadowDrawCalls += drawCalls - calls;
     drawCalls = calls;
     triangles = tris;
@@ -569,11 +743,9 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (q.drawSky) drawSky(world, cam, float(vp.z) / float(vp.w));
-
     const GLsizeiptr identityOffset = uploadInstances(q);
 
-    setFrameUniforms(world, q);
+    beginPass(world, q);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // our meshes wind clockwise as seen from the front
@@ -586,18 +758,35 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
         for (std::size_t i = 0; i < batches.size(); ++i) uploadMesh(staticMeshes[i], batches[i].mesh);
         staticVersion = world.staticVersion();
     }
+    DrawLights lights;
     const auto drawStatic = [&](std::uint32_t i) {
-        bindMaterial(world, world.material(batches[i].material));
-        drawInstanced(staticMeshes[i], identityOffset, 1);
+        const StaticBatch& b = batches[i];
+        selectLights(b.bounds.centre, b.bounds.radius, lights);
+        if (bindMaterial(world, world.material(b.material), -1, staticMeshes[i].cutout, &lights,
+                         inShadowBox(b.bounds.centre, b.bounds.radius)))
+            drawInstanced(staticMeshes[i], identityOffset, 1);
     };
     const auto drawGroup = [&](const InstancedDraw& d) {
         const GpuMesh* m = meshFor(world, d.mesh);
         if (!m) return;
-        bindMaterial(world, world.material(d.material));
-        drawInstanced(*m, GLsizeiptr(d.firstMatrix) * GLsizeiptr(sizeof(glm::mat4)), GLsizei(d.count));
+        selectLights(d.centre, d.radius, lights);
+        if (bindMaterial(world, world.material(d.material), -1, m->cutout, &lights, inShadowBox(d.centre, d.radius)))
+            drawInstanced(*m, GLsizeiptr(d.firstMatrix) * GLsizeiptr(sizeof(glm::mat4)), GLsizei(d.count));
     };
-    for (auto i : q.staticOpaque) drawStatic(i);
-    for (const auto& d : q.opaque) drawGroup(d);
+    // Opaque front to back, so the depth test spares the shading of what lies behind.
+    opaqueOrder.clear();
+    const auto nearness = [&](glm::vec3 c, float r) { return std::max(glm::length(c - q.eye) - r, 0.0f); };
+    for (std::uint32_t i : q.staticOpaque)
+        opaqueOrder.push_back({nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
+    for (std::uint32_t i = 0; i < q.opaque.size(); ++i)
+        opaqueOrder.push_back({nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(),
+                     [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.distance < b.distance; });
+    for (const OpaqueDraw& d : opaqueOrder) {
+        if (d.isStatic) drawStatic(d.index);
+        else drawGroup(q.opaque[d.index]);
+    }
+    if (q.drawSky) drawSky(world, cam, float(vp.z) / float(vp.w));
     for (auto i : q.staticBlended) drawStatic(i);
     for (const auto& d : q.blended) drawGroup(d);
 
@@ -612,8 +801,7 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     Material streamed(ShaderKind::Unlit);
     streamed.blend = BlendMode::Alpha;
     streamed.doubleSided = true;
-    if (!q.lines.empty()) {
-        bindMaterial(world, &streamed);
+    if (!q.lines.empty() && bindMaterial(world, &streamed)) {
         upload(q.lines);
         drawStream(q.lines, 0, GLsizei(q.lines.indices.size()));
     }
@@ -621,16 +809,14 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
         upload(q.worldQuads);
         for (const QuadRange& r : q.worldQuadRanges) {
             streamed.texture = r.texture;
-            bindMaterial(world, &streamed);
-            drawStream(q.worldQuads, r.firstIndex, GLsizei(r.indexCount));
+            if (bindMaterial(world, &streamed)) drawStream(q.worldQuads, r.firstIndex, GLsizei(r.indexCount));
         }
         streamed.texture = {};
     }
     for (const MeshData* p : {&q.particlesAlpha, &q.particlesAdditive}) {
         if (p->empty()) continue;
         streamed.blend = p == &q.particlesAdditive ? BlendMode::Additive : BlendMode::Alpha;
-        bindMaterial(world, &streamed);
-        glUniform1i(u.kind, 3);
+        if (!bindMaterial(world, &streamed, 3)) continue;
         upload(*p);
         drawStream(*p, 0, GLsizei(p->indices.size()));
     }
@@ -646,16 +832,24 @@ void GLRenderer::Impl::drawScreen(const RenderWorld& world, const ScreenGeometry
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(screen);
-    glUniform2f(glGetUniformLocation(screen, "uScreen"), float(px.x), float(px.y));
-    glUniform1i(glGetUniformLocation(screen, "uTexture"), 0);
+    currentScene = nullptr;
+    for (GLuint p : {screenPlain, screen}) {
+        glUseProgram(p);
+        glUniform2f(glGetUniformLocation(p, "uScreen"), float(px.x), float(px.y));
+        glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+    }
+    GLuint bound = screen;
     glBindVertexArray(screenVao);
     glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(ScreenVertex)), g.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * 4), g.indices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const QuadRange& r : g.ranges) {
-        glBindTexture(GL_TEXTURE_2D, textureFor(world, r.texture));
+        const GLuint texture = textureFor(world, r.texture);
+        // Plain panels need no texture lookup.
+        const GLuint program = texture == white ? screenPlain : screen;
+        if (program != bound) glUseProgram(bound = program);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, GLsizei(r.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::uintptr_t(r.firstIndex) * 4));
         ++drawCalls;

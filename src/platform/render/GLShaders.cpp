@@ -45,6 +45,10 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// Compiled in variants (see sceneVariantDefines): KIND 0 lit, 1 unlit, 2 emissive, 3 soft
+// particle; TEXTURED only with a texture; ALPHA_TEST only where something can be see-through, so opaque surfaces keep the
+// early depth test; POINT_LIGHTS only on draws a lamp reaches; SHADOWS, SPECULAR and FOG as the
+// quality level and the frame ask.
 const char* const kSceneFragment = R"(#version 330 core
 precision highp float;
 in vec3 vWorld;
@@ -55,21 +59,19 @@ in vec4 vLight;
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform bool uShadowOn;
-uniform int uKind;          // 0 lit, 1 unlit, 2 emissive, 3 soft particle
 uniform vec4 uColour;
 uniform vec3 uEmission;
 uniform float uWetness;
-uniform float uGloss;
-uniform bool uSpecular;
+uniform float uDarkening;     // of the albedo when wet
+uniform float uShininess;
+uniform float uSpecularStrength;
 uniform vec3 uEye;
-uniform vec3 uSunDirection;
+uniform vec3 uToSun;
 uniform vec3 uSunColour;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform bool uFogOn;
 uniform vec3 uFogColour;
-uniform vec2 uFogRange;
+uniform vec2 uFogRange;       // start, 1 / (end - start)
 uniform int uLightCount;
 uniform vec3 uLightPosition[8];
 uniform vec3 uLightColour[8];
@@ -80,9 +82,9 @@ out vec4 fragColour;
 vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
 
+#ifdef SHADOWS
 // 1 lit by the sun .. 0 in shadow; four taps soften the edge. Outside the map: lit.
 float sunLight(float ndl) {
-    if (!uShadowOn) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.0025, 0.0006, ndl);
@@ -94,58 +96,85 @@ float sunLight(float ndl) {
     }
     return lit * 0.25;
 }
+#endif
 
 void main() {
-    vec4 tex = texture(uTexture, vUv);
-    vec4 base = tex * vColour * uColour;
-    if (uKind == 3) {
-        float r = length(vUv * 2.0 - 1.0);
-        base.a *= smoothstep(1.0, 0.35, r);
-    }
+#ifdef TEXTURED
+    vec4 base = texture(uTexture, vUv) * vColour * uColour;
+#else
+    vec4 base = vColour * uColour;  // the plain white texture
+#endif
+#if KIND == 3
+    float r = length(vUv * 2.0 - 1.0);
+    base.a *= smoothstep(1.0, 0.35, r);
+#endif
+#ifdef ALPHA_TEST
     if (base.a < 0.003) discard;
+#endif
     vec3 albedo = toLinear(base.rgb);
     vec3 colour;
-    if (uKind == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = -normalize(uSunDirection);
-        vec3 v = normalize(uEye - vWorld);
-        float wet = clamp(uWetness, 0.0, 1.0);
-        albedo *= mix(1.0, 0.45, wet);  // soaked surfaces look darker
-        float ndl = max(dot(n, l), 0.0);
-        float shade = ndl > 0.0 ? sunLight(ndl) : 1.0;
-        ndl *= shade;
-        vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 diffuse = uSunColour * ndl + hemi;
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 d = uLightPosition[i] - vWorld;
-            float dist = length(d);
-            float att = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
-            diffuse += uLightColour[i] * att * att * max(dot(n, d / max(dist, 1e-4)), 0.0);
-        }
-        colour = albedo * diffuse;
-        if (uSpecular) {
-            float gloss = mix(uGloss, 0.95, wet);
-            float shininess = exp2(gloss * 10.0 + 1.0);
-            vec3 h = normalize(l + v);
-            float strength = (0.04 + 0.9 * wet) * (shininess + 8.0) / 25.0;
-            colour += uSunColour * pow(max(dot(n, h), 0.0), shininess) * strength * ndl;
-            float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-            colour += uAmbientSky * fresnel * wet * 0.5;  // wet roads mirror the sky at grazing angles
-        }
-    } else if (uKind == 2) {
-        colour = albedo * 0.2 + uEmission;
-    } else {
-        colour = albedo;
+#if KIND == 0
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    albedo *= uDarkening;  // soaked surfaces look darker
+    float ndl = max(dot(n, uToSun), 0.0);
+#ifdef SHADOWS
+    float shade = ndl > 0.0 ? sunLight(ndl) : 1.0;
+    ndl *= shade;
+#endif
+    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 diffuse = uSunColour * ndl + hemi;
+#ifdef POINT_LIGHTS
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPosition[i] - vWorld;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
+        diffuse += uLightColour[i] * att * att * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
+#endif
+    colour = albedo * diffuse;
+#ifdef SPECULAR
+    vec3 v = normalize(uEye - vWorld);
+    vec3 h = normalize(uToSun + v);
+    colour += uSunColour * pow(max(dot(n, h), 0.0), uShininess) * uSpecularStrength * ndl;
+    if (uWetness > 0.0) {
+        float g = 1.0 - max(dot(n, v), 0.0);
+        float g2 = g * g;
+        colour += uAmbientSky * (g2 * g2 * g) * uWetness * 0.5;  // wet roads mirror the sky at grazing angles
+    }
+#endif
+#elif KIND == 2
+    colour = albedo * 0.2 + uEmission;
+#else
+    colour = albedo;
+#endif
     vec3 display = toDisplay(max(colour, vec3(0.0)));
-    if (uFogOn) {
-        float f = clamp((length(uEye - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-        display = mix(display, uFogColour, f * (uKind == 2 ? 0.6 : 1.0));
-    }
+#ifdef FOG
+    float f = clamp((length(uEye - vWorld) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    display = mix(display, uFogColour, f * (KIND == 2 ? 0.6 : 1.0));
+#endif
     fragColour = vec4(display, base.a);
 }
 )";
+
+std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, bool pointLights, bool shadows, bool specular,
+                                bool fog) {
+    std::string d = "#define KIND " + std::to_string(kind) + "\n";
+    if (textured) d += "#define TEXTURED 1\n";
+    if (alphaTest) d += "#define ALPHA_TEST 1\n";
+    if (pointLights) d += "#define POINT_LIGHTS 1\n";
+    if (shadows) d += "#define SHADOWS 1\n";
+    if (specular) d += "#define SPECULAR 1\n";
+    if (fog) d += "#define FOG 1\n";
+    return d;
+}
+
+std::string withDefines(const char* source, const std::string& defines) {
+    const std::string s(source);
+    const std::size_t eol = s.find('\n');
+    if (eol == std::string::npos) return s;
+    return s.substr(0, eol + 1) + defines + s.substr(eol + 1);
+}
 
 const char* const kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
@@ -157,6 +186,7 @@ void main() {
 }
 )";
 
+// Variants: GRADIENT, SUN, STARS and MOON each only when it shows.
 const char* const kSkyFragment = R"(#version 330 core
 precision highp float;
 in vec2 vNdc;
@@ -168,7 +198,6 @@ uniform float uSharpness;
 uniform vec3 uSunDirection;
 uniform vec3 uSunDisc;
 uniform float uSunSize;
-uniform bool uGradient;
 uniform vec3 uToMoon;
 uniform float uMoon;
 uniform float uStars;
@@ -182,16 +211,24 @@ void main() {
     vec4 p = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(p.xyz / p.w);
     float t = dir.y;
-    vec3 colour;
-    if (!uGradient) colour = uHorizon;
-    else if (t >= 0.0) colour = mix(uHorizon, uZenith, 1.0 - pow(1.0 - t, uSharpness));
-    else colour = mix(uHorizon, uGround, 1.0 - pow(1.0 + t, 8.0));
-    float s = dot(dir, -normalize(uSunDirection));
-    if (uSunSize < 1.0) {
-        colour += uSunDisc * (0.25 * pow(max(s, 0.0), 64.0) + 0.12 * pow(max(s, 0.0), 6.0));
-        colour = mix(colour, uSunDisc, smoothstep(uSunSize - 0.0004, uSunSize, s));
+    vec3 colour = uHorizon;
+#ifdef GRADIENT
+    if (t >= 0.0) {
+        colour = mix(uHorizon, uZenith, 1.0 - pow(1.0 - t, uSharpness));
+    } else {
+        float g = 1.0 + t, g2 = g * g, g4 = g2 * g2;
+        colour = mix(uHorizon, uGround, 1.0 - g4 * g4);
     }
-    if (uStars > 0.0 && t > 0.0) {
+#endif
+#ifdef SUN
+    float sCos = dot(dir, -normalize(uSunDirection));
+    float s = max(sCos, 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    colour += uSunDisc * (0.25 * (s32 * s32) + 0.12 * (s4 * s2));
+    colour = mix(colour, uSunDisc, smoothstep(uSunSize - 0.0004, uSunSize, sCos));
+#endif
+#ifdef STARS
+    if (t > 0.0) {
         // One star at most per cell of a fine grid on the sphere; brightness varies by cell.
         vec3 cell = floor(dir * 260.0);
         float h = hash(cell);
@@ -200,11 +237,13 @@ void main() {
         float star = step(0.985, h) * smoothstep(0.9, 0.1, d) * (0.5 + 0.5 * fract(h * 91.7));
         colour += vec3(star * uStars * smoothstep(0.0, 0.15, t));
     }
-    if (uMoon > 0.0) {
-        float m = dot(dir, normalize(uToMoon));
-        colour += vec3(0.6, 0.7, 0.9) * uMoon * 0.12 * pow(max(m, 0.0), 24.0);
-        colour = mix(colour, vec3(0.92, 0.93, 0.88), uMoon * smoothstep(0.99955, 0.99965, m));
-    }
+#endif
+#ifdef MOON
+    float m = max(dot(dir, normalize(uToMoon)), 0.0);
+    float m2 = m * m, m4 = m2 * m2, m8 = m4 * m4;
+    colour += vec3(0.6, 0.7, 0.9) * uMoon * 0.12 * (m8 * m8 * m8);
+    colour = mix(colour, vec3(0.92, 0.93, 0.88), uMoon * smoothstep(0.99955, 0.99965, m));
+#endif
     fragColour = vec4(colour, 1.0);
 }
 )";
@@ -237,7 +276,11 @@ out vec4 fragColour;
 void main() {
     vec2 p = vec2(gl_FragCoord.x, uScreen.y - gl_FragCoord.y);
     if (p.x < vClip.x || p.y < vClip.y || p.x >= vClip.z || p.y >= vClip.w) discard;
+#ifdef TEXTURED
     fragColour = texture(uTexture, vUv) * vColour;
+#else
+    fragColour = vColour;  // the plain white texture
+#endif
 }
 )";
 

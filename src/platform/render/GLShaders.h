@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine::glsl {
 
 // GLSL 330 core sources, written to translate to ES 300 by swapping the version line.
@@ -11,6 +13,12 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kScreenVertex;
 extern const char* const kScreenFragment;
+
+// The lines that pick one variant of the scene fragment shader.
+std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, bool pointLights, bool shadows, bool specular,
+                                bool fog);
+// `source` with `defines` inserted after its version line.
+std::string withDefines(const char* source, const std::string& defines);
 
 constexpr int kMaxLights = 8;
 

@@ -1,6 +1,7 @@
 #include "platform/render/RenderQueue.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -14,6 +15,8 @@ bool isBlended(const Material* m) { return m && m->blend != BlendMode::Opaque; }
 struct Candidate {
     std::uint64_t key;
     std::uint32_t instance;
+    glm::vec3 centre;
+    float radius;
 };
 
 // Scratch storage reused between frames so building a queue allocates nothing once warm.
@@ -113,12 +116,13 @@ void buildRenderQueue(const RenderWorld& world, const Camera& cam, float aspect,
         const MeshEntry* mesh = world.mesh(inst.mesh);
         if (!mesh || mesh->data.empty()) return;
         const glm::vec3 c = glm::vec3(inst.world * glm::vec4(mesh->bounds.centre, 1.0f));
-        if (!inRange(inst.layer, c, mesh->bounds.radius * maxScale(inst.world))) {
+        const float r = mesh->bounds.radius * maxScale(inst.world);
+        if (!inRange(inst.layer, c, r)) {
             ++q.culled;
             return;
         }
         const std::uint64_t key = (std::uint64_t(inst.mesh.index) << 32) | inst.material.index;
-        s.candidates.push_back({key, std::uint32_t(s.instances.size())});
+        s.candidates.push_back({key, std::uint32_t(s.instances.size()), c, r});
         s.instances.push_back(&inst);
     });
     std::sort(s.candidates.begin(), s.candidates.end(),
@@ -126,12 +130,18 @@ void buildRenderQueue(const RenderWorld& world, const Camera& cam, float aspect,
     for (std::size_t i = 0; i < s.candidates.size();) {
         const MeshInstance& first = *s.instances[s.candidates[i].instance];
         InstancedDraw draw{first.mesh, first.material, std::uint32_t(q.matrices.size()), 0};
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         for (; i < s.candidates.size() && s.instances[s.candidates[i].instance]->mesh == first.mesh &&
                s.instances[s.candidates[i].instance]->material == first.material;
              ++i) {
-            q.matrices.push_back(s.instances[s.candidates[i].instance]->world);
+            const Candidate& c = s.candidates[i];
+            q.matrices.push_back(s.instances[c.instance]->world);
+            lo = glm::min(lo, c.centre - c.radius);
+            hi = glm::max(hi, c.centre + c.radius);
             ++draw.count;
         }
+        draw.centre = (lo + hi) * 0.5f;
+        draw.radius = glm::length(hi - lo) * 0.5f;
         (isBlended(world.material(first.material)) ? q.blended : q.opaque).push_back(draw);
     }
 

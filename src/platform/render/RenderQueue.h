@@ -15,6 +15,9 @@ struct InstancedDraw {
     MaterialHandle material;
     std::uint32_t firstMatrix = 0;
     std::uint32_t count = 0;
+    // A sphere around all of the draw's instances: which lamps reach it, how near it is.
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
 };
 
 struct QuadRange {
