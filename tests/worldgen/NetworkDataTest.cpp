@@ -70,7 +70,8 @@ TEST(WorldNetwork, NeighboursAlongAndAcrossARoadLieInsideTheSpawnWindow) {
     auto inWindow = [](int from, int to) { return to - from >= -50 && to - from <= 49; };
     for (const auto& w : d.network) {
         for (int link : {w.next, w.left, w.right}) {
-            if (link >= 0) EXPECT_TRUE(inWindow(w.index, link)) << "waypoint " << w.index << " -> " << link;
+            if (link < 0) continue;
+            EXPECT_TRUE(inWindow(w.index, link)) << "waypoint " << w.index << " -> " << link;
         }
     }
     int twins = 0;
