@@ -4,6 +4,7 @@
 
 #include "shared/RunSummary.h"
 #include "game/WholeGame.h"
+#include "navigation/PathFinder.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/SceneCamera.h"
 #include "platform/ui/Text.h"
@@ -17,14 +18,17 @@ namespace {
 
 // What a watcher of the drive counts every half second.
 struct TrafficWatch {
-    int seen = 0;     // car sightings: placed, on screen, within 150 m
-    int offRoad = 0;  // placed, driven cars with no "Road" collider under them
+    int seenInCity = 0;      // car sightings on city streets: placed, on screen, within 150 m
+    int seenOnMotorway = 0;  // the same on motorways
+    int offRoad = 0;         // placed, driven cars with no "Road" collider under them
     int maxActive = 0;
+    float seconds = 0.0f;  // game time watched
 
     void look(engine::Engine& e) {
         auto* traffic = e.world().findObjectOfType<TrafficSystem>();
         SceneCamera* cam = SceneCamera::main();
         PhysicsSystem* physics = PhysicsSystem::current();
+        const auto& path = navigation::PathFinder::path;
         if (!traffic || !cam || !physics) return;
         int active = 0;
         for (const auto& ref : traffic->activeCars) {
@@ -33,7 +37,12 @@ struct TrafficWatch {
             ++active;
             const vec3 p = car->transform().position();
             const vec3 v = cam->worldToViewportPoint(p);
-            if (v.z > 0.0f && v.z < 150.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f) ++seen;
+            if (v.z > 0.0f && v.z < 150.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f &&
+                car->targetWaypoint >= 0 && car->targetWaypoint < static_cast<int>(path.size())) {
+                const float limit = path[static_cast<std::size_t>(car->targetWaypoint)].speed;
+                if (limit >= 110.0f) ++seenOnMotorway;
+                if (limit <= 50.0f) ++seenInCity;
+            }
             if (!car->alive || !car->grounded) continue;
             const auto hit = physics->raycast(p + car->transform().up() * 1.0f, -car->transform().up(), 3.0f, 1u << layers::Road);
             if (!hit || !hit->collider || !hit->collider->compareTag("Road")) ++offRoad;
@@ -42,40 +51,50 @@ struct TrafficWatch {
     }
 };
 
-bool driveWatching(WholeGame& g, TrafficWatch& watch, float seconds, bool untilEndPanel) {
+// Steps until the end panel shows, watching; false after `seconds` of game time.
+bool driveWatchingUntilEndPanel(WholeGame& g, TrafficWatch& watch, float seconds) {
     const long frames = static_cast<long>(seconds * 60.0f);
     for (long i = 0; i < frames; ++i) {
         g.game->stepFrame();
         if (i % 30 != 0) continue;
+        watch.seconds = static_cast<float>(i) / 60.0f;
         watch.look(g.engine());
-        if (untilEndPanel && g.endPanelShown()) return true;
+        if (g.endPanelShown()) return true;
     }
-    return !untilEndPanel;
+    return false;
 }
 
-// The autopilot at the top quality (10 cars) on MUNICH -> SALZBURGH: a stretch of motorway,
-// then the last 160 m into the city's bay (a short drive: the suite runs under the sanitizers). Cars are placed and seen, none leaves
-// the road, none runs a red light or sinks into another, and the mission completes.
-TEST(TrafficE2E, AutopilotDrivesThroughTrafficAndCompletes) {
+// Ten minutes of the autopilot at the top quality (10 cars): PRAGUE -> BERLIN the whole way, out of
+// one city's streets, along the motorway and into the other city's bay (about six and a half
+// minutes), then from the garage on towards NUREMBERG through BERLIN's streets onto the motorway
+// for the rest. Cars are placed and seen in the cities and on the motorway, none leaves the road,
+// none runs a red light or sinks into another, and the first mission completes.
+TEST(TrafficE2E, TenMinutesOfAutopilotThroughTraffic) {
     WholeGame g("traffic");
     ASSERT_TRUE(g.start(5));
     traffic::resetStats();
-    ASSERT_TRUE(g.playDefaultMission("montsubishitow", "MUNICH"));
+    ASSERT_TRUE(g.playDefaultMission("montsubishitow", "PRAGUE"));
     autopilot::enableAutopilot(g.engine());
     TrafficWatch watch;
-    ASSERT_TRUE(g.jumpAlongRoute(1900.0f));
-    driveWatching(g, watch, 4.0f, false);
-    ASSERT_TRUE(g.jumpAlongRoute(160.0f));
-    EXPECT_TRUE(driveWatching(g, watch, 70.0f, true)) << "the mission completes";
+    ASSERT_TRUE(driveWatchingUntilEndPanel(g, watch, 480.0f)) << "PRAGUE -> BERLIN completes";
+    EXPECT_TRUE(shared::RunSummary::collect(g.engine(), 0).value("completed", false));
+    const float firstDrive = watch.seconds;
+
+    ASSERT_TRUE(g.press("/HUDS/Huds/MenuEndMission/ButtonGarage"));
+    ASSERT_TRUE(g.playDefaultMission("montsubishitow", "BERLIN"));
+    autopilot::enableAutopilot(g.engine());
+    TrafficWatch second;
+    EXPECT_FALSE(driveWatchingUntilEndPanel(g, second, 600.0f - firstDrive));
 
     const nlohmann::json summary = shared::RunSummary::collect(g.engine(), 0);
-    EXPECT_GT(watch.seen, 0) << "cars seen from the cab";
-    EXPECT_EQ(watch.maxActive, 10);
+    EXPECT_GT(watch.seenInCity + second.seenInCity, 0) << "cars seen from the cab in a city";
+    EXPECT_GT(watch.seenOnMotorway + second.seenOnMotorway, 0) << "cars seen from the cab on the motorway";
+    EXPECT_EQ(std::max(watch.maxActive, second.maxActive), 10);
     EXPECT_GE(summary.value("traffic_spawned", 0), 10);
-    EXPECT_EQ(watch.offRoad, 0);
+    EXPECT_EQ(watch.offRoad + second.offRoad, 0);
     EXPECT_EQ(summary.value("traffic_red_passed", -1), 0);
     EXPECT_EQ(summary.value("traffic_overlaps", -1), 0);
-    EXPECT_TRUE(summary.value("completed", false));
+    ::testing::Test::RecordProperty("first_drive_seconds", static_cast<int>(firstDrive));
 
     // The options panel's heavy-traffic row steps the stored setting 20, 40, off.
     g.controller()->ShowMenuOptions();
