@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -64,13 +65,52 @@ bool driveWatchingUntilEndPanel(WholeGame& g, TrafficWatch& watch, float seconds
     return false;
 }
 
-// Ten minutes of the autopilot at the top quality (10 cars): PRAGUE -> BERLIN the whole way, out of
-// one city's streets, along the motorway and into the other city's bay (about six and a half
-// minutes), then from the garage on towards NUREMBERG through BERLIN's streets onto the motorway
-// for the rest. Cars are placed and seen in the cities and on the motorway, none leaves the road,
-// none runs a red light or sinks into another, and the first mission completes.
-TEST(TrafficE2E, TenMinutesOfAutopilotThroughTraffic) {
+// The autopilot at the top quality (10 cars) on PRAGUE -> BERLIN, in three stretches (the suite runs
+// under the sanitizers): out of PRAGUE's streets past its lights, a stretch of the motorway north,
+// and BERLIN's last streets into the bay. Cars are placed and seen in the cities and on the
+// motorway, none leaves the road, none runs a red light or sinks into another, and the mission
+// completes.
+TEST(TrafficE2E, AutopilotDrivesThroughCityAndMotorwayTraffic) {
     WholeGame g("traffic");
+    ASSERT_TRUE(g.start(5));
+    traffic::resetStats();
+    ASSERT_TRUE(g.playDefaultMission("montsubishitow", "PRAGUE"));
+    autopilot::enableAutopilot(g.engine());
+    TrafficWatch watch;
+    EXPECT_FALSE(driveWatchingUntilEndPanel(g, watch, 45.0f));
+    ASSERT_TRUE(g.jumpAlongRoute(3000.0f));
+    EXPECT_FALSE(driveWatchingUntilEndPanel(g, watch, 40.0f));
+    ASSERT_TRUE(g.jumpAlongRoute(300.0f));
+    EXPECT_TRUE(driveWatchingUntilEndPanel(g, watch, 150.0f)) << "the mission completes";
+
+    const nlohmann::json summary = shared::RunSummary::collect(g.engine(), 0);
+    EXPECT_GT(watch.seenInCity, 0) << "cars seen from the cab in a city";
+    EXPECT_GT(watch.seenOnMotorway, 0) << "cars seen from the cab on the motorway";
+    EXPECT_EQ(watch.maxActive, 10);
+    EXPECT_GE(summary.value("traffic_spawned", 0), 10);
+    EXPECT_EQ(watch.offRoad, 0);
+    EXPECT_EQ(summary.value("traffic_red_passed", -1), 0);
+    EXPECT_EQ(summary.value("traffic_overlaps", -1), 0);
+    EXPECT_TRUE(summary.value("completed", false));
+
+    // The options panel's heavy-traffic row steps the stored setting 20, 40, off.
+    g.controller()->ShowMenuOptions();
+    const std::string row = "/HUDS/Huds/MenuOptions/Rows/HeavyTraffic/Button";
+    for (int expected : {20, 40, 0}) {
+        ASSERT_TRUE(g.press(row));
+        EXPECT_EQ(g.engine().prefs().getInt(TrafficSystem::kHeavyTrafficKey, -1), expected);
+        const std::string shown = g.engine().world().find(row + "/Text")->getComponent<engine::Text>()->text();
+        EXPECT_EQ(shown, expected ? std::to_string(expected) + " CARS" : "OFF");
+    }
+}
+
+// Ten minutes of the autopilot at the top quality without a jump: PRAGUE -> BERLIN the whole way
+// (about six and a half minutes), then from the garage on towards NUREMBERG through BERLIN's
+// streets onto the motorway for the rest. It takes a quarter of an hour under the sanitizers, more
+// than the suite gives a test: run it with HAULIER_LONG_E2E=1.
+TEST(TrafficE2E, TenMinutesOfAutopilotThroughTraffic) {
+    if (!std::getenv("HAULIER_LONG_E2E")) GTEST_SKIP() << "set HAULIER_LONG_E2E=1 to drive ten minutes";
+    WholeGame g("traffic-long");
     ASSERT_TRUE(g.start(5));
     traffic::resetStats();
     ASSERT_TRUE(g.playDefaultMission("montsubishitow", "PRAGUE"));
@@ -94,17 +134,6 @@ TEST(TrafficE2E, TenMinutesOfAutopilotThroughTraffic) {
     EXPECT_EQ(watch.offRoad + second.offRoad, 0);
     EXPECT_EQ(summary.value("traffic_red_passed", -1), 0);
     EXPECT_EQ(summary.value("traffic_overlaps", -1), 0);
-    ::testing::Test::RecordProperty("first_drive_seconds", static_cast<int>(firstDrive));
-
-    // The options panel's heavy-traffic row steps the stored setting 20, 40, off.
-    g.controller()->ShowMenuOptions();
-    const std::string row = "/HUDS/Huds/MenuOptions/Rows/HeavyTraffic/Button";
-    for (int expected : {20, 40, 0}) {
-        ASSERT_TRUE(g.press(row));
-        EXPECT_EQ(g.engine().prefs().getInt(TrafficSystem::kHeavyTrafficKey, -1), expected);
-        const std::string shown = g.engine().world().find(row + "/Text")->getComponent<engine::Text>()->text();
-        EXPECT_EQ(shown, expected ? std::to_string(expected) + " CARS" : "OFF");
-    }
 }
 
 }  // namespace
