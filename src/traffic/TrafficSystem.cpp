@@ -330,7 +330,17 @@ void TrafficSystem::countOverlaps() {
             if (glm::length(fa.centre - fb.centre) > 12.0f) continue;
             const float dy = ca->transform().position().y - cb->transform().position().y;
             if (std::abs(dy) > 2.0f) continue;  // one above the other (a bridge)
-            if (traffic::penetration(fa, fb) > traffic::kOverlapDepth) now.push_back(pairKey(a, b));
+            if (traffic::penetration(fa, fb) > traffic::kOverlapDepth) {
+                now.push_back(pairKey(a, b));
+                if (std::find(overlapping_.begin(), overlapping_.end(), now.back()) == overlapping_.end())
+                    Log::debug("traffic: " + ca->gameObject().name() + " and " + cb->gameObject().name() + " overlap by " +
+                               std::to_string(traffic::penetration(fa, fb)) + " m, waypoints " +
+                               std::to_string(ca->lastWaypoint) + "->" + std::to_string(ca->targetWaypoint) + " lane " +
+                               std::to_string(ca->lane) + " at " + std::to_string(ca->carSpeed) + " km/h, " +
+                               std::to_string(cb->lastWaypoint) + "->" + std::to_string(cb->targetWaypoint) + " lane " +
+                               std::to_string(cb->lane) + " at " + std::to_string(cb->carSpeed) + " km/h" +
+                               (ca->changingLane || cb->changingLane ? ", changing lane" : ""));
+            }
         }
     }
     for (std::uint64_t key : now)

@@ -63,23 +63,27 @@ TEST(WorldNetwork, HoldsEveryInvariantOfTheRecords) {
     }
 }
 
-TEST(WorldNetwork, NeighboursAlongARoadHaveNearbyIndices) {
+// The traffic spawner looks for spawn points from 50 below to 49 above the waypoint a route heads
+// for: the road ahead through every link, and the other carriageway beside it, must fall inside.
+TEST(WorldNetwork, NeighboursAlongAndAcrossARoadLieInsideTheSpawnWindow) {
     REQUIRE_WORLD(d);
-    int joins = 0;
+    auto inWindow = [](int from, int to) { return to - from >= -50 && to - from <= 49; };
     for (const auto& w : d.network) {
         for (int link : {w.next, w.left, w.right}) {
             if (link < 0) continue;
-            const int delta = link - w.index;
-            if (delta >= -50 && delta <= 49) continue;
-            // Only where one road joins another (a junction or a lot) may the index jump.
-            const auto& a = d.cellAt(w.position);
-            const auto& b = d.cellAt(d.network[static_cast<std::size_t>(link)].position);
-            EXPECT_TRUE(isJunctionTile(a["prefabName"]) || isJunctionTile(b["prefabName"]))
-                << "waypoint " << w.index << " -> " << link << " in " << a["prefabName"] << " / " << b["prefabName"];
-            ++joins;
+            EXPECT_TRUE(inWindow(w.index, link)) << "waypoint " << w.index << " -> " << link;
         }
     }
-    EXPECT_LT(joins, static_cast<int>(d.network.size()) / 10);
+    int twins = 0;
+    for (const auto& a : d.network)
+        for (const auto& b : d.network) {
+            if (glm::distance(a.position, b.position) > 12.0f) continue;
+            const float turn = std::fmod(b.rotation.y - a.rotation.y + 720.0f, 360.0f);
+            if (std::abs(turn - 180.0f) > 30.0f) continue;  // not the carriageway the other way
+            ++twins;
+            EXPECT_TRUE(inWindow(a.index, b.index)) << "waypoints " << a.index << " and " << b.index;
+        }
+    EXPECT_GT(twins, 1000);
 }
 
 TEST(WorldNetwork, NoTwoWaypointsShareAPosition) {

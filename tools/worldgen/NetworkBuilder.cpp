@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "NetworkOrder.h"
 #include "navigation/VXBezier.h"
 #include "shared/MathConstants.h"
 
@@ -97,7 +98,8 @@ BuiltNetwork buildNetwork(const WorldLayout& world) {
             net.tiles.push_back(std::move(t));
         }
 
-    // Numbering: junctions and lots in scan order; from each, walk its roads to the next junction,
+    // A first numbering, road by road (the final one is breadth first, at the end): junctions and lots
+    // in scan order; from each, walk its roads to the next junction,
     // giving each cell its forward then its backward waypoints, and number that junction next.
     Numbering num{net.tiles, std::vector<bool>(net.tiles.size(), false)};
     auto tileIndexAt = [&](glm::ivec2 c) { return net.tileAt[static_cast<std::size_t>(c.x + c.y * kGridI)]; };
@@ -207,6 +209,7 @@ BuiltNetwork buildNetwork(const WorldLayout& world) {
             w.rotation = lookEuler(w.position - net.waypoints[static_cast<std::size_t>(predecessor[i])].position);
         }
     }
+    numberBreadthFirst(net);
     return net;
 }
 

@@ -40,8 +40,8 @@ struct BuiltNetwork {
     }
 };
 
-// Composes the tiles' waypoints into one network. Waypoints are numbered road by road, the two
-// carriageways of a road interleaved cell by cell, so neighbours along a road get nearby indices.
+// Composes the tiles' waypoints into one network, numbered so that neighbours along a road and
+// across it get nearby indices (see NetworkOrder.h).
 BuiltNetwork buildNetwork(const WorldLayout& world);
 
 // Euler angles (degrees) of the look rotation along d: x is the pitch (positive nose down, kept
