@@ -307,7 +307,7 @@ void VehicleCameraController::DoSmoothFollow() {
     const float wantedHeight = targetPos.y + s.height;
     // The place's own heading, not the camera's: looking at the aim from off to the side turns the
     // camera away from it.
-    m_smoothYaw = cameramath::lerpAngle(m_smoothYaw, m_smoothTargetAngle + sideAngle, s.rotationDamping * dt);
+    m_smoothYaw = cameramath::signedAngle(cameramath::lerpAngle(m_smoothYaw, m_smoothTargetAngle + sideAngle, s.rotationDamping * dt));
     const float yaw = m_smoothYaw;
     const float height = math::lerp(self.position().y, wantedHeight, s.heightDamping * dt);
     vec3 position = targetPos - math::angleAxis(yaw, math::kUp) * math::kForward * s.distance;
