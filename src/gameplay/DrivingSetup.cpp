@@ -13,6 +13,7 @@
 #include "controls/TruckReset.h"
 #include "controls/VehicleStandardInput.h"
 #include "controls/camera/VehicleCameraController.h"
+#include "controls/hud/KeyHintsFade.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HandbrakeButtonLook.h"
 #include "platform/core/Engine.h"
@@ -225,6 +226,7 @@ void buildLightButtons(GameObject* hud) {
 void buildKeyHints(GameObject* hud) {
     UIImage* frame = uibuild::panel(hud, "KeyboardHints", {0.5f, 0.0f}, {0, 34}, {900, 44}, kPanel);
     frame->setRaycastTarget(false);
+    frame->gameObject().addComponent<KeyHintsFade>();
     uibuild::label(&frame->gameObject(), "Text",
                    "W/UP throttle  S/DOWN brake  CTRL+S reverse  A/D steer  B handbrake  R reset  K lights  Q/E indicators  Z hazards", 14,
                    {0.5f, 0.5f}, {0, 0}, {880, 40})->setColour(kText);

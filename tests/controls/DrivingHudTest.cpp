@@ -1,8 +1,10 @@
 #include "../driving/DriverControlsFixture.h"
+#include "shared/DrivingFlags.h"
 #include "shared/UIBuild.h"
 #include "controls/ArrowMovement.h"
 #include "controls/HoldButton.h"
 #include "controls/SensibilityController.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Press.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -87,4 +89,26 @@ TEST_F(DriverControlsFixture, SensitivitySlidersApplyOnlyOnDone) {
     EXPECT_FLOAT_EQ(HUDControllers::sensibilityJoystick, 50.0f);
     EXPECT_FLOAT_EQ(HUDControllers::sensibilityAccelerometer, 10.0f);
     EXPECT_FLOAT_EQ(engine.prefs().getFloat("Joystick", 0.0f), 150.0f);
+}
+
+// The key hints the desktop HUD shows stay readable for a minute of driving, then fade away; time
+// in the garage does not count.
+TEST_F(DrivingHud, KeyHintsFadeAfterAMinuteOfDriving) {
+    build(false);
+    GameObject* hints = at("KeyboardHints");
+    ASSERT_NE(hints, nullptr);
+    const bool savedInGame = shared::DrivingFlags::inGame;
+    shared::DrivingFlags::inGame = false;
+    engine.stepSeconds(90.0);
+    EXPECT_FLOAT_EQ(CanvasGroup::effectiveAlpha(*hints), 1.0f) << "the garage does not count";
+
+    shared::DrivingFlags::inGame = true;
+    engine.stepSeconds(59.5);
+    EXPECT_FLOAT_EQ(CanvasGroup::effectiveAlpha(*hints), 1.0f) << "fully readable before the minute";
+    engine.stepSeconds(1.5);
+    EXPECT_GT(CanvasGroup::effectiveAlpha(*hints), 0.2f);
+    EXPECT_LT(CanvasGroup::effectiveAlpha(*hints), 0.8f) << "fading";
+    engine.stepSeconds(2.0);
+    EXPECT_FALSE(hints->activeInHierarchy()) << "gone for the rest of the drive";
+    shared::DrivingFlags::inGame = savedInGame;
 }

@@ -59,12 +59,13 @@ int brightPixels(const engine::Image& img, Region a, int threshold) {
 }
 
 // Clear of the HUD that stays up: fuel gauge and radio on the left, the buttons on the right.
-const Region kSky{420, 90, 1090, 150};       // between the top bar and the horizon
-const Region kHorizon{420, 180, 1000, 250};  // the far city and trees
+const Region kSky{420, 2, 1090, 26};         // above the top bar (the chase and orbit look down on the rig)
+const Region kStars{300, 0, 1280, 27};
+const Region kHorizon{420, 90, 1000, 125};   // the far city and trees
 const Region kScene{400, 84, 1090, 630};     // everything but the HUD's edges
 const Region kRoad{380, 560, 540, 630};      // the road beside the trailer
-const Region kMirror{195, 380, 230, 600};    // the left mirror's glass, seen from the driver's seat
-const Region kMirrorTop{200, 380, 240, 430};  // its upper part: the sky behind
+const Region kMirror{270, 270, 355, 450};    // the left mirror's glass, seen from the driver's seat
+const Region kMirrorTop{268, 266, 300, 300};  // its upper part: the sky behind
 
 }  // namespace
 
@@ -84,8 +85,8 @@ TEST(SkyWeatherScreenshot, TimeOfDayAndWeatherShowOnTheRoad) {
     EXPECT_GT(duskSky.r, duskSky.b + 30) << "a warm sky at dusk";
     EXPECT_LT(mean(dusk, kRoad).luma(), mean(noon, kRoad).luma()) << "low sun, darker road";
     EXPECT_LT(mean(night, kScene).luma(), 0.25 * mean(noon, kScene).luma()) << "night is dark";
-    EXPECT_GT(brightPixels(night, {420, 84, 1090, 200}, 90), 10) << "stars";
-    EXPECT_EQ(brightPixels(noon, {420, 84, 1090, 200}, 250), 0) << "no stars by day";
+    EXPECT_GT(brightPixels(night, kStars, 90), 10) << "stars";
+    EXPECT_EQ(brightPixels(noon, kStars, 250), 0) << "no stars by day";
     EXPECT_LT(mean(rain, kRoad).luma(), 0.8 * mean(noon, kRoad).luma()) << "the wet road is darker";
     EXPECT_LT(contrast(fog, kHorizon), 0.5 * contrast(noon, kHorizon)) << "fog fades the far city";
     // The glass shows the road and sky behind, not its black backing.

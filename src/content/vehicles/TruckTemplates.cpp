@@ -30,6 +30,8 @@ using namespace content::mesh;
 
 namespace {
 
+constexpr float kDashDepth = 0.35f;  // front to back
+
 // Where the parts of one truck sit, worked out once from its tuning and style.
 struct Layout {
     float length;
@@ -59,7 +61,10 @@ Layout layoutOf(const TruckTuning& t, const TruckStyle& s) {
     l.roof = s.cabRoof;
     l.cabBack = l.cabFront - s.cabLength - s.sleeper;
     l.bodyStart = l.cabBack - 0.15f;
-    l.eye = {-0.55f, l.cabFloor + 1.3f, l.cabFront - 0.95f};
+    // The eye sits low and far enough behind the dashboard that the seat view's lower edge takes
+    // in the dashboard and the wheel, but never behind the cab's rear wall.
+    const float dashEdge = l.cabFront - (s.cab == CabKind::LongNose ? 0.1f : 0.25f) - kDashDepth;
+    l.eye = {-0.55f, l.windowBase + 0.3f, std::max(dashEdge - 0.75f, l.cabFront - s.cabLength + 0.4f)};
     const float stackZ = l.cabBack - 0.18f;
     l.stackTop = {l.halfWidth - 0.05f, std::max(s.sleeperRoof, s.cabRoof) + 0.55f, stackZ};
     return l;
@@ -270,12 +275,15 @@ void rigidBody(MeshKit& k, MeshKit& cargo, const TruckTuning& t, const TruckStyl
 void cabInterior(MeshKit& k, const TruckStyle& s, const Layout& l) {
     const float f = l.cabFront - (s.cab == CabKind::LongNose ? 0.1f : 0.25f);
     const float back = l.cabFront - s.cabLength;
+    const float dash = f - kDashDepth;
     // Dashboard, seats, liner: what the driver sees from the seat.
-    k.span({-1.15f, l.cabFloor + 0.4f, f - 0.55f}, {1.15f, l.windowBase + 0.02f, f}, rgb(50, 50, 54));
-    k.span({-1.0f, l.windowBase - 0.02f, f - 0.75f}, {-0.1f, l.windowBase + 0.06f, f - 0.55f}, rgb(36, 36, 40));
+    k.span({-1.15f, l.cabFloor + 0.4f, dash}, {1.15f, l.windowBase + 0.02f, f}, rgb(84, 82, 80));
+    k.span({-1.0f, l.windowBase - 0.02f, dash - 0.2f}, {-0.1f, l.windowBase + 0.06f, dash}, rgb(36, 36, 40));
+    // The seats stand under the driver's eye.
+    const float seat = std::max(l.eye.z - 0.45f, back + 0.15f);
     for (float x : {-0.55f, 0.55f}) {
-        k.span({x - 0.3f, l.cabFloor, back + 0.2f}, {x + 0.3f, l.cabFloor + 0.55f, back + 0.8f}, rgb(70, 60, 52));
-        k.span({x - 0.28f, l.cabFloor + 0.55f, back + 0.15f}, {x + 0.28f, l.cabFloor + 1.35f, back + 0.3f}, rgb(70, 60, 52));
+        k.span({x - 0.3f, l.cabFloor, seat + 0.05f}, {x + 0.3f, l.cabFloor + 0.55f, seat + 0.65f}, rgb(70, 60, 52));
+        k.span({x - 0.28f, l.cabFloor + 0.55f, seat}, {x + 0.28f, l.cabFloor + 1.35f, seat + 0.15f}, rgb(70, 60, 52));
     }
     k.panel({0, l.roof - 0.04f, (f + back) * 0.5f}, {(f - back) * 0.5f, 0, 0}, {0, 0, 0}, rgb(150, 146, 138));
     k.panel({0, l.roof - 0.04f, (f + back) * 0.5f}, {0, 0, (f - back) * 0.5f}, {1.18f, 0, 0}, rgb(150, 146, 138));

@@ -1,6 +1,7 @@
 #include "controls/camera/DrivingCamera.h"
 
 #include "controls/camera/FindChild.h"
+#include "controls/camera/RigFraming.h"
 #include "controls/camera/VehicleCameraController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,8 +26,8 @@ VehicleCameraController& attachDrivingCamera(GameObject& camera, GameObject& tru
 }
 
 void applyTruckCameraDistances(VehicleCameraController& camera) {
-    camera.orbitSettings.distance = 24.0f;
-    camera.orbitSettings.maxDistance = 60.0f;
-    camera.smoothFollowSettings.distance = 24.0f;
-    camera.smoothFollowSettings.height = 8.0f;
+    RigSize rig = kSemiTrailerRig;
+    if (Transform* root = camera.truckRoot())
+        if (const RigSize measured = measureRig(root->gameObject()); measured.length > 0.0f) rig = measured;
+    frameRig(camera, rig);
 }

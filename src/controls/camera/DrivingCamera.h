@@ -12,5 +12,6 @@ class VehicleCameraController;
 // A truck without "CoM" is aimed at by its root and logged.
 VehicleCameraController& attachDrivingCamera(engine::GameObject& camera, engine::GameObject& truck);
 
-// Orbit and chase distances that keep the camera clear of a tractor's 13.6 m trailer.
+// Orbit and chase distances, heights and aim for the rig the camera follows (a tractor with a
+// 13.6 m trailer while it follows none). The orbit mode frames the rig again as a drive starts.
 void applyTruckCameraDistances(VehicleCameraController& camera);

@@ -6,6 +6,8 @@
 #include "controls/camera/CameraClipping.h"
 #include "controls/camera/CameraMath.h"
 #include "controls/camera/PrimaryPointer.h"
+#include "controls/camera/RigFraming.h"
+#include "controls/camera/SceneryClearance.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -23,7 +25,6 @@ namespace {
 constexpr vec3 kSeatEntryPosition{150.0f, 6.0f, 130.0f};
 constexpr float kSeatNearClip = 0.1f;
 constexpr float kNearClip = 1.0f;
-constexpr float kOrbitEntryPitch = 12.0f;  // the orbit starts 12 degrees steeper than the seat view
 constexpr float kHeadLean = 1.2f;          // metres the head leans left when looking back
 
 // Pointer as the look-around works with it: (x, -y) in window pixels.
@@ -31,7 +32,12 @@ vec2 lookPointer(const PrimaryPointer& p) { return {p.position.x, -p.position.y}
 
 }  // namespace
 
-void VehicleCameraController::SetPlayCameraMode() { mode = Mode::MouseOrbit; }
+void VehicleCameraController::SetPlayCameraMode() {
+    mode = Mode::MouseOrbit;
+    // Framed for the rig about to be driven, with the trailer the mission has just hitched.
+    if (Transform* root = truckRoot())
+        if (const RigSize rig = measureRig(root->gameObject()); rig.length > 0.0f) frameRig(*this, rig);
+}
 
 void VehicleCameraController::SetMenuCameraMode() {
     mode = Mode::Rotate;
@@ -68,6 +74,8 @@ void VehicleCameraController::ResetSmoothFollow() {
     m_smoothLastPos = t->transform().position();
     m_smoothVelocity = t->transform().forward() * 2.0f;
     m_smoothTargetAngle = t->transform().eulerAngles().y;
+    // Swings round from wherever the camera looked, as the chase always has.
+    m_smoothYaw = transform().eulerAngles().y;
 }
 
 void VehicleCameraController::ResetCamera() {
@@ -81,16 +89,16 @@ void VehicleCameraController::ResetCamera() {
             newEulerAngles = vec2(0.0f);
             break;
         case Mode::MouseOrbit: {
-            newEulerAngles = vec2(0.0f, kOrbitEntryPitch);
+            newEulerAngles = vec2(0.0f, orbitEntryPitch);
             m_orbitDistance = m_orbitNewDistance = orbitSettings.distance;
             GameObject* t = target.get();
             Transform* seat = seatOrTarget();
             if (!t || !seat) break;
-            const quat rotation = math::fromEuler(seat->eulerAngles() + vec3(kOrbitEntryPitch, 0.0f, 0.0f));
+            const quat rotation = math::fromEuler(seat->eulerAngles() + vec3(orbitEntryPitch, sideAngle, 0.0f));
             self.setRotation(rotation);
-            const vec3 targetPos = t->transform().position();
-            self.setPosition(targetPos + rotation * vec3(0.0f, 0.0f, -m_orbitDistance));
-            difToLerp = self.position() - targetPos;
+            const vec3 aim = aimPoint();
+            self.setPosition(aim + rotation * vec3(0.0f, 0.0f, -m_orbitDistance));
+            difToLerp = self.position() - aim;
             rotationOffset = t->transform().eulerAngles().y;
             break;
         }
@@ -160,10 +168,14 @@ void VehicleCameraController::start() {
 }
 
 void VehicleCameraController::update() {
+    // Back to the wanted place before the steps read it.
+    transform().setPosition(transform().position() - sceneryPush_);
+    sceneryPush_ = vec3(0.0f);
     if (cameraInput().wentDown(changeCameraKey)) ChangeCamera();
     if (mode != m_prevMode) {
         setPosition = true;
         ResetCamera();
+        applyFieldOfView();
         m_prevMode = mode;
     }
     switch (mode) {
@@ -176,6 +188,29 @@ void VehicleCameraController::update() {
         case Mode::Side: DoSideCamera(); break;
         default: break;
     }
+    keepOutOfScenery();
+}
+
+void VehicleCameraController::applyFieldOfView() {
+    SceneCamera* cam = myCam.get();
+    if (!cam) return;
+    if (mode == Mode::Fixed) {
+        if (drivingFieldOfView_ <= 0.0f) drivingFieldOfView_ = cam->fieldOfView;
+        cam->fieldOfView = seatFieldOfView;
+    } else if (drivingFieldOfView_ > 0.0f) {
+        cam->fieldOfView = drivingFieldOfView_;
+        drivingFieldOfView_ = 0.0f;
+    }
+}
+
+void VehicleCameraController::keepOutOfScenery() {
+    if (mode != Mode::MouseOrbit && mode != Mode::SmoothFollow) return;
+    if (!target.get()) return;
+    Transform& self = transform();
+    const vec3 wanted = self.position();
+    const vec3 clear = clearOfScenery(aimPoint(), wanted);
+    sceneryPush_ = clear - wanted;
+    self.setPosition(clear);
 }
 
 void VehicleCameraController::startGarageShotLoop() {
@@ -201,6 +236,13 @@ Transform* VehicleCameraController::seatOrTarget() const {
     if (GameObject* seat = targetFixedPosition.get()) return &seat->transform();
     if (GameObject* t = target.get()) return &t->transform();
     return nullptr;
+}
+
+vec3 VehicleCameraController::aimPoint() const {
+    const GameObject* t = target.get();
+    if (!t) return transform().position();
+    const Transform& tt = t->transform();
+    return tt.position() + math::angleAxis(tt.eulerAngles().y, math::kUp) * aimOffset;
 }
 
 Transform* VehicleCameraController::truckRoot() const {
@@ -263,12 +305,15 @@ void VehicleCameraController::DoSmoothFollow() {
 
     Transform& self = transform();
     const float wantedHeight = targetPos.y + s.height;
-    const float yaw = cameramath::lerpAngle(self.eulerAngles().y, m_smoothTargetAngle, s.rotationDamping * dt);
+    // The place's own heading, not the camera's: looking at the aim from off to the side turns the
+    // camera away from it.
+    m_smoothYaw = cameramath::signedAngle(cameramath::lerpAngle(m_smoothYaw, m_smoothTargetAngle + sideAngle, s.rotationDamping * dt));
+    const float yaw = m_smoothYaw;
     const float height = math::lerp(self.position().y, wantedHeight, s.heightDamping * dt);
     vec3 position = targetPos - math::angleAxis(yaw, math::kUp) * math::kForward * s.distance;
     position.y = height;
     self.setPosition(position);
-    self.lookAt(targetPos + math::kUp * s.height * s.viewHeightRatio);
+    self.lookAt(aimPoint() + math::kUp * s.height * s.viewHeightRatio);
 }
 
 void VehicleCameraController::DoMouseOrbit() {
@@ -277,15 +322,15 @@ void VehicleCameraController::DoMouseOrbit() {
     const Input& in = cameraInput();
     Transform& self = transform();
     const Transform& tt = t->transform();
-    const vec3 targetPos = tt.position();
+    const vec3 pivot = aimPoint();
 
     // Released: keep the offset and swing it round with the truck.
     auto followTruck = [&] {
         const float yaw = tt.eulerAngles().y;
         difToLerp = math::angleAxis(yaw - rotationOffset, math::kUp) * difToLerp;
         rotationOffset = yaw;
-        self.setPosition(targetPos + difToLerp);
-        self.lookAt(targetPos);
+        self.setPosition(pivot + difToLerp);
+        self.lookAt(pivot);
     };
 
     const PrimaryPointer pointer = primaryPointer(in);
@@ -322,8 +367,8 @@ void VehicleCameraController::DoMouseOrbit() {
                                     orbitSettings.maxDistance);
     m_orbitDistance = math::lerp(m_orbitDistance, m_orbitNewDistance, orbitSettings.distanceDamping * time().deltaTime);
 
-    self.setPosition(targetPos + self.rotation() * vec3(0.0f, 0.0f, -m_orbitDistance));
-    difToLerp = self.position() - targetPos;
+    self.setPosition(pivot + self.rotation() * vec3(0.0f, 0.0f, -m_orbitDistance));
+    difToLerp = self.position() - pivot;
     rotationOffset = tt.eulerAngles().y;
 }
 

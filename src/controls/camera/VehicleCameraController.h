@@ -34,6 +34,14 @@ public:
     engine::Key changeCameraKey = engine::Key::C;
     CameraOrbitSettings orbitSettings;
     CameraSmoothFollowSettings smoothFollowSettings;
+    // Where the orbit and chase cameras aim: this far from `target` in the truck's heading frame
+    // (x right, y up, z forward). Set per rig so that the tractor, not the trailer, is in the middle.
+    engine::vec3 aimOffset{0.0f};
+    float orbitEntryPitch = 12.0f;   // degrees steeper than the seat view when the orbit starts
+    // Degrees round to the left of straight behind where the orbit starts and the chase stands:
+    // from a little to the side a tractor shows past a trailer taller than its cab.
+    float sideAngle = 0.0f;
+    float seatFieldOfView = 60.0f;   // wide enough to take in the dashboard below the windscreen
     CameraRotateSettings cameraRotateSettings;
     CameraFrontZoomSettings cameraFrontZoomSettings;
     CameraFrontZoom2Settings cameraFrontZoom2Settings;
@@ -63,6 +71,7 @@ public:
     engine::vec3 m_smoothLastPos{0.0f};
     engine::vec3 m_smoothVelocity{0.0f};
     float m_smoothTargetAngle = 0.0f;
+    float m_smoothYaw = 0.0f;             // chase: heading of the camera's place round the target
     float m_orbitDistance = 0.0f;
     float m_orbitNewDistance = 0.0f;
     float rotationOffset = 0.0f;          // truck heading when the orbit offset was taken
@@ -86,11 +95,17 @@ public:
     void start() override;
     void update() override;
 
+    // The truck the camera follows (`target`'s parent), or null.
+    engine::Transform* truckRoot() const;
+    // The point the orbit turns around and the chase looks at.
+    engine::vec3 aimPoint() const;
+
 private:
     engine::Sequence garageShotLoop();
     void startGarageShotLoop();
     engine::Transform* seatOrTarget() const;
-    engine::Transform* truckRoot() const;
+    void applyFieldOfView();
+    void keepOutOfScenery();
     void attachToTruckRoot();
     bool overUI() const;
 
@@ -104,4 +119,8 @@ private:
 
     engine::SequenceId loop_{};
     bool loopStarted_ = false;
+    // How far the camera stands off its wanted place this frame to keep out of scenery; the mode
+    // steps read the camera's own pose back, so it is taken off again before they run.
+    engine::vec3 sceneryPush_{0.0f};
+    float drivingFieldOfView_ = 0.0f;  // the field of view to restore on leaving the seat; 0 = none saved
 };
