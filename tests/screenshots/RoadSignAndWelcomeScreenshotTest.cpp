@@ -42,7 +42,7 @@ int welcomeYellow(const engine::Image& img, Region a) {
     return n;
 }
 
-const Region kBoard{696, 255, 716, 270};     // inside the rim and clear of the posts behind, 40 m ahead
+const Region kBoard{732, 345, 776, 366};     // inside the rim, 40 m ahead, seen from the driver's seat
 const Region kWelcome{440, 160, 840, 210};  // the greeting under the GPS panel
 
 }  // namespace
