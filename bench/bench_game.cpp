@@ -63,7 +63,7 @@ Run runMission(bool traffic) {
     o.prefsDir = prefs;
     o.script = std::filesystem::path(HAULIER_SOURCE_DIR) / "tests/autopilot/short-mission.script";
     o.logLevel = LogLevel::Error;
-    parking::resetRunStatus();
+    gameplay::parking::resetRunStatus();
     Run run;
     {
         launcher::Game game(o);

@@ -65,13 +65,13 @@ Figures measure(int cars) {
     Log::setPrintLevel(LogLevel::Off);
     engine.time().fixedDeltaTime = 1.0f / 60.0f;
     engine.quality().setLevel(5, false);  // cars driven in step with physics
-    layers::configureCollisions(physics);
+    shared::layers::configureCollisions(physics);
     if (!Templates::has(std::string(content::vehicles::kTrafficPrefix) + "Sedan")) content::vehicles::registerTrafficCarTemplates();
     VXGameManager::offset = vec3(0.0f);
     World& w = engine.world();
     GameObject* ground = w.createObject("Road");
     ground->setTag("Road");
-    ground->setLayer(layers::Road);
+    ground->setLayer(shared::layers::Road);
     ground->transform().setPosition({0.0f, -0.5f, 0.0f});
     ground->addComponent<BoxCollider>()->size = {2.0f * kRadius + 100.0f, 1.0f, 2.0f * kRadius + 100.0f};
     navigation::PathFinder::path = ring();

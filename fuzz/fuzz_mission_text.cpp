@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLog();
-    missions::readMission("Missions/fuzz/0.txt", fuzz::text(data, size));
+    gameplay::missions::readMission("Missions/fuzz/0.txt", fuzz::text(data, size));
     return 0;
 }

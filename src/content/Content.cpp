@@ -11,11 +11,11 @@
 namespace content {
 
 void registerAll(engine::Engine& engine) {
-    if (engine::PhysicsSystem* physics = engine::PhysicsSystem::current()) layers::configureCollisions(*physics);
+    if (engine::PhysicsSystem* physics = engine::PhysicsSystem::current()) shared::layers::configureCollisions(*physics);
     registerToolkitTemplates();
-    registerVehicleTemplates();
-    registerSoundContent();
-    worldcontent::registerWorldTemplates();
+    content::vehicles::registerVehicleTemplates();
+    content::sound::registerSoundContent();
+    content::world::registerWorldTemplates();
     registerScenes(engine);
 }
 

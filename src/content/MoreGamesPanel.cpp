@@ -32,25 +32,25 @@ constexpr Slot kSlots[VXMoreGames::kLinks] = {
 
 void registerMoreGamesPanel() {
     Templates::add("VXMoreGames", [](World&) {
-        GameObject* root = uibuild::canvas("VXMoreGames", 50);
+        GameObject* root = shared::uibuild::canvas("VXMoreGames", 50);
         auto* panel = root->addComponent<VXMoreGames>();
         panel->mainURL = VXMoreGames::serverSetting();
         panel->buttonsURL.assign(VXMoreGames::kLinks, VXMoreGames::publisherSite());
-        uibuild::fill(root, "Shade")->gameObject().addComponent<UIImage>()->setColour({0.02f, 0.03f, 0.05f, 0.95f});
-        uibuild::label(root, "Title", "MORE GAMES", 34.0f, {0.5f, 1.0f}, {0, -40}, {600, 50});
-        GameObject* slots = &uibuild::fill(root, "Slots")->gameObject();
+        shared::uibuild::fill(root, "Shade")->gameObject().addComponent<UIImage>()->setColour({0.02f, 0.03f, 0.05f, 0.95f});
+        shared::uibuild::label(root, "Title", "MORE GAMES", 34.0f, {0.5f, 1.0f}, {0, -40}, {600, 50});
+        GameObject* slots = &shared::uibuild::fill(root, "Slots")->gameObject();
         Ref<VXMoreGames> owner(panel);
         for (int i = 0; i < VXMoreGames::kLinks; ++i) {
             const std::string& file = VXMoreGames::pictureNames()[static_cast<std::size_t>(i)];
             const std::string name = file.substr(0, file.rfind('.'));
-            UIImage* image = uibuild::panel(slots, name, {0.5f, 0.5f}, kSlots[i].position, kSlots[i].size,
+            UIImage* image = shared::uibuild::panel(slots, name, {0.5f, 0.5f}, kSlots[i].position, kSlots[i].size,
                                             {0.18f, 0.21f, 0.27f, 1.0f});
             image->gameObject().addComponent<Button>()->onClick().addListener([owner, i] {
                 if (VXMoreGames* p = owner.get()) p->OpenURL(i);
             });
             panel->images.push_back(image);
         }
-        uibuild::button(root, "Close", "CLOSE", {1.0f, 1.0f}, {-100, -45}, {160, 56}, [owner] {
+        shared::uibuild::button(root, "Close", "CLOSE", {1.0f, 1.0f}, {-100, -45}, {160, 56}, [owner] {
             if (VXMoreGames* p = owner.get()) p->CloseMoreGames();
         });
         return root;

@@ -19,14 +19,14 @@ namespace content {
 namespace {
 
 void buildStartupScene(Scene&) {
-    GameObject* flow = uibuild::canvas("Permissions");
+    GameObject* flow = shared::uibuild::canvas("Permissions");
     auto* permissions = flow->addComponent<VXAndroidPermissions>();
     Ref<VXAndroidPermissions> owner(permissions);
     auto dialog = [&](const char* name, const char* text, const char* button, void (VXAndroidPermissions::*action)()) {
-        GameObject* d = &uibuild::panel(flow, name, {0.5f, 0.5f}, {0, 0}, {720, 260}, uibuild::look().panel)->gameObject();
-        uibuild::label(d, "Text", text, 26.0f, {0.5f, 1.0f}, {0, -70}, {680, 90});
+        GameObject* d = &shared::uibuild::panel(flow, name, {0.5f, 0.5f}, {0, 0}, {720, 260}, shared::uibuild::look().panel)->gameObject();
+        shared::uibuild::label(d, "Text", text, 26.0f, {0.5f, 1.0f}, {0, -70}, {680, 90});
         if (button) {
-            uibuild::button(d, button, button, {0.5f, 0.0f}, {0, 60}, {300, 60}, [owner, action] {
+            shared::uibuild::button(d, button, button, {0.5f, 0.0f}, {0, 60}, {300, 60}, [owner, action] {
                 if (VXAndroidPermissions* p = owner.get()) (p->*action)();
             });
         }
@@ -37,7 +37,7 @@ void buildStartupScene(Scene&) {
                                               &VXAndroidPermissions::AskPermission);
     permissions->openSettingsDialog = dialog("openSettingsDialog", "Allow storage in the settings, then come back.",
                                              "OpenSettings", &VXAndroidPermissions::OpenSettings);
-    permissions->warning = &uibuild::label(flow, "warning", "Waiting for permission...", 22.0f, {0.5f, 0.0f}, {0, 60},
+    permissions->warning = &shared::uibuild::label(flow, "warning", "Waiting for permission...", 22.0f, {0.5f, 0.0f}, {0, 60},
                                            {600, 40})->gameObject();
     permissions->warning->setActive(false);
 }
@@ -47,10 +47,10 @@ void buildStartupScene(Scene&) {
 void registerScenes(Engine& engine) {
     SceneManager& s = engine.scenes();
     s.registerScene({kStartupScene, 0, buildStartupScene, {}});
-    s.registerScene({kLoadingScene, 1, buildLoadingScene, {}});
-    s.registerScene({kGameScene, 2, buildGameScene, {}});
+    s.registerScene({kLoadingScene, 1, content::scenes::buildLoadingScene, {}});
+    s.registerScene({kGameScene, 2, content::scenes::buildGameScene, {}});
     s.registerScene({kToolsTestScene, 3, buildToolsTestScene, {}});
-    registerVehicleTestScene(engine);
+    content::vehicles::registerVehicleTestScene(engine);
 }
 
 }  // namespace content

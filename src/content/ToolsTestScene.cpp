@@ -37,7 +37,7 @@ MaterialHandle checkerMaterial(RenderWorld& rw) {
 
 void buildToolsTestScene(Scene&) {
     VXTools::Instance();
-    World& w = world();
+    World& w = engine::world();
     GameObject* camera = w.createObject("Main Camera");
     camera->setTag("MainCamera");
     camera->transform().setPosition({0.0f, 4.6f, -7.5f});
@@ -72,9 +72,9 @@ void buildToolsTestScene(Scene&) {
     tools->cube = cube;
 
     // Each button tries one of the toolkit's services.
-    GameObject* ui = uibuild::canvas("Canvas");
-    uibuild::label(ui, "Title", "Toolkit test", 34.0f, {0.5f, 1.0f}, {0, -40}, {600, 50});
-    GameObject* column = &uibuild::rect(ui, "Buttons", {0.0f, 0.5f}, {170, 0}, {280, 520})->gameObject();
+    GameObject* ui = shared::uibuild::canvas("Canvas");
+    shared::uibuild::label(ui, "Title", "Toolkit test", 34.0f, {0.5f, 1.0f}, {0, -40}, {600, 50});
+    GameObject* column = &shared::uibuild::rect(ui, "Buttons", {0.0f, 0.5f}, {170, 0}, {280, 520})->gameObject();
     struct Entry { const char* name; const char* text; void (VXToolsTest::*action)(); };
     const Entry entries[] = {
         {"ReloadScene", "Reload scene", &VXToolsTest::ReloadScene},
@@ -89,7 +89,7 @@ void buildToolsTestScene(Scene&) {
     for (const Entry& e : entries) {
         Ref<VXToolsTest> owner(tools);
         auto action = e.action;
-        uibuild::button(column, e.name, e.text, {0.5f, 0.5f}, {0, y}, {260, 56}, [owner, action] {
+        shared::uibuild::button(column, e.name, e.text, {0.5f, 0.5f}, {0, y}, {260, 56}, [owner, action] {
             if (VXToolsTest* t = owner.get()) (t->*action)();
         });
         y -= 70.0f;

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace coupling {
+namespace gameplay::coupling {
 
 std::optional<Anchor> anchorFor(std::string_view trailerName) {
     static constexpr std::array<std::pair<std::string_view, Anchor>, 7> kTable{{
@@ -20,4 +20,4 @@ std::optional<Anchor> anchorFor(std::string_view trailerName) {
     return std::nullopt;
 }
 
-}  // namespace coupling
+}  // namespace gameplay::coupling

@@ -5,7 +5,7 @@
 
 #include "platform/core/Math.h"
 
-namespace coupling {
+namespace gameplay::coupling {
 
 // The coupling anchor's height and length (truck frame, metres) for the trailers that set one.
 struct Anchor {
@@ -14,4 +14,4 @@ struct Anchor {
 };
 std::optional<Anchor> anchorFor(std::string_view trailerName);
 
-}  // namespace coupling
+}  // namespace gameplay::coupling

@@ -19,7 +19,7 @@
 
 using namespace engine;
 
-namespace driving {
+namespace gameplay::driving {
 
 namespace {
 
@@ -71,4 +71,4 @@ void addRunSummaryFields() {
     shared::RunSummary::addField([](nlohmann::json& j) { fill(Engine::current(), j); });
 }
 
-}  // namespace driving
+}  // namespace gameplay::driving

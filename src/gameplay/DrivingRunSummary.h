@@ -1,10 +1,10 @@
 #pragma once
 
-namespace driving {
+namespace gameplay::driving {
 
 // Adds the driving fields to the run's exit line once per process: `truck` (identifier), `mission`
 // ("<truck>/<index>" once a drive started, else null), `speed_kmh`, `position` (stored world
 // frame, metres) and `fuel` (the tank's fill 0..1).
 void addRunSummaryFields();
 
-}  // namespace driving
+}  // namespace gameplay::driving

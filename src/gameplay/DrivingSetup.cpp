@@ -43,7 +43,7 @@
 
 using namespace engine;
 
-namespace driving {
+namespace gameplay::driving {
 
 namespace {
 
@@ -67,8 +67,8 @@ GameController* controller() { return Engine::current().world().findObjectOfType
 
 HoldButton* holdButton(GameObject* parent, const char* name, const char* text, vec2 anchor, vec2 pos, vec2 size,
                        vec4 colour, std::function<void()> down, std::function<void()> up) {
-    UIImage* img = uibuild::panel(parent, name, anchor, pos, size, colour);
-    Text* t = uibuild::label(&img->gameObject(), "Text", text, std::min(size.y * 0.42f, size.x * 0.22f), {0.5f, 0.5f}, {0, 0}, size);
+    UIImage* img = shared::uibuild::panel(parent, name, anchor, pos, size, colour);
+    Text* t = shared::uibuild::label(&img->gameObject(), "Text", text, std::min(size.y * 0.42f, size.x * 0.22f), {0.5f, 0.5f}, {0, 0}, size);
     t->setColour({0.08f, 0.08f, 0.08f, 1.0f});
     auto* h = img->gameObject().addComponent<HoldButton>();
     // Held, the control darkens, so a finger on it can tell it took the press.
@@ -87,27 +87,27 @@ HoldButton* holdButton(GameObject* parent, const char* name, const char* text, v
 
 void buildFuelGauge(GameObject* hud) {
     // Positions are offsets of the anchored edge (uibuild puts the pivot on the anchor).
-    UIImage* frame = uibuild::panel(hud, "FuelGauge", {0.0f, 1.0f}, {20, -96}, {300, 40}, kPanel);
+    UIImage* frame = shared::uibuild::panel(hud, "FuelGauge", {0.0f, 1.0f}, {20, -96}, {300, 40}, kPanel);
     frame->setRaycastTarget(false);
     GameObject* f = &frame->gameObject();
-    uibuild::label(f, "Label", "FUEL", 16, {0.0f, 0.5f}, {12, 0}, {60, 30})->setColour(kText);
-    uibuild::panel(f, "BarBack", {0.0f, 0.5f}, {76, 0}, {210, 18}, {0.15f, 0.15f, 0.15f, 1.0f})->setRaycastTarget(false);
+    shared::uibuild::label(f, "Label", "FUEL", 16, {0.0f, 0.5f}, {12, 0}, {60, 30})->setColour(kText);
+    shared::uibuild::panel(f, "BarBack", {0.0f, 0.5f}, {76, 0}, {210, 18}, {0.15f, 0.15f, 0.15f, 1.0f})->setRaycastTarget(false);
     // Left-pivoted, so the bar shrinks toward the left end as the tank empties.
-    UIImage* bar = uibuild::panel(f, "FuelBar", {0.0f, 0.5f}, {76, 0}, {210, 18}, kGreen);
+    UIImage* bar = shared::uibuild::panel(f, "FuelBar", {0.0f, 0.5f}, {76, 0}, {210, 18}, kGreen);
     bar->setRaycastTarget(false);
     bar->gameObject().addComponent<DieselControl>();
 }
 
 void buildHandbrake(GameObject* hud, AxisButtonsControler* pedals) {
-    UIImage* img = uibuild::panel(hud, "HandBrake", {1.0f, 0.5f}, {-70, 40}, {110, 56}, kPanel);
+    UIImage* img = shared::uibuild::panel(hud, "HandBrake", {1.0f, 0.5f}, {-70, 40}, {110, 56}, kPanel);
     GameObject* o = &img->gameObject();
     // Released: a dark frame round a green-grey plate; applied: the whole face turns red.
-    UIImage* applied = uibuild::panel(o, "Applied", {0.5f, 0.5f}, {0, 0}, {110, 56}, kRed);
+    UIImage* applied = shared::uibuild::panel(o, "Applied", {0.5f, 0.5f}, {0, 0}, {110, 56}, kRed);
     applied->setRaycastTarget(false);
     applied->gameObject().setActive(false);
-    UIImage* released = uibuild::panel(o, "Released", {0.5f, 0.5f}, {0, 0}, {104, 50}, {0.20f, 0.30f, 0.22f, 1.0f});
+    UIImage* released = shared::uibuild::panel(o, "Released", {0.5f, 0.5f}, {0, 0}, {104, 50}, {0.20f, 0.30f, 0.22f, 1.0f});
     released->setRaycastTarget(false);
-    uibuild::label(o, "Text", "(P) BRAKE", 17, {0.5f, 0.5f}, {0, 0}, {110, 56})->setColour(kText);
+    shared::uibuild::label(o, "Text", "(P) BRAKE", 17, {0.5f, 0.5f}, {0, 0}, {110, 56})->setColour(kText);
     auto* look = o->addComponent<HandbrakeButtonLook>();
     look->released = &released->gameObject();
     look->applied = &applied->gameObject();
@@ -116,7 +116,7 @@ void buildHandbrake(GameObject* hud, AxisButtonsControler* pedals) {
     auto* hb = o->addComponent<ToggleHandBrake>();
     hb->toggleHandBrake = toggle;
     hb->imageToggle = &released->gameObject();
-    Text* hint = uibuild::label(hud, "HandbrakeHint", "HANDBRAKE ON", 22, {0.5f, 0.5f}, {0, 200}, {360, 36});
+    Text* hint = shared::uibuild::label(hud, "HandbrakeHint", "HANDBRAKE ON", 22, {0.5f, 0.5f}, {0, 200}, {360, 36});
     hint->setColour(kRed);
     hint->gameObject().setActive(false);
     auto* blink = hud->addComponent<HUDHandbrakeBlink>();
@@ -130,12 +130,12 @@ void buildHandbrake(GameObject* hud, AxisButtonsControler* pedals) {
 }
 
 void buildGear(GameObject* hud, vec2 anchor, vec2 pos) {
-    UIImage* img = uibuild::panel(hud, "CambioChange", anchor, pos, {110, 56}, kPanel);
+    UIImage* img = shared::uibuild::panel(hud, "CambioChange", anchor, pos, {110, 56}, kPanel);
     GameObject* o = &img->gameObject();
     auto* change = o->addComponent<CambioChange>();
-    Text* d = uibuild::label(o, "Forward", "D  DRIVE", 17, {0.5f, 0.5f}, {0, 0}, {110, 56});
+    Text* d = shared::uibuild::label(o, "Forward", "D  DRIVE", 17, {0.5f, 0.5f}, {0, 0}, {110, 56});
     d->setColour(kGreen);
-    Text* r = uibuild::label(o, "Reverse", "R  REVERSE", 17, {0.5f, 0.5f}, {0, 0}, {110, 56});
+    Text* r = shared::uibuild::label(o, "Reverse", "R  REVERSE", 17, {0.5f, 0.5f}, {0, 0}, {110, 56});
     r->setColour(kAccent);
     r->gameObject().setActive(false);
     change->images = {Ref<GameObject>(&d->gameObject()), Ref<GameObject>(&r->gameObject())};
@@ -146,7 +146,7 @@ void buildGear(GameObject* hud, vec2 anchor, vec2 pos) {
 }
 
 void buildSideButtons(GameObject* hud) {
-    uibuild::button(hud, "ButtonReset", "RESET", {1.0f, 0.5f}, {-70, 110}, {110, 48}, [] {
+    shared::uibuild::button(hud, "ButtonReset", "RESET", {1.0f, 0.5f}, {-70, 110}, {110, 48}, [] {
         if (GameController* gc = controller()) gc->DoResetVehicle();
     });
     auto* horn = hud->addComponent<VXHudHorn>();
@@ -173,7 +173,7 @@ void buildPedals(GameObject* hud, AxisButtonsControler* pedals) {
 }
 
 void buildSteering(GameObject* hud) {
-    GameObject* controls = &uibuild::rect(hud, "SteeringControls", {0.0f, 0.0f}, {370, 20}, {420, 130})->gameObject();
+    GameObject* controls = &shared::uibuild::rect(hud, "SteeringControls", {0.0f, 0.0f}, {370, 20}, {420, 130})->gameObject();
     auto* arrows = controls->addComponent<ArrowMovement>();
     Ref<ArrowMovement> ref = arrows;
     auto up = [ref] { if (ArrowMovement* a = ref.get()) a->ButtonUp(); };
@@ -182,11 +182,11 @@ void buildSteering(GameObject* hud) {
     holdButton(controls, "SteerRight", ">", {1.0f, 0.5f}, {0, 0}, {120, 120}, kAccent,
                [ref] { if (ArrowMovement* a = ref.get()) a->ButtonRight(); }, up);
     // The wheel: the knob is dragged, the picture turns with it.
-    UIImage* wheel = uibuild::panel(controls, "SteeringWheel", {0.5f, 0.5f}, {0, 0}, {110, 110}, {0.2f, 0.2f, 0.22f, 0.9f});
+    UIImage* wheel = shared::uibuild::panel(controls, "SteeringWheel", {0.5f, 0.5f}, {0, 0}, {110, 110}, {0.2f, 0.2f, 0.22f, 0.9f});
     wheel->setRaycastTarget(false);
-    uibuild::panel(&wheel->gameObject(), "Spoke", {0.5f, 0.5f}, {0, 0}, {96, 14}, kText)->setRaycastTarget(false);
+    shared::uibuild::panel(&wheel->gameObject(), "Spoke", {0.5f, 0.5f}, {0, 0}, {96, 14}, kText)->setRaycastTarget(false);
     auto* rotate = wheel->gameObject().addComponent<SteeringWheelRotate>();
-    UIImage* knob = uibuild::panel(controls, "Knob", {0.5f, 0.5f}, {0, 0}, {40, 40}, {1, 1, 1, 0.25f});
+    UIImage* knob = shared::uibuild::panel(controls, "Knob", {0.5f, 0.5f}, {0, 0}, {40, 40}, {1, 1, 1, 0.25f});
     auto* stick = knob->gameObject().addComponent<Joystick>();
     rotate->joystick = stick;
 }
@@ -194,18 +194,18 @@ void buildSteering(GameObject* hud) {
 // The light switch, the indicators and the hazards down the left edge. Each icon is the button's
 // lamp picture: steady for the headlights, blinking for the indicators.
 void buildLightButtons(GameObject* hud) {
-    GameObject* column = &uibuild::rect(hud, "Lights", {0.0f, 0.5f}, {20, 40}, {110, 236})->gameObject();
+    GameObject* column = &shared::uibuild::rect(hud, "Lights", {0.0f, 0.5f}, {20, 40}, {110, 236})->gameObject();
     struct Row { const char* name; const char* text; float y; Key key; void (ToggleLights::*change)(); };
     const Row rows[] = {{"Headlights", "LIGHTS", 94, Key::K, &ToggleLights::ChangeLight},
                         {"IndicatorLeft", "< LEFT", 34, Key::Q, &ToggleLights::ChangeLeftLight},
                         {"IndicatorRight", "RIGHT >", -26, Key::E, &ToggleLights::ChangeRightLight},
                         {"Hazards", "HAZARD", -86, Key::Z, &ToggleLights::ChangeEmergencyLights}};
     for (const Row& r : rows) {
-        UIImage* img = uibuild::panel(column, r.name, {0.0f, 0.5f}, {0, r.y}, {110, 52}, kPanel);
+        UIImage* img = shared::uibuild::panel(column, r.name, {0.0f, 0.5f}, {0, r.y}, {110, 52}, kPanel);
         GameObject* o = &img->gameObject();
-        UIImage* icon = uibuild::panel(o, "Icon", {0.0f, 0.5f}, {8, 0}, {16, 16}, kAccent);
+        UIImage* icon = shared::uibuild::panel(o, "Icon", {0.0f, 0.5f}, {8, 0}, {16, 16}, kAccent);
         icon->setRaycastTarget(false);
-        uibuild::label(o, "Text", r.text, 16, {0.5f, 0.5f}, {10, 0}, {90, 48})->setColour(kText);
+        shared::uibuild::label(o, "Text", r.text, 16, {0.5f, 0.5f}, {10, 0}, {90, 48})->setColour(kText);
         auto* toggle = o->addComponent<Toggle>();
         toggle->setIsOnWithoutNotify(false);
         auto* lights = o->addComponent<ToggleLights>();
@@ -224,10 +224,10 @@ void buildLightButtons(GameObject* hud) {
 }
 
 void buildKeyHints(GameObject* hud) {
-    UIImage* frame = uibuild::panel(hud, "KeyboardHints", {0.5f, 0.0f}, {0, 34}, {900, 44}, kPanel);
+    UIImage* frame = shared::uibuild::panel(hud, "KeyboardHints", {0.5f, 0.0f}, {0, 34}, {900, 44}, kPanel);
     frame->setRaycastTarget(false);
     frame->gameObject().addComponent<KeyHintsFade>();
-    uibuild::label(&frame->gameObject(), "Text",
+    shared::uibuild::label(&frame->gameObject(), "Text",
                    "W/UP throttle  S/DOWN brake  CTRL+S reverse  A/D steer  B handbrake  R reset  K lights  Q/E indicators  Z hazards", 14,
                    {0.5f, 0.5f}, {0, 0}, {880, 40})->setColour(kText);
 }
@@ -266,7 +266,7 @@ void buildDrivingHUD(GameObject& hud) {
     GameObject* root = &hud;
     const bool mobile = VXTools::isMobilePlatform();
     buildFuelGauge(root);
-    GameObject* pedalsObject = &uibuild::rect(root, "Pedals", {1.0f, 0.0f}, {-20, 20}, {280, 200})->gameObject();
+    GameObject* pedalsObject = &shared::uibuild::rect(root, "Pedals", {1.0f, 0.0f}, {-20, 20}, {280, 200})->gameObject();
     auto* pedals = pedalsObject->addComponent<AxisButtonsControler>();
     buildHandbrake(root, pedals);
     buildSideButtons(root);
@@ -282,11 +282,11 @@ void buildDrivingHUD(GameObject& hud) {
 }
 
 void buildRefuelPanel(GameObject& panel) {
-    GameObject* window = &uibuild::rect(&panel, "Window", {0.5f, 0.5f}, {0, 0}, {560, 340})->gameObject();
+    GameObject* window = &shared::uibuild::rect(&panel, "Window", {0.5f, 0.5f}, {0, 0}, {560, 340})->gameObject();
     window->transform().setAsFirstSibling();
-    uibuild::label(window, "Message", "Your tank needs diesel.", 22, {0.5f, 0.5f}, {0, 20}, {520, 40});
+    shared::uibuild::label(window, "Message", "Your tank needs diesel.", 22, {0.5f, 0.5f}, {0, 20}, {520, 40});
     Ref<GameObject> panelRef = &panel;
-    Button* b = uibuild::button(window, "ButtonRefuelNow", "REFUEL NOW", {0.5f, 0.0f}, {0, 60}, {240, 56}, [panelRef] {
+    Button* b = shared::uibuild::button(window, "ButtonRefuelNow", "REFUEL NOW", {0.5f, 0.0f}, {0, 60}, {240, 56}, [panelRef] {
         if (GameController* gc = controller()) gc->ExitMenu(panelRef.get());
     });
     b->gameObject().setActive(false);
@@ -298,23 +298,23 @@ void buildSensitivitySettings(GameObject& panel) {
     Row rows[] = {{"SliderJoystick", "STEERING WHEEL", 40, 35, &settings->sliderJoystick},
                   {"SliderAccelerometer", "TILT", -30, 10, &settings->sliderAccelerometer}};
     for (Row& r : rows) {
-        uibuild::label(&panel, std::string(r.name) + "Title", r.title, 18, {0.5f, 0.5f}, {-170, r.y}, {180, 30});
-        UIImage* track = uibuild::panel(&panel, r.name, {0.5f, 0.5f}, {30, r.y}, {220, 16}, {0.3f, 0.3f, 0.3f, 1});
+        shared::uibuild::label(&panel, std::string(r.name) + "Title", r.title, 18, {0.5f, 0.5f}, {-170, r.y}, {180, 30});
+        UIImage* track = shared::uibuild::panel(&panel, r.name, {0.5f, 0.5f}, {30, r.y}, {220, 16}, {0.3f, 0.3f, 0.3f, 1});
         auto* slider = track->gameObject().addComponent<Slider>();
         slider->setRange(1.0f, 100.0f);
         slider->setWholeNumbers(true);
         slider->setValueWithoutNotify(r.value);
         *r.slot = slider;
-        Text* value = uibuild::label(&panel, std::string(r.name) + "Value", "", 18, {0.5f, 0.5f}, {190, r.y}, {80, 30});
+        Text* value = shared::uibuild::label(&panel, std::string(r.name) + "Value", "", 18, {0.5f, 0.5f}, {190, r.y}, {80, 30});
         value->gameObject().addComponent<SensibilityController>()->slider = slider;
     }
     Ref<HUDControllers> ref = settings;
-    uibuild::button(&panel, "ButtonDone", "DONE", {0.5f, 0.0f}, {-100, 50}, {160, 48}, [ref] {
+    shared::uibuild::button(&panel, "ButtonDone", "DONE", {0.5f, 0.0f}, {-100, 50}, {160, 48}, [ref] {
         if (HUDControllers* h = ref.get()) h->OnButtonDone();
     });
-    uibuild::button(&panel, "ButtonResetSensitivity", "RESET", {0.5f, 0.0f}, {100, 50}, {160, 48}, [ref] {
+    shared::uibuild::button(&panel, "ButtonResetSensitivity", "RESET", {0.5f, 0.0f}, {100, 50}, {160, 48}, [ref] {
         if (HUDControllers* h = ref.get()) h->OnButtonReset();
     });
 }
 
-}  // namespace driving
+}  // namespace gameplay::driving

@@ -5,7 +5,7 @@ class GameObject;
 }
 
 // Where the game scene hands the driver controls their objects.
-namespace driving {
+namespace gameplay::driving {
 
 // Adds the driver-control components to a truck built from its template: input reader (disabled
 // until the drive starts), reset, filling-station check, cab view, coasting drag, road check and the
@@ -19,4 +19,4 @@ void buildRefuelPanel(engine::GameObject& panel);
 // Fills a settings panel with the two sensitivity sliders, their labels and Done / Reset.
 void buildSensitivitySettings(engine::GameObject& panel);
 
-}  // namespace driving
+}  // namespace gameplay::driving

@@ -10,19 +10,19 @@ using namespace engine;
 
 int FrameLimitButton::current() {
     Engine& e = Engine::current();
-    return frame_limit::stored(e.prefs()).value_or(std::max(e.time().targetFrameRate, 0));
+    return gameplay::frame_limit::stored(e.prefs()).value_or(std::max(e.time().targetFrameRate, 0));
 }
 
 void FrameLimitButton::show(int fps) {
-    if (Text* t = label.get()) t->setText(frame_limit::label(fps));
+    if (Text* t = label.get()) t->setText(gameplay::frame_limit::label(fps));
 }
 
 void FrameLimitButton::onEnable() { show(current()); }
 
 void FrameLimitButton::OnPressed() {
     Prefs& prefs = Engine::current().prefs();
-    const int fps = frame_limit::next(current());
-    prefs.setInt(frame_limit::kKey, fps);
+    const int fps = gameplay::frame_limit::next(current());
+    prefs.setInt(gameplay::frame_limit::kKey, fps);
     prefs.save();
     show(fps);
 }

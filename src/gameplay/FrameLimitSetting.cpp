@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 
-namespace frame_limit {
+namespace gameplay::frame_limit {
 namespace {
 
 constexpr std::array<int, 4> kChoices{30, 60, 120, 0};
@@ -45,4 +45,4 @@ int effective(std::optional<int> flag, const engine::Prefs& prefs, int targetFra
 
 std::string label(int fps) { return fps > 0 ? std::to_string(fps) + " FPS" : "UNCAPPED"; }
 
-}  // namespace frame_limit
+}  // namespace gameplay::frame_limit

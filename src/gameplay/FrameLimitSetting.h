@@ -10,7 +10,7 @@ class Prefs;
 
 // The player's frame-rate cap, kept in the preference store. 0 means uncapped; with nothing stored
 // the build target's rate holds (30 on phones, 60 on desktop).
-namespace frame_limit {
+namespace gameplay::frame_limit {
 
 inline constexpr const char* kKey = "FRAME_LIMIT";
 
@@ -26,4 +26,4 @@ int effective(std::optional<int> flag, const engine::Prefs& prefs, int targetFra
 // "60 FPS", or "UNCAPPED" for 0.
 std::string label(int fps);
 
-}  // namespace frame_limit
+}  // namespace gameplay::frame_limit

@@ -283,7 +283,7 @@ float MenuController::_calculateMissionDistance(const std::string& start, const 
 void MenuController::CreateTruck(const std::string& nameTruck) {
     currentTruckName = nameTruck;
     GameObject* point = selectionPoint.get();
-    GameObject* truck = Templates::instantiate(world(), trucks::kTruckPrefix + nameTruck);
+    GameObject* truck = Templates::instantiate(world(), gameplay::trucks::kTruckPrefix + nameTruck);
     if (!truck) {
         Log::error("CreateTruck: no truck template '" + nameTruck + "'");
         return;
@@ -294,7 +294,7 @@ void MenuController::CreateTruck(const std::string& nameTruck) {
             rb->setPositionAndRotation(point->transform().position(), point->transform().rotation());
     }
     currentTruck = truck;
-    driving::attachDriverControls(*truck);
+    gameplay::driving::attachDriverControls(*truck);
     if (!truck->getComponent<VehicleAudio>()) truck->addComponent<VehicleAudio>()->setEnabled(false);
     if (Transform* s = truck->transform().find("CitySpawner"); s && !s->gameObject().getComponent<VXCidadeSpawner>())
         s->gameObject().addComponent<VXCidadeSpawner>();
@@ -322,15 +322,15 @@ void MenuController::CreateTrailer(const std::string&) {
     BallJoint* joint = currentJoint.get();
     if (!button || !truck || !joint) return;
     const std::string name = button->cargoTypePrefabName;
-    if (const auto anchor = coupling::anchorFor(name)) joint->setAnchor({joint->anchor.x, anchor->y, anchor->z});
-    GameObject* trailer = Templates::instantiate(world(), trucks::kTrailerPrefix + name);
+    if (const auto anchor = gameplay::coupling::anchorFor(name)) joint->setAnchor({joint->anchor.x, anchor->y, anchor->z});
+    GameObject* trailer = Templates::instantiate(world(), gameplay::trucks::kTrailerPrefix + name);
     if (!trailer) {
         Log::error("CreateTrailer: no trailer template '" + name + "'");
         return;
     }
     currentTrailer = trailer;
     // Kingpin on the anchor rather than a fixed distance behind, which fits one truck only.
-    trucks::hitchTrailer(*truck, *trailer);
+    gameplay::trucks::hitchTrailer(*truck, *trailer);
     trailer->transform().setParent(&truck->transform(), true);
     if (VehicleCameraController* cam = cameraController.get()) cam->changePositionTruck = true;
 }

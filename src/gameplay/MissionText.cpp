@@ -6,7 +6,7 @@
 
 #include "platform/core/Log.h"
 
-namespace missions {
+namespace gameplay::missions {
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -105,4 +105,4 @@ std::optional<MissionParams> readMission(std::string_view resource, std::string_
     return m;
 }
 
-}  // namespace missions
+}  // namespace gameplay::missions

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The mission text format: lines "key,value,value..." separated by line feeds.
-namespace missions {
+namespace gameplay::missions {
 
 inline constexpr int kNumberOfMissions = 11;
 
@@ -31,4 +31,4 @@ struct MissionParams {
 };
 std::optional<MissionParams> readMission(std::string_view resource, std::string_view text);
 
-}  // namespace missions
+}  // namespace gameplay::missions

@@ -37,7 +37,7 @@ void SetupMissionsByTruck::SetupOrderMissions(const std::string& nameTruck) {
         const std::size_t slot = static_cast<std::size_t>(i);
         buttons[slot] = nullptr;
         description[slot].clear();
-        const std::string resource = missions::missionResource(nameTruck, i);
+        const std::string resource = gameplay::missions::missionResource(nameTruck, i);
         const auto text = Resources::loadText(resource);
         if (!text) {
             Log::error("SetupOrderMissions: missing mission text " + resource);
@@ -45,7 +45,7 @@ void SetupMissionsByTruck::SetupOrderMissions(const std::string& nameTruck) {
         }
         bindata = resource;
         missionFile = *text;
-        const auto mission = missions::readMission(resource, missionFile);
+        const auto mission = gameplay::missions::readMission(resource, missionFile);
         if (!mission) continue;
         cargoType = mission->cargoType;
         stationList = {mission->startStation, mission->destination};

@@ -8,7 +8,7 @@
 
 using namespace engine;
 
-namespace trucks {
+namespace gameplay::trucks {
 
 bool hitchTrailer(GameObject& truck, GameObject& trailer) {
     auto* joint = truck.getComponent<BallJoint>();
@@ -27,4 +27,4 @@ bool hitchTrailer(GameObject& truck, GameObject& trailer) {
     return true;
 }
 
-}  // namespace trucks
+}  // namespace gameplay::trucks

@@ -4,7 +4,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace trucks {
+namespace gameplay::trucks {
 
 // Where the truck and trailer templates live in the template store.
 inline constexpr const char* kTruckPrefix = "Trucks/";
@@ -15,4 +15,4 @@ inline constexpr const char* kTrailerPrefix = "Trucks/Trailers/";
 // kingpin. Stands in for the fixed "5 m behind" placement, which misses every anchor but one.
 bool hitchTrailer(engine::GameObject& truck, engine::GameObject& trailer);
 
-}  // namespace trucks
+}  // namespace gameplay::trucks

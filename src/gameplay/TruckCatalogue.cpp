@@ -1,6 +1,6 @@
 #include "gameplay/TruckCatalogue.h"
 
-namespace trucks {
+namespace gameplay::trucks {
 
 const std::array<Entry, 13>& catalogue() {
     static constexpr std::array<Entry, 13> kTrucks{{
@@ -27,4 +27,4 @@ const Entry* find(std::string_view id) {
     return nullptr;
 }
 
-}  // namespace trucks
+}  // namespace gameplay::trucks

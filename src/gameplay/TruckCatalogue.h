@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The thirteen trucks in list order, with the selection list's title and description.
-namespace trucks {
+namespace gameplay::trucks {
 
 struct Entry {
     std::string_view id;
@@ -14,4 +14,4 @@ struct Entry {
 const std::array<Entry, 13>& catalogue();
 const Entry* find(std::string_view id);
 
-}  // namespace trucks
+}  // namespace gameplay::trucks

@@ -24,7 +24,7 @@ void write(Text* plain, UIBitmapFont* bitmap, const std::string& text, bool show
 
 void VXMenuItemButton::start() {
     UpdateComponentLinks();
-    if (const trucks::Entry* e = trucks::find(gameObject().name()))
+    if (const gameplay::trucks::Entry* e = gameplay::trucks::find(gameObject().name()))
         SetButtonTexts(std::string(e->title), std::string(e->description));
     startSequence(CheckSelected());
 }

@@ -177,7 +177,7 @@ bool Game::start() {
     if (options_.quality >= 0) engine_->quality().setLevel(options_.quality, true);
     startUI();
     content::registerAll(*engine_);
-    parking::registerRunSummaryFields();
+    gameplay::parking::registerRunSummaryFields();
     weather::registerRunSummaryFields();
     traffic::registerRunSummaryFields();
     if (options_.autopilot) autopilot::enableAutopilot(*engine_);
@@ -247,7 +247,7 @@ void Game::stepFrame() {
     window_->swapBuffers();
     // Fixed-step runs (screenshots, frame counts) go as fast as they can.
     if (fixed) return;
-    pacer_.setTarget(static_cast<float>(frame_limit::effective(options_.fps, engine_->prefs(), engine_->time().targetFrameRate)));
+    pacer_.setTarget(static_cast<float>(gameplay::frame_limit::effective(options_.fps, engine_->prefs(), engine_->time().targetFrameRate)));
     const double wait = pacer_.waitBeforeNextFrame(clockSeconds());
     if (wait > 0 && !window_->vsyncActive()) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -38,7 +38,7 @@ engine::GameObject* buildRouteFinder(engine::World& world, std::string_view netw
     finder->guidance().lineHeight = kLineHeight;
 
     engine::GameObject* lineObject = world.createObject("LineRenderer", &object->transform());
-    lineObject->setLayer(layers::IgnoreRaycast);
+    lineObject->setLayer(shared::layers::IgnoreRaycast);
     auto* line = lineObject->addComponent<engine::LineDrawer>();
     line->useWorldSpace = false;
     line->width = kLineWidth;

@@ -2,7 +2,7 @@
 
 #include "platform/physics/PhysicsSystem.h"
 
-namespace layers {
+namespace shared::layers {
 
 void configureCollisions(engine::PhysicsSystem& physics) {
     for (int volume : {RoadVolume, RoadSensor, Spawner, Placeholder, Parking, Fuel}) {
@@ -15,4 +15,4 @@ void configureCollisions(engine::PhysicsSystem& physics) {
     physics.setLayersCollide(Fuel, PlayerTruck, true);
 }
 
-}  // namespace layers
+}  // namespace shared::layers

@@ -6,7 +6,7 @@ class PhysicsSystem;
 
 // Layers of the game's objects. Physics uses them to keep volumes apart that must not meet; the
 // cameras use the high ones for their per-layer draw distances.
-namespace layers {
+namespace shared::layers {
 
 inline constexpr int Default = 0;
 inline constexpr int IgnoreRaycast = 2;
@@ -33,4 +33,4 @@ inline constexpr int Trees = 31;
 // parking sensors.
 void configureCollisions(engine::PhysicsSystem& physics);
 
-}  // namespace layers
+}  // namespace shared::layers

@@ -4,7 +4,7 @@
 
 // Where the truck's sound manager plugs in: the HUD buttons, the road check and the indicators call
 // these; the sound content fills them, and nothing happens while they are empty.
-namespace truck_sound {
+namespace shared::truck_sound {
 
 inline std::function<void(bool)> playEngineStart;
 inline std::function<void(bool)> playHorn;
@@ -13,4 +13,4 @@ inline std::function<void(bool)> setTruckOverGrass;
 inline std::function<void(float)> playBlinkOn;
 inline std::function<void(float)> playBlinkOff;
 
-}  // namespace truck_sound
+}  // namespace shared::truck_sound

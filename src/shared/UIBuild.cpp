@@ -10,7 +10,7 @@
 
 using namespace engine;
 
-namespace uibuild {
+namespace shared::uibuild {
 
 const Look& look() {
     static const Look l;
@@ -69,4 +69,4 @@ Button* button(GameObject* parent, const std::string& name, const std::string& t
     return b;
 }
 
-}  // namespace uibuild
+}  // namespace shared::uibuild

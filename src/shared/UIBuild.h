@@ -15,7 +15,7 @@ class UIImage;
 }  // namespace engine
 
 // Small builders for the game's screens: a canvas, panels, labels and buttons laid out by anchor.
-namespace uibuild {
+namespace shared::uibuild {
 
 inline constexpr engine::vec2 kReference{1280.0f, 720.0f};
 
@@ -44,4 +44,4 @@ engine::Button* button(engine::GameObject* parent, const std::string& name, cons
                        engine::vec2 anchor, engine::vec2 position, engine::vec2 size,
                        std::function<void()> onClick = {});
 
-}  // namespace uibuild
+}  // namespace shared::uibuild

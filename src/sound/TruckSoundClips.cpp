@@ -147,7 +147,7 @@ TruckEngineClips truckEngineClips(std::string_view truckId) {
 }
 
 void registerTruckSoundClips() {
-    using namespace truck_clips;
+    using namespace sound::truck_clips;
     auto idle = [] {
         EngineLoopSettings e;
         e.name = "engine_idle";

@@ -9,7 +9,7 @@
 inline constexpr const char* kTruckSoundsTemplate = "TruckSounds";
 inline constexpr int kTruckSoundRate = 22050;
 
-namespace truck_clips {
+namespace sound::truck_clips {
 inline constexpr const char* kEngineIdle = "TruckSounds/EngineIdle";
 inline constexpr const char* kEngineIdleInterior = "TruckSounds/EngineIdleInterior";
 inline constexpr const char* kEngineDrive = "TruckSounds/EngineDrive";
@@ -23,7 +23,7 @@ inline constexpr const char* kBlinkOn = "TruckSounds/BlinkOn";
 inline constexpr const char* kBlinkOff = "TruckSounds/BlinkOff";
 inline constexpr const char* kEndMission = "TruckSounds/EndMission";
 inline constexpr const char* kDamage = "TruckSounds/Damage";
-}  // namespace truck_clips
+}  // namespace sound::truck_clips
 
 // A truck's own driving loops, made from its engine's size: fewer cylinders and more revs on the
 // light trucks, a deep six or eight on the heavy tractors.

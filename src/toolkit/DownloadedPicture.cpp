@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 
-namespace downloaded_picture {
+namespace toolkit::downloaded_picture {
 
 std::optional<engine::Image> decode(const std::vector<std::uint8_t>& bytes, const std::string& sourceName) {
     if (bytes.empty()) return std::nullopt;
@@ -54,4 +54,4 @@ engine::Sprite toSprite(engine::Image image, engine::vec2 pivot) {
     return s;
 }
 
-}  // namespace downloaded_picture
+}  // namespace toolkit::downloaded_picture

@@ -11,7 +11,7 @@
 
 // Pictures that came from the network or from the download cache: the one place they are decoded,
 // so that every such picture goes through the same checks.
-namespace downloaded_picture {
+namespace toolkit::downloaded_picture {
 
 std::optional<engine::Image> decode(const std::vector<std::uint8_t>& bytes, const std::string& sourceName);
 // The picture stored at `path`; nothing when the file is missing or empty (not an error).
@@ -21,4 +21,4 @@ bool storeJpeg(const engine::Image& image, const std::filesystem::path& path);
 // A sprite over the whole picture, uploaded to the renderer when there is one.
 engine::Sprite toSprite(engine::Image image, engine::vec2 pivot);
 
-}  // namespace downloaded_picture
+}  // namespace toolkit::downloaded_picture

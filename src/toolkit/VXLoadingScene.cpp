@@ -65,9 +65,9 @@ void VXLoadingScene::prepareFeaturedGame() {
         }
     }
     // Only prepared: the panel stays hidden on this screen.
-    if (auto picture = downloaded_picture::loadCached(DeviceInfo::persistentDataPath() / "Featured-LOADING.jpg")) {
+    if (auto picture = toolkit::downloaded_picture::loadCached(DeviceInfo::persistentDataPath() / "Featured-LOADING.jpg")) {
         featuredPictureLoaded_ = true;
-        if (UIImage* f = featuredGame.get()) f->setSprite(downloaded_picture::toSprite(std::move(*picture), {0.5f, 0.5f}));
+        if (UIImage* f = featuredGame.get()) f->setSprite(toolkit::downloaded_picture::toSprite(std::move(*picture), {0.5f, 0.5f}));
     }
 }
 

@@ -174,9 +174,9 @@ Sequence VXMoreGames::DownloadImage(std::string imgURL, std::string name, int) {
         prefs.save();
         co_return;
     }
-    auto picture = downloaded_picture::decode(request->body(), imgURL);
+    auto picture = toolkit::downloaded_picture::decode(request->body(), imgURL);
     if (!picture) co_return;  // the decoder logged why
-    if (downloaded_picture::storeJpeg(*picture, cached(name))) UpdateImages();
+    if (toolkit::downloaded_picture::storeJpeg(*picture, cached(name))) UpdateImages();
 }
 
 void VXMoreGames::UpdateImages() {
@@ -192,8 +192,8 @@ void VXMoreGames::UpdateImages() {
         std::error_code ec;
         const Shown now{std::filesystem::last_write_time(file, ec), std::filesystem::file_size(file, ec)};
         if (ec || (now.stamp == shown_[i].stamp && now.size == shown_[i].size)) continue;
-        if (auto picture = downloaded_picture::loadCached(file)) {
-            slot->setSprite(downloaded_picture::toSprite(std::move(*picture), {0.5f, 1.0f}));
+        if (auto picture = toolkit::downloaded_picture::loadCached(file)) {
+            slot->setSprite(toolkit::downloaded_picture::toSprite(std::move(*picture), {0.5f, 1.0f}));
             slot->setColour(vec4(1.0f));
             shown_[i] = now;
         }

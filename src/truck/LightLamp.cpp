@@ -5,7 +5,7 @@
 
 using namespace engine;
 
-namespace lamps {
+namespace truck::lamps {
 
 GameObject* find(GameObject& owner, std::string_view tag) {
     Transform& t = owner.transform();
@@ -25,4 +25,4 @@ bool isOn(const Ref<GameObject>& lamp) {
     return o && o->transform().localScale().x > 0.0f;
 }
 
-}  // namespace lamps
+}  // namespace truck::lamps

@@ -9,7 +9,7 @@ class GameObject;
 }
 
 // Lamps are direct children named by a fixed tag and switched by their scale: 1 on, 0 off.
-namespace lamps {
+namespace truck::lamps {
 
 inline constexpr const char* kFront = "[LIGHT_FRONT]";
 inline constexpr const char* kRear = "[LIGHT_REAR]";
@@ -24,4 +24,4 @@ engine::GameObject* find(engine::GameObject& owner, std::string_view tag);
 void set(const engine::Ref<engine::GameObject>& lamp, bool on);
 bool isOn(const engine::Ref<engine::GameObject>& lamp);
 
-}  // namespace lamps
+}  // namespace truck::lamps

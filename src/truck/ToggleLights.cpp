@@ -86,6 +86,6 @@ void ToggleLights::BlinkLeftLights() { iconStep(kLeftPitch); }
 void ToggleLights::BlinkEmergencyLights() { iconStep(kHazardPitch); }
 
 void ToggleLights::playSound(float pitch) {
-    const auto& tick = isOn ? truck_sound::playBlinkOn : truck_sound::playBlinkOff;
+    const auto& tick = isOn ? shared::truck_sound::playBlinkOn : shared::truck_sound::playBlinkOff;
     if (tick) tick(pitch);
 }

@@ -5,13 +5,13 @@
 using namespace engine;
 
 void TrailerLightsController::start() {
-    GameObject* right = lamps::find(gameObject(), lamps::kBlinkRight);
+    GameObject* right = truck::lamps::find(gameObject(), truck::lamps::kBlinkRight);
     if (!right) return;
     found_ = true;
     lightModelRight = right;
-    lightModelLeft = lamps::find(gameObject(), lamps::kBlinkLeft);
-    lightModelBrake = lamps::find(gameObject(), lamps::kBrake);
-    lightModelRear = lamps::find(gameObject(), lamps::kRear);
+    lightModelLeft = truck::lamps::find(gameObject(), truck::lamps::kBlinkLeft);
+    lightModelBrake = truck::lamps::find(gameObject(), truck::lamps::kBrake);
+    lightModelRear = truck::lamps::find(gameObject(), truck::lamps::kRear);
     ChangeRightLight(false);
     ChangeLeftLight(false);
     ChangeBrakeLight(false);
@@ -20,23 +20,23 @@ void TrailerLightsController::start() {
 }
 
 void TrailerLightsController::ChangeRightLight(bool value) {
-    if (found_) lamps::set(lightModelRight, value);
+    if (found_) truck::lamps::set(lightModelRight, value);
 }
 
 void TrailerLightsController::ChangeLeftLight(bool value) {
-    if (found_) lamps::set(lightModelLeft, value);
+    if (found_) truck::lamps::set(lightModelLeft, value);
 }
 
 void TrailerLightsController::ChangeBrakeLight(bool value) {
-    if (found_) lamps::set(lightModelBrake, value);
+    if (found_) truck::lamps::set(lightModelBrake, value);
 }
 
 void TrailerLightsController::ChangeRearLights(bool value) {
-    if (found_) lamps::set(lightModelRear, value);
+    if (found_) truck::lamps::set(lightModelRear, value);
 }
 
 void TrailerLightsController::ChangeAllLights(bool value) {
     if (!found_ || !lightModelLeft.get()) return;
-    lamps::set(lightModelRight, value);
-    lamps::set(lightModelLeft, value);
+    truck::lamps::set(lightModelRight, value);
+    truck::lamps::set(lightModelLeft, value);
 }

@@ -3,10 +3,10 @@
 #include "shared/TruckSoundHooks.h"
 
 void VXHudStartEngine::buttonPressed(bool isPressed) {
-    if (truck_sound::playEngineStart) truck_sound::playEngineStart(isPressed);
+    if (shared::truck_sound::playEngineStart) shared::truck_sound::playEngineStart(isPressed);
 }
 
 void VXHudHorn::hornPressed(bool isPressed) {
     pressed = isPressed;
-    if (truck_sound::playHorn) truck_sound::playHorn(isPressed);
+    if (shared::truck_sound::playHorn) shared::truck_sound::playHorn(isPressed);
 }

@@ -12,18 +12,18 @@ using namespace engine;
 void VehicleLightsController::start() {
     if (!isTrafficCar) trailerLightsController = getComponentInChildren<TrailerLightsController>(true);
     GameObject& o = gameObject();
-    lightModelFront = lamps::find(o, lamps::kFront);
-    lightModelRear = lamps::find(o, lamps::kRear);
-    lightModelBrake = lamps::find(o, lamps::kBrake);
-    lightModelRight = lamps::find(o, lamps::kBlinkRight);
-    lightModelLeft = lamps::find(o, lamps::kBlinkLeft);
-    lightModelAll = lamps::find(o, lamps::kExtra);
-    lamps::set(lightModelFront, false);
-    lamps::set(lightModelAll, true);
-    lamps::set(lightModelRight, false);
-    lamps::set(lightModelLeft, false);
-    lamps::set(lightModelBrake, false);
-    lamps::set(lightModelRear, false);
+    lightModelFront = truck::lamps::find(o, truck::lamps::kFront);
+    lightModelRear = truck::lamps::find(o, truck::lamps::kRear);
+    lightModelBrake = truck::lamps::find(o, truck::lamps::kBrake);
+    lightModelRight = truck::lamps::find(o, truck::lamps::kBlinkRight);
+    lightModelLeft = truck::lamps::find(o, truck::lamps::kBlinkLeft);
+    lightModelAll = truck::lamps::find(o, truck::lamps::kExtra);
+    truck::lamps::set(lightModelFront, false);
+    truck::lamps::set(lightModelAll, true);
+    truck::lamps::set(lightModelRight, false);
+    truck::lamps::set(lightModelLeft, false);
+    truck::lamps::set(lightModelBrake, false);
+    truck::lamps::set(lightModelRear, false);
     // Drawn from the seeded generator so replays hold; vehicles made together switch apart. Pooled
     // traffic cars take theirs from their own name instead, so a car more or less in the pool leaves
     // the draws of the traffic itself alone.
@@ -53,16 +53,16 @@ void VehicleLightsController::UpdateLightsState() {
     else if (sky->isDay()) ChangeFrontLights(false);
 }
 
-void VehicleLightsController::ChangeFrontLights(bool value) { lamps::set(lightModelFront, value); }
-void VehicleLightsController::ChangeLightAll(bool value) { lamps::set(lightModelAll, value); }
+void VehicleLightsController::ChangeFrontLights(bool value) { truck::lamps::set(lightModelFront, value); }
+void VehicleLightsController::ChangeLightAll(bool value) { truck::lamps::set(lightModelAll, value); }
 
 void VehicleLightsController::ChangeBrakeLights(bool value) {
-    lamps::set(lightModelBrake, value);
+    truck::lamps::set(lightModelBrake, value);
     if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeBrakeLight(value);
 }
 
 void VehicleLightsController::ChangeRearLights(bool value) {
-    lamps::set(lightModelRear, value);
+    truck::lamps::set(lightModelRear, value);
     if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeRearLights(value);
 }
 
@@ -73,7 +73,7 @@ void VehicleLightsController::ChangeRightLight(bool value) {
     }
     stop(right_);
     isOn = false;
-    lamps::set(lightModelRight, false);
+    truck::lamps::set(lightModelRight, false);
     if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeRightLight(false);
 }
 
@@ -84,7 +84,7 @@ void VehicleLightsController::ChangeLeftLight(bool value) {
     }
     stop(left_);
     isOn = false;
-    lamps::set(lightModelLeft, false);
+    truck::lamps::set(lightModelLeft, false);
     if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeLeftLight(false);
 }
 
@@ -95,8 +95,8 @@ void VehicleLightsController::ChangeEmergencyLights(bool value) {
     }
     stop(hazard_);
     isOn = false;
-    lamps::set(lightModelRight, false);
-    lamps::set(lightModelLeft, false);
+    truck::lamps::set(lightModelRight, false);
+    truck::lamps::set(lightModelLeft, false);
     if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeAllLights(false);
 }
 
@@ -104,14 +104,14 @@ void VehicleLightsController::ChangeEmergencyLights(bool value) {
 void VehicleLightsController::BlinkRightLights() {
     const bool was = isOn;
     isOn = !was;
-    lamps::set(lightModelRight, was);
+    truck::lamps::set(lightModelRight, was);
     if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeRightLight(isOn);
 }
 
 void VehicleLightsController::BlinkLeftLights() {
     const bool was = isOn;
     isOn = !was;
-    lamps::set(lightModelLeft, was);
+    truck::lamps::set(lightModelLeft, was);
     if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeLeftLight(isOn);
 }
 
@@ -119,11 +119,11 @@ void VehicleLightsController::BlinkLeftLights() {
 void VehicleLightsController::BlinkEmergencyLights() {
     const bool was = isOn;
     isOn = !was;
-    lamps::set(lightModelRight, !was);
-    lamps::set(lightModelLeft, !was);
+    truck::lamps::set(lightModelRight, !was);
+    truck::lamps::set(lightModelLeft, !was);
     if (TrailerLightsController* t = trailerLightsController.get()) t->ChangeAllLights(isOn);
 }
 
-bool VehicleLightsController::headOn() const { return lamps::isOn(lightModelFront); }
-bool VehicleLightsController::brakeOn() const { return lamps::isOn(lightModelBrake); }
-bool VehicleLightsController::reverseOn() const { return lamps::isOn(lightModelRear); }
+bool VehicleLightsController::headOn() const { return truck::lamps::isOn(lightModelFront); }
+bool VehicleLightsController::brakeOn() const { return truck::lamps::isOn(lightModelBrake); }
+bool VehicleLightsController::reverseOn() const { return truck::lamps::isOn(lightModelRear); }

@@ -13,7 +13,7 @@ namespace {
 bool tipped(float angle) { return (angle > 45.0f && angle < 180.0f) || (angle > 180.0f && angle < 315.0f); }
 
 void overGrass(bool grass) {
-    if (truck_sound::setTruckOverGrass) truck_sound::setTruckOverGrass(grass);
+    if (shared::truck_sound::setTruckOverGrass) shared::truck_sound::setTruckOverGrass(grass);
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ bool RoadCheck::uprightAt(float pitch, float roll) { return !tipped(roll) && !ti
 
 bool RoadCheck::isRoadVolume(const Collider& other) {
     // The truck's other triggers (parking sensors, spawners) report here too: only road volumes count.
-    return other.gameObject().layer() == layers::RoadVolume;
+    return other.gameObject().layer() == shared::layers::RoadVolume;
 }
 
 void RoadCheck::start() {

@@ -39,7 +39,7 @@
 // object: a kinematic Rigidbody (so the volume moves as its own body, also once detached from the
 // truck), one trigger collider (SphereCollider or BoxCollider, isTrigger) and the spawner
 // component (VXCidadeSpawner or VXMontanhaSpawner). The spawner objects are on layer
-// tilecontract::kSpawnerLayer and the map's placeholders on kPlaceholderLayer: the layer set-up
+// world::tilecontract::kSpawnerLayer and the map's placeholders on kPlaceholderLayer: the layer set-up
 // (content/Layers.h) lets these two layers meet each other only, so the large volumes never test against road meshes
 // or against one another. Suggested sizes: city spawner a sphere of
 // radius 600 m, mountain spawner a sphere of radius 2500 m.
@@ -47,14 +47,14 @@
 // The map side (placeholders under "TerrainOBJ", the grid, the sky dome) is built by
 // buildWorldStreaming (world/WorldSceneBuilder.h).
 
-namespace tilecontract {
+namespace world::tilecontract {
 inline constexpr const char* kTilePrefix = "Pistas/";
 inline constexpr const char* kCityPrefix = "Cidades/";
 inline constexpr const char* kMountainPrefix = "Montanhas/";
 inline constexpr const char* kTerrainName = "TerrainOBJ";
 inline constexpr const char* kRoadTag = "Road";
-inline constexpr int kPlaceholderLayer = layers::Placeholder;
-inline constexpr int kSpawnerLayer = layers::Spawner;
+inline constexpr int kPlaceholderLayer = shared::layers::Placeholder;
+inline constexpr int kSpawnerLayer = shared::layers::Spawner;
 inline constexpr float kCitySpawnerRadius = 600.0f;
 inline constexpr float kMountainSpawnerRadius = 2500.0f;
-}  // namespace tilecontract
+}  // namespace world::tilecontract

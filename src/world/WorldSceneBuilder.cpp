@@ -47,7 +47,7 @@ void addCities(const json& places, std::string_view table, GameObject& terrain, 
         }
         const std::string name = c["prefabName"].get<std::string>();
         GameObject* placeholder = engine::world().createObject(name, &terrain.transform());
-        placeholder->setLayer(tilecontract::kPlaceholderLayer);
+        placeholder->setLayer(world::tilecontract::kPlaceholderLayer);
         placeholder->transform().setLocalPosition(at - terrainAt);
         auto* volume = placeholder->addComponent<BoxCollider>();
         volume->isTrigger = true;
@@ -70,7 +70,7 @@ void addMountains(const json& places, std::string_view table, GameObject& terrai
             continue;
         }
         GameObject* placeholder = engine::world().createObject(m["name"].get<std::string>(), &terrain.transform());
-        placeholder->setLayer(tilecontract::kPlaceholderLayer);
+        placeholder->setLayer(world::tilecontract::kPlaceholderLayer);
         placeholder->transform().setLocalPosition(at - terrainAt);
         placeholder->transform().setLocalEulerAngles({0.0f, m["yaw"].get<float>(), 0.0f});
         placeholder->transform().setLocalScale(scale);
@@ -86,7 +86,7 @@ WorldStreamingObjects buildWorldStreaming(Scene& scene, std::string_view cellTab
     WorldStreamingObjects out;
     World& w = engine::world();
     // Placeholders and spawners are large and many; a placeholder only ever needs to meet a spawner.
-    if (PhysicsSystem* physics = PhysicsSystem::current()) layers::configureCollisions(*physics);
+    if (PhysicsSystem* physics = PhysicsSystem::current()) shared::layers::configureCollisions(*physics);
 
     GameObject* gridObject = w.createObjectIn(scene, "VXGrid");
     out.grid = gridObject->addComponent<VXGrid>();
@@ -105,7 +105,7 @@ WorldStreamingObjects buildWorldStreaming(Scene& scene, std::string_view cellTab
 
     vec3 terrainAt{0.0f};
     if (auto t = places.find("terrain"); t != places.end() && t->is_object()) readVec3(*t, "position", terrainAt);
-    out.terrain = w.createObjectIn(scene, tilecontract::kTerrainName);
+    out.terrain = w.createObjectIn(scene, world::tilecontract::kTerrainName);
     out.terrain->transform().setPosition(terrainAt);
     if (!places.empty()) {
         addCities(places, placesTable, *out.terrain, terrainAt);

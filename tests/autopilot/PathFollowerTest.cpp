@@ -54,15 +54,15 @@ TEST(PathFollower, DrivesAnLAndStopsOnTheEnd) {
 
 TEST(RunSummaryFields, CompletedAndTotalKm) {
     engine::Engine engine;
-    parking::registerRunSummaryFields();
-    parking::registerRunSummaryFields();  // once only
-    parking::resetRunStatus();
+    gameplay::parking::registerRunSummaryFields();
+    gameplay::parking::registerRunSummaryFields();  // once only
+    gameplay::parking::resetRunStatus();
     engine.prefs().setFloat("TOTAL_KM", 12.5f);
     nlohmann::json j = shared::RunSummary::collect(engine, 1);
     EXPECT_EQ(j["completed"], false);
     EXPECT_DOUBLE_EQ(j["total_km"].get<double>(), 12.5);
-    parking::markCompleted();
+    gameplay::parking::markCompleted();
     j = shared::RunSummary::collect(engine, 1);
     EXPECT_EQ(j["completed"], true);
-    parking::resetRunStatus();
+    gameplay::parking::resetRunStatus();
 }

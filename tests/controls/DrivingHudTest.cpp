@@ -18,9 +18,9 @@ struct DrivingHud : DriverControlsFixture {
     GameObject* hud = nullptr;
     void build(bool onMobile) {
         mobile(onMobile);
-        GameObject* canvas = uibuild::canvas("HUDS");
-        hud = &uibuild::fill(canvas, "GameHUD")->gameObject();
-        driving::buildDrivingHUD(*hud);
+        GameObject* canvas = shared::uibuild::canvas("HUDS");
+        hud = &shared::uibuild::fill(canvas, "GameHUD")->gameObject();
+        gameplay::driving::buildDrivingHUD(*hud);
         engine.stepFrames(1);
     }
     GameObject* at(const char* path) {
@@ -64,9 +64,9 @@ TEST_F(DrivingHud, PedalsAndArrowsActWhileHeld) {
 }
 
 TEST_F(DriverControlsFixture, SensitivitySlidersApplyOnlyOnDone) {
-    GameObject* canvas = uibuild::canvas("Settings");
-    GameObject* panel = &uibuild::fill(canvas, "MenuControllers")->gameObject();
-    driving::buildSensitivitySettings(*panel);
+    GameObject* canvas = shared::uibuild::canvas("Settings");
+    GameObject* panel = &shared::uibuild::fill(canvas, "MenuControllers")->gameObject();
+    gameplay::driving::buildSensitivitySettings(*panel);
     engine.stepFrames(1);
     auto* settings = panel->getComponent<HUDControllers>();
     Slider* wheel = settings->sliderJoystick.get();

@@ -32,17 +32,17 @@ TEST(GpsReadouts, TextsOfTheGpsPanel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.km << " km at " << c.kmh << " km/h");
-        EXPECT_EQ(gps_readouts::distanceText(c.km), c.distance);
-        EXPECT_EQ(gps_readouts::timeText(c.km, c.kmh), c.time);
-        EXPECT_EQ(gps_readouts::truckSpeedText(c.kmh), c.speed);
+        EXPECT_EQ(controls::hud::distanceText(c.km), c.distance);
+        EXPECT_EQ(controls::hud::timeText(c.km, c.kmh), c.time);
+        EXPECT_EQ(controls::hud::truckSpeedText(c.kmh), c.speed);
     }
 }
 
 TEST(GpsReadouts, NeedleAngles) {
-    EXPECT_NEAR(gps_readouts::tachometerNeedleDegrees(0.0f, 2800.0f, 10.0f), 10.0f + 0.357f, 0.001f);
-    EXPECT_NEAR(gps_readouts::tachometerNeedleDegrees(2800.0f, 2800.0f, 0.0f), 0.357f - 330.0f, 0.001f);
-    EXPECT_FLOAT_EQ(gps_readouts::speedometerNeedleDegrees(0.0f, 140.0f, 180.0f), 180.0f);
-    EXPECT_FLOAT_EQ(gps_readouts::speedometerNeedleDegrees(140.0f, 140.0f, 180.0f), 0.0f);
+    EXPECT_NEAR(controls::hud::tachometerNeedleDegrees(0.0f, 2800.0f, 10.0f), 10.0f + 0.357f, 0.001f);
+    EXPECT_NEAR(controls::hud::tachometerNeedleDegrees(2800.0f, 2800.0f, 0.0f), 0.357f - 330.0f, 0.001f);
+    EXPECT_FLOAT_EQ(controls::hud::speedometerNeedleDegrees(0.0f, 140.0f, 180.0f), 180.0f);
+    EXPECT_FLOAT_EQ(controls::hud::speedometerNeedleDegrees(140.0f, 140.0f, 180.0f), 0.0f);
 }
 
 namespace {
@@ -66,20 +66,20 @@ struct Instruments : DriverControlsFixture {
         finder = w.createObject("PathFinder")->addComponent<navigation::PathFinder>();
         finder->correctedPath.push_back(navigation::PathPoint(0, 50.0f, vec3(0, 0, 500)));
         finder->guidance()._TotalDistance = 12.9f;
-        GameObject* canvas = uibuild::canvas("HUDS");
-        GameObject* panel = &uibuild::rect(canvas, "GPSInfos", {0.5f, 0.5f}, {0, 0}, {400, 60})->gameObject();
+        GameObject* canvas = shared::uibuild::canvas("HUDS");
+        GameObject* panel = &shared::uibuild::rect(canvas, "GPSInfos", {0.5f, 0.5f}, {0, 0}, {400, 60})->gameObject();
         gps = panel->addComponent<GPSInfos>();
-        gps->truckSpeedTxt = uibuild::label(panel, "TruckSpeed", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
-        gps->distanceTxt = uibuild::label(panel, "Distance", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
-        gps->timeTxt = uibuild::label(panel, "Time", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
-        gps->speed = uibuild::label(panel, "Limit", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
-        warning = &uibuild::label(panel, "OverLimit", "SLOW DOWN", 20, {0.5f, 0.5f}, {0, 0}, {100, 30})->gameObject();
+        gps->truckSpeedTxt = shared::uibuild::label(panel, "TruckSpeed", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
+        gps->distanceTxt = shared::uibuild::label(panel, "Distance", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
+        gps->timeTxt = shared::uibuild::label(panel, "Time", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
+        gps->speed = shared::uibuild::label(panel, "Limit", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
+        warning = &shared::uibuild::label(panel, "OverLimit", "SLOW DOWN", 20, {0.5f, 0.5f}, {0, 0}, {100, 30})->gameObject();
         warning->setActive(false);
         gps->overLimit = warning;
         gps->vehicleController = rig->getComponent<VehicleController>();
         gps->pathFinder = finder;
         speedometer = panel->addComponent<SpeedometerController>();
-        speedometer->textSpeed = uibuild::label(panel, "Speed", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
+        speedometer->textSpeed = shared::uibuild::label(panel, "Speed", "", 20, {0.5f, 0.5f}, {0, 0}, {100, 30});
         speedometer->target = rig->getComponent<VehicleController>();
         engine.stepFrames(30);  // settle on the wheels
     }

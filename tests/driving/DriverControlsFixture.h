@@ -36,8 +36,8 @@ struct DriverControlsFixture : ::testing::Test {
     DriverControlsFixture() {
         engine::Log::setPrintLevel(engine::LogLevel::Off);
         engine.time().fixedDeltaTime = 0.02f;
-        layers::configureCollisions(physics);
-        content::registerVehicleTemplates();
+        shared::layers::configureCollisions(physics);
+        content::vehicles::registerVehicleTemplates();
         engine.world().createScene("Driving", 0);
         resetGlobals();
     }
@@ -68,20 +68,20 @@ struct DriverControlsFixture : ::testing::Test {
         using namespace engine;
         GameObject* r = engine.world().createObject("Road");
         r->setTag("Road");
-        r->setLayer(layers::Road);
+        r->setLayer(shared::layers::Road);
         auto mesh = std::make_shared<MeshShape>();
         mesh->vertices = {{-halfWidth, 0, -50}, {halfWidth, 0, -50}, {halfWidth, 0, length}, {-halfWidth, 0, length}};
         mesh->indices = {0, 2, 1, 0, 3, 2};
         r->addComponent<MeshCollider>()->mesh = mesh;
         GameObject* v = engine.world().createObject("RoadVolume");
-        v->setLayer(layers::RoadVolume);
+        v->setLayer(shared::layers::RoadVolume);
         v->transform().setPosition({0, 1.5f, (length - 50.0f) * 0.5f});
         auto* box = v->addComponent<BoxCollider>();
         box->isTrigger = true;
         box->size = {halfWidth * 2.0f, 4.0f, length + 50.0f};
         // Grass either side, so a truck that leaves the road still stands on something.
         GameObject* g = engine.world().createObject("Grass");
-        g->setLayer(layers::Terrain);
+        g->setLayer(shared::layers::Terrain);
         g->transform().setPosition({0, -0.55f, 250});
         g->addComponent<BoxCollider>()->size = {400, 1, 800};
         return r;
@@ -94,7 +94,7 @@ struct DriverControlsFixture : ::testing::Test {
         EXPECT_NE(t, nullptr) << id;
         if (!t) return nullptr;
         t->transform().setPosition(at);
-        driving::attachDriverControls(*t);
+        gameplay::driving::attachDriverControls(*t);
         const std::string trailer = content::vehicles::trailerNameFor(id);
         if (!trailer.empty()) {
             GameObject* tr = Templates::instantiate(engine.world(), std::string(content::vehicles::kTrailerPrefix) + trailer);

@@ -39,7 +39,7 @@ TEST(RoadCheckAngles, TippedBeyond45DegreesExceptExactly180) {
 TEST_F(RoadChecks, OffTheRoadForOverFourSecondsIsReset) {
     build({30, 0.3f, 100});  // on the grass beside the road
     std::vector<bool> grass;
-    truck_sound::setTruckOverGrass = [&grass](bool g) { grass.push_back(g); };
+    shared::truck_sound::setTruckOverGrass = [&grass](bool g) { grass.push_back(g); };
     engine.stepSeconds(3.9);
     EXPECT_EQ(reset->resets, 0);
     EXPECT_FALSE(check->isOnRoad);
@@ -47,13 +47,13 @@ TEST_F(RoadChecks, OffTheRoadForOverFourSecondsIsReset) {
     EXPECT_EQ(reset->resets, 1);
     engine.stepSeconds(0.3);
     EXPECT_FALSE(t->getComponent<Rigidbody>()->isKinematic());
-    truck_sound::setTruckOverGrass = nullptr;
+    shared::truck_sound::setTruckOverGrass = nullptr;
 }
 
 TEST_F(RoadChecks, OnTheRoadUprightIsLeftAloneAndReturningClearsTheCount) {
     build({0, 0.3f, 100});
     std::vector<bool> grass;
-    truck_sound::setTruckOverGrass = [&grass](bool g) { grass.push_back(g); };
+    shared::truck_sound::setTruckOverGrass = [&grass](bool g) { grass.push_back(g); };
     engine.stepSeconds(6.0);
     EXPECT_TRUE(check->isOnRoad);
     EXPECT_EQ(reset->resets, 0);
@@ -69,7 +69,7 @@ TEST_F(RoadChecks, OnTheRoadUprightIsLeftAloneAndReturningClearsTheCount) {
     body->setPositionAndRotation({30, 0.3f, 100}, quat(1, 0, 0, 0));
     engine.stepSeconds(3.0);
     EXPECT_EQ(reset->resets, 0);
-    truck_sound::setTruckOverGrass = nullptr;
+    shared::truck_sound::setTruckOverGrass = nullptr;
 }
 
 TEST_F(RoadChecks, TippedOnTheRoadIsResetFourToFiveSecondsLater) {

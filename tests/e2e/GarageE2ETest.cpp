@@ -43,9 +43,9 @@ TEST(GarageE2E, FirstStartPicksRollAndRestart) {
     EXPECT_EQ(nameOf(menu->currentTruck), "voltovn(Clone)");
     EXPECT_EQ(nameOf(menu->currentTrailer), "TrailerVOLTOVN(Clone)");
     const std::string station3 = nameOf(g.missions()->buttons[3]);
-    const auto text = Resources::loadText(missions::missionResource("voltovn", 3));
+    const auto text = Resources::loadText(gameplay::missions::missionResource("voltovn", 3));
     ASSERT_TRUE(text);
-    const auto mission3 = missions::readMission("voltovn/3", *text);
+    const auto mission3 = gameplay::missions::readMission("voltovn/3", *text);
     ASSERT_TRUE(mission3);
     EXPECT_EQ(station3, mission3->startStation);
 
@@ -112,10 +112,10 @@ TEST(GarageE2E, PlayFromEveryStartStationAndMissionLengths) {
                                   "peperbelt386",    "voltovn",       "longfastarrace"};
     int checked = 0;
     for (const char* truck : trucks) {
-        for (int i = 0; i < missions::kNumberOfMissions; ++i) {
-            const auto text = Resources::loadText(missions::missionResource(truck, i));
+        for (int i = 0; i < gameplay::missions::kNumberOfMissions; ++i) {
+            const auto text = Resources::loadText(gameplay::missions::missionResource(truck, i));
             ASSERT_TRUE(text) << truck << " " << i;
-            const auto m = missions::readMission(truck, *text);
+            const auto m = gameplay::missions::readMission(truck, *text);
             ASSERT_TRUE(m) << truck << " " << i;
             const float km = MenuController::CalculateMissionDistance(m->startStation, m->destination, truck);
             EXPECT_EQ(std::max(1, static_cast<int>(std::lround(km))), m->totalDistance)
@@ -125,7 +125,7 @@ TEST(GarageE2E, PlayFromEveryStartStationAndMissionLengths) {
     }
     EXPECT_EQ(checked, 143);
 
-    for (int i = 0; i < missions::kNumberOfMissions; ++i) {
+    for (int i = 0; i < gameplay::missions::kNumberOfMissions; ++i) {
         SCOPED_TRACE("mission " + std::to_string(i));
         // Every drive ends with a reload of the game scene, so every start begins from a fresh garage.
         if (i > 0) {

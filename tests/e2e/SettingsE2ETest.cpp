@@ -110,7 +110,7 @@ TEST(SettingsE2E, EveryPanelFromTheGarageAndThePauseAndItsControlsWork) {
     s.pressAndLook("MenuQuality/ButtonBack");
     EXPECT_EQ(textAt(g, "MenuOptions/Rows/FrameLimit/Button/Text"), "30 FPS") << "the phone build's rate";
     s.pressAndLook("MenuOptions/Rows/FrameLimit/Button");
-    EXPECT_EQ(prefs.getInt(frame_limit::kKey, -1), 60);
+    EXPECT_EQ(prefs.getInt(gameplay::frame_limit::kKey, -1), 60);
     EXPECT_EQ(textAt(g, "MenuOptions/Rows/FrameLimit/Button/Text"), "60 FPS");
     s.pressAndLook("MenuOptions/ButtonBack");
 

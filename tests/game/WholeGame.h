@@ -96,9 +96,9 @@ struct WholeGame {
         if (!GameController::inGame) return false;
         MenuController* m = menu();
         if (!m || !m->currentTruck.get()) return false;
-        parking::attachParkingSensors(*m->currentTruck.get());
-        if (engine::GameObject* trailer = m->currentTrailer.get()) parking::attachParkingSensors(*trailer);
-        parking::ensureParkingManager(engine().world());
+        gameplay::parking::attachParkingSensors(*m->currentTruck.get());
+        if (engine::GameObject* trailer = m->currentTrailer.get()) gameplay::parking::attachParkingSensors(*trailer);
+        gameplay::parking::ensureParkingManager(engine().world());
         raiseParkingVolumes();
         return true;
     }
@@ -145,7 +145,7 @@ struct WholeGame {
             if (box->find("Raised Volume")) continue;
             engine::GameObject* v = engine().world().createObject("Raised Volume", box);
             v->setTag("Parking Point");
-            v->setLayer(layers::Parking);
+            v->setLayer(shared::layers::Parking);
             auto* c = v->addComponent<engine::BoxCollider>();
             c->isTrigger = true;
             c->center = {0.0f, 1.5f, 0.0f};
@@ -156,7 +156,7 @@ struct WholeGame {
     // The road under a point, within `depth` metres below it.
     std::optional<engine::SceneRaycastHit> roadBelow(engine::vec3 at, float depth = 4.0f) {
         auto hit = engine::PhysicsSystem::current()->raycast(at + engine::vec3(0, 2, 0), {0, -1, 0}, depth + 2.0f,
-                                                              1u << layers::Road);
+                                                              1u << shared::layers::Road);
         if (hit && hit->gameObject && hit->gameObject->tag() == "Road") return hit;
         return std::nullopt;
     }
@@ -181,7 +181,7 @@ private:
         o.prefsDir = prefsDir;
         game = std::make_unique<launcher::Game>(o);
         engine::Log::clear();
-        parking::resetRunStatus();
+        gameplay::parking::resetRunStatus();
         started_ = false;
     }
     bool started_ = false;

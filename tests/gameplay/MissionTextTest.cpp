@@ -4,7 +4,7 @@
 #include "gameplay/MissionText.h"
 #include "platform/core/Log.h"
 
-using missions::getParams;
+using gameplay::missions::getParams;
 
 TEST(MissionText, GetParamsCases) {
     struct Case {
@@ -27,8 +27,8 @@ TEST(MissionText, GetParamsCases) {
 
 TEST(MissionText, SetMissionParamReplacesTheLine) {
     const std::string text = "CargoType,A\nTotalDistance,12\nCargoImageType,Wood\n";
-    EXPECT_EQ(missions::setMissionParam("TotalDistance", "345", text), "CargoType,A\nTotalDistance,345\nCargoImageType,Wood\n");
-    EXPECT_EQ(missions::setMissionParam("Nope", "1", text), text);
+    EXPECT_EQ(gameplay::missions::setMissionParam("TotalDistance", "345", text), "CargoType,A\nTotalDistance,345\nCargoImageType,Wood\n");
+    EXPECT_EQ(gameplay::missions::setMissionParam("Nope", "1", text), text);
 }
 
 TEST(MissionText, FaultsAreLoggedWithResourceAndKey) {
@@ -45,19 +45,19 @@ TEST(MissionText, FaultsAreLoggedWithResourceAndKey) {
     };
     for (const Case& c : cases) {
         engine::Log::clear();
-        EXPECT_FALSE(missions::readMission("Missions/x/0.txt", c.text)) << c.text;
+        EXPECT_FALSE(gameplay::missions::readMission("Missions/x/0.txt", c.text)) << c.text;
         ASSERT_EQ(engine::Log::errorCount(), 1u) << c.text;
     }
-    const auto ok = missions::readMission("m", "CargoType,T\nStationsList,A,B\nCargoImageType,Wood\nTotalDistance,350\n");
+    const auto ok = gameplay::missions::readMission("m", "CargoType,T\nStationsList,A,B\nCargoImageType,Wood\nTotalDistance,350\n");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->totalDistance, 350);
     EXPECT_EQ(ok->destination, "B");
 }
 
 TEST(CouplingTable, KnownTrailersOnly) {
-    const auto xl = coupling::anchorFor("TrailerLINEFREIGHTERXL");
+    const auto xl = gameplay::coupling::anchorFor("TrailerLINEFREIGHTERXL");
     ASSERT_TRUE(xl);
     EXPECT_FLOAT_EQ(xl->y, 1.15f);
     EXPECT_FLOAT_EQ(xl->z, -6.5f);
-    EXPECT_FALSE(coupling::anchorFor("TrailerSOMETHINGELSE"));
+    EXPECT_FALSE(gameplay::coupling::anchorFor("TrailerSOMETHINGELSE"));
 }

@@ -25,23 +25,23 @@ TEST(FrameLimit, TheFlagWinsOverTheStoredSettingWhichWinsOverTheTarget) {
     for (const Case& c : cases) {
         Log::clear();
         Prefs prefs;
-        if (c.stored) prefs.setInt(frame_limit::kKey, *c.stored);
+        if (c.stored) prefs.setInt(gameplay::frame_limit::kKey, *c.stored);
         const std::string row = "flag " + (c.flag ? std::to_string(*c.flag) : "-") + " stored " +
                                 (c.stored ? std::to_string(*c.stored) : "-");
-        EXPECT_EQ(frame_limit::effective(c.flag, prefs, c.target), c.expected) << row;
-        EXPECT_EQ(Log::contains(frame_limit::kKey), c.error) << row;
+        EXPECT_EQ(gameplay::frame_limit::effective(c.flag, prefs, c.target), c.expected) << row;
+        EXPECT_EQ(Log::contains(gameplay::frame_limit::kKey), c.error) << row;
     }
 }
 
 TEST(FrameLimit, TheOptionsStepThroughEveryCapAndBackAndTheFlagIsChecked) {
     int fps = 60;
     std::string seen;
-    for (std::size_t i = 0; i < frame_limit::choices().size(); ++i) {
-        fps = frame_limit::next(fps);
-        seen += frame_limit::label(fps) + ";";
+    for (std::size_t i = 0; i < gameplay::frame_limit::choices().size(); ++i) {
+        fps = gameplay::frame_limit::next(fps);
+        seen += gameplay::frame_limit::label(fps) + ";";
     }
     EXPECT_EQ(seen, "120 FPS;UNCAPPED;30 FPS;60 FPS;");
-    EXPECT_EQ(frame_limit::next(47), 30) << "an odd stored value steps to the first choice";
+    EXPECT_EQ(gameplay::frame_limit::next(47), 30) << "an odd stored value steps to the first choice";
 
     struct Case { const char* value; std::optional<int> parsed; };
     const Case cases[] = {{"0", 0}, {"144", 144}, {"-1", std::nullopt}, {"fast", std::nullopt}, {"1001", std::nullopt}};

@@ -24,8 +24,8 @@ struct CityWelcome : ::testing::Test {
     CityWelcome() {
         Log::setPrintLevel(LogLevel::Off);
         engine.world().createScene("Welcome", 0);
-        GameObject* hud = uibuild::canvas("HUDS");
-        content::buildCityWelcome(*hud);
+        GameObject* hud = shared::uibuild::canvas("HUDS");
+        content::ui::buildCityWelcome(*hud);
         label = hud->getComponentInChildren<VXHudWelcome>(true)->texto.get();
         truck = engine.world().createObject("Truck");
         truck->addComponent<VehicleController>();

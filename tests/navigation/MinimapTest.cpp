@@ -35,12 +35,12 @@ struct Minimap : ::testing::Test {
         engine.world().createScene("Map", 0);
         VXGameManager::offset = vec3(0.0f);
         finder = engine.world().createObject("PathFinder")->addComponent<navigation::PathFinder>();
-        GameObject* canvas = uibuild::canvas("HUDS");
-        GameObject* corner = &uibuild::rect(canvas, "Minimap", {0.0f, 0.0f}, {130, 110}, {220, 180})->gameObject();
-        pause = &uibuild::rect(canvas, "MenuPause", {0.5f, 0.5f}, {0, 0}, {1280, 720})->gameObject();
+        GameObject* canvas = shared::uibuild::canvas("HUDS");
+        GameObject* corner = &shared::uibuild::rect(canvas, "Minimap", {0.0f, 0.0f}, {130, 110}, {220, 180})->gameObject();
+        pause = &shared::uibuild::rect(canvas, "MenuPause", {0.5f, 0.5f}, {0, 0}, {1280, 720})->gameObject();
         pause->setActive(false);
         minimap = corner->addComponent<VXMinimap>();
-        content::buildMinimap(*minimap, *corner);
+        content::ui::buildMinimap(*minimap, *corner);
         minimap->MenuPause = pause;
         minimap->pathFinder = finder;
     }

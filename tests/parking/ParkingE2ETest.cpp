@@ -53,7 +53,7 @@ TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
     EXPECT_TRUE(ParkingManager::truckPositioned && ParkingManager::trailerPositioned) << "parked, not offered";
     EXPECT_EQ(g.engine().prefs().getInt("voltovn_MISSIONS_OPEN"), 1);
     EXPECT_FLOAT_EQ(g.engine().prefs().getFloat("TOTAL_KM"), 3.0f);
-    EXPECT_TRUE(parking::completedThisRun());
+    EXPECT_TRUE(gameplay::parking::completedThisRun());
     // The local leaderboard got the total.
     LocalGamesService board(DeviceInfo::persistentDataPath());
     ASSERT_TRUE(board.best(VXBuildConfig::GPLAY_LEADERBOARD));
@@ -68,7 +68,7 @@ TEST(ParkingE2E, AutopilotParksATrailerMissionAndTheProgressSurvivesARestart) {
     EXPECT_FLOAT_EQ(g.engine().prefs().getFloat("TOTAL_KM"), 3.0f);
     EXPECT_EQ(g.menu()->currentBundle, "voltovn");
     EXPECT_EQ(g.menu()->currentMission, 1) << "the next mission is the default";
-    EXPECT_FALSE(parking::completedThisRun());
+    EXPECT_FALSE(gameplay::parking::completedThisRun());
 }
 
 // A rigid truck, from 400 m before the destination: the autopilot drives the rest into the bay. Its
@@ -143,5 +143,5 @@ TEST(ParkingE2E, ParkNowAtCounterTenOnlyShowsThePanel) {
     EXPECT_FALSE(c->menuAutoParking.get()->activeSelf());
     EXPECT_EQ(g.engine().prefs().getInt("mechurban_MISSIONS_OPEN"), 10);
     EXPECT_FLOAT_EQ(g.engine().prefs().getFloat("TOTAL_KM"), 25.0f);
-    EXPECT_TRUE(parking::completedThisRun());
+    EXPECT_TRUE(gameplay::parking::completedThisRun());
 }

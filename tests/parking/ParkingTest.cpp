@@ -36,7 +36,7 @@ struct ParkingScene : ::testing::Test {
         Log::setPrintLevel(LogLevel::Off);
         Log::clear();
         engine.time().fixedDeltaTime = 0.02f;
-        layers::configureCollisions(physics);
+        shared::layers::configureCollisions(physics);
         GameObject* gc = engine.world().createObject("GameController");
         endPanel = engine.world().createObject("MenuEndMission");
         endPanel->setActive(false);
@@ -62,13 +62,13 @@ struct ParkingScene : ::testing::Test {
         b->transform().setLocalScale({4.0f, 1.0f, 10.0f});
         GameObject* v = engine.world().createObject("Volume", &b->transform());
         v->setTag("Parking Point");
-        v->setLayer(layers::Parking);
+        v->setLayer(shared::layers::Parking);
         v->addComponent<BoxCollider>()->isTrigger = true;
         return holder;
     }
     GameObject* sensor(VerificarParking::Tipo tipo, vec3 at) {
         GameObject* o = engine.world().createObject(tipo == VerificarParking::Tipo::front ? "Front" : "Back");
-        o->setLayer(layers::Parking);
+        o->setLayer(shared::layers::Parking);
         o->transform().setPosition(at);
         auto* rb = o->addComponent<Rigidbody>();
         rb->setKinematic(true);
@@ -124,7 +124,7 @@ TEST_F(ParkingScene, OtherHoldersAreIgnoredOnEntryButClearOnExit) {
 
 TEST_F(ParkingScene, EnteringTheLotOffersParkNowWhileDriving) {
     GameObject* lot = engine.world().createObject("Parking Lot Collider");
-    lot->setLayer(layers::Parking);
+    lot->setLayer(shared::layers::Parking);
     lot->transform().setLocalScale({20, 10, 40});
     lot->addComponent<BoxCollider>()->isTrigger = true;
     GameObject* truck = sensor(VerificarParking::Tipo::front, {0, 0, 80});
@@ -159,9 +159,9 @@ TEST_F(ParkingScene, EndPanelSlidesInAndBlinks) {
     anim->currentPositionImageComplete = 100;
     int sounds = 0;
     AnimHudEndMission::playEndMissionSound = [&] { ++sounds; };
-    parking::resetRunStatus();
+    gameplay::parking::resetRunStatus();
     panel->setActive(true);
-    EXPECT_TRUE(parking::completedThisRun());
+    EXPECT_TRUE(gameplay::parking::completedThisRun());
     EXPECT_EQ(sounds, 1);
     EXPECT_FLOAT_EQ(left->transform().localPosition().x, -1400.0f);
     EXPECT_FLOAT_EQ(left->transform().localPosition().y, 40.0f);
@@ -209,7 +209,7 @@ TEST(MissionCredit, CountersTotalsAndReports) {
         engine.prefs().deleteAll();
         if (c.counterBefore >= 0) engine.prefs().setInt("mechurban_MISSIONS_OPEN", c.counterBefore);
         if (c.totalBefore >= 0.0f) engine.prefs().setFloat("TOTAL_KM", c.totalBefore);
-        const parking::Credit r = parking::creditCompletedMission(engine.prefs(), "mechurban", c.distance, nullptr);
+        const gameplay::parking::Credit r = gameplay::parking::creditCompletedMission(engine.prefs(), "mechurban", c.distance, nullptr);
         EXPECT_EQ(engine.prefs().getInt("mechurban_MISSIONS_OPEN"), c.counterAfter);
         EXPECT_FLOAT_EQ(engine.prefs().getFloat("TOTAL_KM"), c.totalAfter);
         EXPECT_EQ(r.credited, c.counterBefore < 10);
@@ -227,7 +227,7 @@ TEST_F(ParkingScene, TwoSensorsOnOneBodyDriveThroughTheBox) {
     for (auto [name, z, tipo] : {std::tuple{"ParkingSensorFront", -0.6f, VerificarParking::Tipo::front},
                                  std::tuple{"ParkingSensorBack", 7.4f, VerificarParking::Tipo::back}}) {
         GameObject* s = engine.world().createObject(name, &truck->transform());
-        s->setLayer(layers::Parking);
+        s->setLayer(shared::layers::Parking);
         s->transform().setLocalPosition({0, 0, z});
         s->addComponent<BoxCollider>()->isTrigger = true;
         s->addComponent<VerificarParking>()->tipo = tipo;

@@ -26,7 +26,7 @@ struct ImpactScene : ::testing::Test {
     VehicleController* vehicle = nullptr;
 
     ImpactScene() {
-        content::registerSoundContent();
+        content::sound::registerSoundContent();
         engine.world().createScene("Impact", 0);
         truck = engine.world().createObject("Truck");
         truck->transform().setPosition({0, 1.0f, 0});

@@ -23,7 +23,7 @@ struct SoundScene {
 
     explicit SoundScene(engine::AudioOutput output = engine::AudioOutput::Null) {
         audio = std::make_unique<engine::AudioEngineSystem>(engine, output);
-        content::registerSoundContent();
+        content::sound::registerSoundContent();
         engine.world().createScene("SoundTest", 0);
         MenuController::isOnMenu = false;
         GameController::inGame = true;

@@ -76,7 +76,7 @@ TEST(TruckSoundClips, LoopsHaveNoSeamClickAndEveryClipStaysInRange) {
     Engine engine;
     AudioEngineSystem audio(engine, AudioOutput::Null);
     registerTruckSoundClips();
-    using namespace truck_clips;
+    using namespace sound::truck_clips;
     struct Case {
         std::string path;
         bool loops;

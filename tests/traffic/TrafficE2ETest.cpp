@@ -45,7 +45,7 @@ struct TrafficWatch {
                 if (limit <= 50.0f) ++seenInCity;
             }
             if (!car->alive || !car->grounded) continue;
-            const auto hit = physics->raycast(p + car->transform().up() * 1.0f, -car->transform().up(), 3.0f, 1u << layers::Road);
+            const auto hit = physics->raycast(p + car->transform().up() * 1.0f, -car->transform().up(), 3.0f, 1u << shared::layers::Road);
             if (!hit || !hit->collider || !hit->collider->compareTag("Road")) ++offRoad;
         }
         maxActive = std::max(maxActive, active);

@@ -56,13 +56,13 @@ struct TrafficScene {
         traffic::resetStats();
         engine.time().fixedDeltaTime = 0.02f;
         engine.quality().setLevel(o.quality, false);
-        layers::configureCollisions(physics);
+        shared::layers::configureCollisions(physics);
         if (!Templates::has(std::string(content::vehicles::kTrafficPrefix) + "Sedan")) content::vehicles::registerTrafficCarTemplates();
         World& w = engine.world();
 
         road = w.createObject("Road");
         road->setTag("Road");
-        road->setLayer(layers::Road);
+        road->setLayer(shared::layers::Road);
         const float length = static_cast<float>(o.waypoints) * o.spacing + 100.0f;
         road->transform().setPosition({0.0f, -0.25f, length * 0.5f - 50.0f});
         road->addComponent<BoxCollider>()->size = {16.0f, 0.5f, length};
@@ -100,12 +100,12 @@ struct TrafficScene {
         }
 
         GameObject* system = w.createObject("TrafficSystem");
-        system->setLayer(layers::Traffic);
+        system->setLayer(shared::layers::Traffic);
         auto* sphere = system->addComponent<SphereCollider>();
         sphere->isTrigger = true;
         sphere->radius = TrafficSystem::kSpawnerRadius;
         GameObject* dummy = w.createObject("CarDummy", &system->transform());
-        dummy->setLayer(layers::Traffic);
+        dummy->setLayer(shared::layers::Traffic);
         dummy->transform().setLocalPosition({0.0f, 5.0f, 0.0f});
         auto* ds = dummy->addComponent<SphereCollider>();
         ds->isTrigger = true;
@@ -149,7 +149,7 @@ struct TrafficScene {
         GameObject* colliders = w.createObject("Colliders", &root->transform());
         GameObject* body = w.createObject("Body", &colliders->transform());
         body->setTag("Vehicle");
-        body->setLayer(layers::PlayerTruck);
+        body->setLayer(shared::layers::PlayerTruck);
         auto* box = body->addComponent<BoxCollider>();
         box->size = size;
         box->center = {0.0f, size.y * 0.5f, 0.0f};

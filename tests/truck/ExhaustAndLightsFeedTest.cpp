@@ -126,7 +126,7 @@ TEST_F(LightsFeed, AStandingVehicleBlowsNoExhaustAndTheThrottleScalesIt) {
 TEST_F(LightsFeed, DeveloperForcesPushOnlyAMovingBodyAndLiftIt) {
     // Floating, so that at rest its velocity is exactly zero.
     GameObject* box = engine.world().createObject("Box");
-    box->setLayer(layers::PlayerTruck);
+    box->setLayer(shared::layers::PlayerTruck);
     box->transform().setPosition({0, 5.0f, 0});
     box->addComponent<BoxCollider>()->size = {2, 1, 4};
     auto* body = box->addComponent<Rigidbody>();

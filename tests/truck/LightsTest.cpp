@@ -38,13 +38,13 @@ struct Lights : ::testing::Test {
     Lights() {
         Log::setPrintLevel(LogLevel::Off);
         engine.world().createScene("Lights", 0);
-        truck_sound::playBlinkOn = [this](float p) { onTicks.push_back(p); };
-        truck_sound::playBlinkOff = [this](float p) { offTicks.push_back(p); };
+        shared::truck_sound::playBlinkOn = [this](float p) { onTicks.push_back(p); };
+        shared::truck_sound::playBlinkOff = [this](float p) { offTicks.push_back(p); };
         shared::DrivingFlags::inGame = false;
     }
     ~Lights() override {
-        truck_sound::playBlinkOn = nullptr;
-        truck_sound::playBlinkOff = nullptr;
+        shared::truck_sound::playBlinkOn = nullptr;
+        shared::truck_sound::playBlinkOff = nullptr;
         shared::DrivingFlags::inGame = false;
     }
     GameObject* vehicle(const char* name, std::vector<const char*> tags, GameObject* parent = nullptr) {

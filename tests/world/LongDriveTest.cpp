@@ -62,7 +62,7 @@ struct RouteDriver : Component {
         started = true;
         ++frames;
         auto hit = PhysicsSystem::current()->raycast(p + vec3(0.0f, 0.5f, 0.0f), {0, -1, 0}, 5.0f);
-        if (!hit || !hit->collider || !hit->collider->compareTag(tilecontract::kRoadTag)) ++framesOffRoad;
+        if (!hit || !hit->collider || !hit->collider->compareTag(world::tilecontract::kRoadTag)) ++framesOffRoad;
         const vec3 o{-9600.0f, 0.0f, -7200.0f};
         cellsVisited.insert({static_cast<int>(std::floor((lastStored.x - o.x) / 300.0f + 0.5f)),
                              static_cast<int>(std::floor((lastStored.z - o.z) / 300.0f + 0.5f))});
@@ -92,7 +92,7 @@ struct LongDrive : StreamingFixture {
     }
     GameObject* spawnerOn(GameObject* truck, const char* name, float radius) {
         GameObject* s = engine.world().createObject(name, &truck->transform());
-        s->setLayer(tilecontract::kSpawnerLayer);
+        s->setLayer(world::tilecontract::kSpawnerLayer);
         s->addComponent<Rigidbody>()->setKinematic(true);
         auto* v = s->addComponent<SphereCollider>();
         v->isTrigger = true;
@@ -122,8 +122,8 @@ TEST_F(LongDrive, TruckCrossesTwentyCellsAndACityOnStreamedRoad) {
     auto* chassis = truck->addComponent<BoxCollider>();
     chassis->size = {2.5f, 2.0f, 8.0f};
     chassis->center = {0.0f, 2.0f, 0.0f};
-    spawnerOn(truck, "CitySpawner", tilecontract::kCitySpawnerRadius)->addComponent<VXCidadeSpawner>();
-    spawnerOn(truck, "MountainSpawner", tilecontract::kMountainSpawnerRadius)->addComponent<VXMontanhaSpawner>();
+    spawnerOn(truck, "CitySpawner", world::tilecontract::kCitySpawnerRadius)->addComponent<VXCidadeSpawner>();
+    spawnerOn(truck, "MountainSpawner", world::tilecontract::kMountainSpawnerRadius)->addComponent<VXMontanhaSpawner>();
     auto* driver = truck->addComponent<RouteDriver>();
     for (int index : chain) {
         const auto& wp = navigation::PathFinder::path[static_cast<std::size_t>(index)];

@@ -79,7 +79,7 @@
 using namespace engine;
 using nlohmann::json;
 
-namespace content {
+namespace content::scenes {
 namespace {
 
 const char* const kStations[] = {"BERLIN", "GRAZ",      "MILAN",  "MUNICH", "NUREMBERG", "PRAGUE",
@@ -116,8 +116,8 @@ std::optional<Sprite> cargoPicture(const std::string& name, TextureOwner& owner)
 }
 
 GameObject* hiddenPanel(GameObject* parent, const std::string& name, const std::string& title) {
-    UIImage* p = uibuild::panel(parent, name, {0.5f, 0.5f}, {0, 0}, {560, 340}, kDark);
-    uibuild::label(&p->gameObject(), "Title", title, 30, {0.5f, 1.0f}, {0, -40}, {520, 50});
+    UIImage* p = shared::uibuild::panel(parent, name, {0.5f, 0.5f}, {0, 0}, {560, 340}, kDark);
+    shared::uibuild::label(&p->gameObject(), "Title", title, 30, {0.5f, 1.0f}, {0, -40}, {520, 50});
     p->gameObject().setActive(false);
     return &p->gameObject();
 }
@@ -131,7 +131,7 @@ void buildParking(const json& places, GameObject& terrain, GameObject& parking) 
         Log::error("game scene: world/places.json has no \"parking\" list; no mission can start");
         return;
     }
-    World& w = world();
+    World& w = engine::world();
     for (const json& p : *list) {
         const std::string name = p.value("name", std::string());
         GameObject* spotObject = w.createObject(name, &parking.transform());
@@ -153,14 +153,14 @@ void buildParking(const json& places, GameObject& terrain, GameObject& parking) 
         // First child: the lot volume; second: the box holder and start point.
         GameObject* lot = w.createObject("Parking Lot", &spotObject->transform());
         GameObject* lotCollider = w.createObject("Parking Lot Collider", &lot->transform());
-        lotCollider->setLayer(layers::Parking);
+        lotCollider->setLayer(shared::layers::Parking);
         auto* lotBox = lotCollider->addComponent<BoxCollider>();
         lotBox->isTrigger = true;
         GameObject* point = w.createObject("Parking Point", &spotObject->transform());
         GameObject* box = w.createObject("Parking Box", &point->transform());
         GameObject* boxVolume = w.createObject("Volume", &box->transform());
         boxVolume->setTag("Parking Point");
-        boxVolume->setLayer(layers::Parking);
+        boxVolume->setLayer(shared::layers::Parking);
         auto* boxCollider = boxVolume->addComponent<BoxCollider>();
         boxCollider->isTrigger = true;
         // Tall enough to take in the sensors, which ride up to 1.5 m above the road.
@@ -175,14 +175,14 @@ void buildParking(const json& places, GameObject& terrain, GameObject& parking) 
     }
 }
 
-GameObject* truckEntry(GameObject* list, const trucks::Entry& e, int row, PlayControl* play, bool isDefault) {
-    Button* b = uibuild::button(list, std::string(e.id), "", {0.5f, 1.0f}, {0, -58.0f - row * 47.0f}, {324, 43});
+GameObject* truckEntry(GameObject* list, const gameplay::trucks::Entry& e, int row, PlayControl* play, bool isDefault) {
+    Button* b = shared::uibuild::button(list, std::string(e.id), "", {0.5f, 1.0f}, {0, -58.0f - row * 47.0f}, {324, 43});
     GameObject* entry = &b->gameObject();
     b->getComponent<UIImage>()->setColour(kRow);
     entry->transform().find("Text")->gameObject().setActive(false);
-    UIImage* marker = uibuild::panel(entry, "Selected", {0.0f, 0.5f}, {4, 0}, {8, 43}, kAccent);
-    Text* title = uibuild::label(entry, "Title", "", 15, {0.5f, 0.5f}, {8, 8}, {300, 20}, UIAnchor::MiddleLeft);
-    Text* desc = uibuild::label(entry, "Description", "", 11, {0.5f, 0.5f}, {8, -11}, {300, 16}, UIAnchor::MiddleLeft);
+    UIImage* marker = shared::uibuild::panel(entry, "Selected", {0.0f, 0.5f}, {4, 0}, {8, 43}, kAccent);
+    Text* title = shared::uibuild::label(entry, "Title", "", 15, {0.5f, 0.5f}, {8, 8}, {300, 20}, UIAnchor::MiddleLeft);
+    Text* desc = shared::uibuild::label(entry, "Description", "", 11, {0.5f, 0.5f}, {8, -11}, {300, 16}, UIAnchor::MiddleLeft);
     title->setWrap(false);
     desc->setWrap(false);
     desc->setColour({0.75f, 0.78f, 0.8f, 1.0f});
@@ -201,16 +201,16 @@ GameObject* truckEntry(GameObject* list, const trucks::Entry& e, int row, PlayCo
 }
 
 void buildMissionList(GameObject* menu, SetupMissionsByTruck*& listOut, MenuController* menuController) {
-    World& w = world();
+    World& w = engine::world();
     // Right column, below the player panel and above PLAY, whatever the screen's height.
-    UIImage* frame = uibuild::panel(menu, "Missions", {1.0f, 1.0f}, {-10, -124}, {380, 0}, kDark);
+    UIImage* frame = shared::uibuild::panel(menu, "Missions", {1.0f, 1.0f}, {-10, -124}, {380, 0}, kDark);
     RectTransform* frameRect = frame->gameObject().getComponent<RectTransform>();
     frameRect->setAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
     frameRect->setSizeDelta({380.0f, -(124.0f + 94.0f)});
     GameObject* missions = &frame->gameObject();
     auto* scroll = missions->addComponent<ScrollRect>();
     scroll->horizontal = false;
-    RectTransform* viewport = uibuild::fill(missions, "Viewport", 8.0f);
+    RectTransform* viewport = shared::uibuild::fill(missions, "Viewport", 8.0f);
     viewport->gameObject().addComponent<RectMask2D>();
     GameObject* content = w.createObject("Content", &viewport->transform());
     auto* contentRect = content->addComponent<RectTransform>();
@@ -230,13 +230,13 @@ void buildMissionList(GameObject* menu, SetupMissionsByTruck*& listOut, MenuCont
     auto* pictures = content->addComponent<TextureOwner>();  // the pictures go with the scene
     for (const char* picture : kCargoPictures) list->CargoTypeImages.push_back(cargoPicture(picture, *pictures));
     for (const char* station : kStations) {
-        RectTransform* holder = uibuild::rect(content, station, {0.5f, 1.0f}, {0, 0}, {356, 44});
+        RectTransform* holder = shared::uibuild::rect(content, station, {0.5f, 1.0f}, {0, 0}, {356, 44});
         GameObject* buttonObject = &holder->gameObject();
         auto* dropdown = buttonObject->addComponent<HUDMissionsDropdownButtons>();
         dropdown->setupMissionsByTruck = list;
         dropdown->menuController = menuController;
         Ref<HUDMissionsDropdownButtons> ref = dropdown;
-        Button* click = uibuild::button(buttonObject, station, station, {0.5f, 0.5f}, {0, 0}, {356, 44}, [ref] {
+        Button* click = shared::uibuild::button(buttonObject, station, station, {0.5f, 0.5f}, {0, 0}, {356, 44}, [ref] {
             if (HUDMissionsDropdownButtons* d = ref.get()) d->DoDropdown();
         });
         click->getComponent<UIImage>()->setColour(kRow);
@@ -245,22 +245,22 @@ void buildMissionList(GameObject* menu, SetupMissionsByTruck*& listOut, MenuCont
         highlight->plain = kRow;
         highlight->picked = kPickedRow;
         click->gameObject().transform().find("Text")->gameObject().getComponent<Text>()->setColour({0.96f, 0.96f, 0.94f, 1});
-        uibuild::panel(buttonObject, "Enabled", {1.0f, 0.5f}, {-14, 0}, {10, 10}, kAccent)->setRaycastTarget(false);
-        UIImage* off = uibuild::panel(buttonObject, "Disabled", {0.5f, 0.5f}, {0, 0}, {356, 44}, {0, 0, 0, 0.55f});
+        shared::uibuild::panel(buttonObject, "Enabled", {1.0f, 0.5f}, {-14, 0}, {10, 10}, kAccent)->setRaycastTarget(false);
+        UIImage* off = shared::uibuild::panel(buttonObject, "Disabled", {0.5f, 0.5f}, {0, 0}, {356, 44}, {0, 0, 0, 0.55f});
         off->setRaycastTarget(false);
         list->dropdownButtonMissions.push_back(dropdown);
 
-        UIImage* panel = uibuild::panel(content, std::string("Description") + station, {0.5f, 1.0f}, {0, 0}, {356, 112},
+        UIImage* panel = shared::uibuild::panel(content, std::string("Description") + station, {0.5f, 1.0f}, {0, 0}, {356, 112},
                                         {0.1f, 0.12f, 0.16f, 0.95f});
         GameObject* d = &panel->gameObject();
         highlight->description = d;
         // Texts on the left, the cargo picture in its own column on a light tile.
-        uibuild::label(d, "DestinoLabel", "DESTINATION", 12, {0.0f, 1.0f}, {14, -14}, {226, 18}, UIAnchor::MiddleLeft)
+        shared::uibuild::label(d, "DestinoLabel", "DESTINATION", 12, {0.0f, 1.0f}, {14, -14}, {226, 18}, UIAnchor::MiddleLeft)
             ->setColour({0.7f, 0.72f, 0.75f, 1});
-        uibuild::label(d, "Destino", "", 22, {0.0f, 1.0f}, {14, -38}, {226, 28}, UIAnchor::MiddleLeft)->setColour(kAccent);
-        uibuild::label(d, "Distancia", "", 18, {0.0f, 1.0f}, {14, -72}, {226, 24}, UIAnchor::MiddleLeft);
-        uibuild::panel(d, "CargoTile", {1.0f, 0.5f}, {-8, 0}, {100, 100}, {0.82f, 0.85f, 0.88f, 1.0f})->setRaycastTarget(false);
-        UIImage* cargo = uibuild::panel(d, "Carga", {1.0f, 0.5f}, {-10, 0}, {96, 96}, vec4(1.0f));
+        shared::uibuild::label(d, "Destino", "", 22, {0.0f, 1.0f}, {14, -38}, {226, 28}, UIAnchor::MiddleLeft)->setColour(kAccent);
+        shared::uibuild::label(d, "Distancia", "", 18, {0.0f, 1.0f}, {14, -72}, {226, 24}, UIAnchor::MiddleLeft);
+        shared::uibuild::panel(d, "CargoTile", {1.0f, 0.5f}, {-8, 0}, {100, 100}, {0.82f, 0.85f, 0.88f, 1.0f})->setRaycastTarget(false);
+        UIImage* cargo = shared::uibuild::panel(d, "Carga", {1.0f, 0.5f}, {-10, 0}, {96, 96}, vec4(1.0f));
         cargo->setRaycastTarget(false);
         d->addComponent<DescriptionController>();
     }
@@ -273,10 +273,10 @@ void buildGameScene(Scene& scene) {
     // A new game scene starts at the stored frame; the last drive's offset must not leak into it.
     VXGameManager::offset = vec3(0.0f);
     VXTools::Instance();
-    World& w = world();
-    if (!Templates::has("TrafficLight")) worldcontent::registerWorldTemplates();
-    if (!Templates::has(std::string(vehicles::kTruckPrefix) + "peperbelt386")) registerVehicleTemplates();
-    parking::ensureParkingManager(w);
+    World& w = engine::world();
+    if (!Templates::has("TrafficLight")) content::world::registerWorldTemplates();
+    if (!Templates::has(std::string(vehicles::kTruckPrefix) + "peperbelt386")) content::vehicles::registerVehicleTemplates();
+    gameplay::parking::ensureParkingManager(w);
 
     GameObject* sun = w.createObject("Sun");
     sun->transform().setRotation(math::lookRotation(glm::normalize(vec3(0.4f, -0.75f, 0.5f))));
@@ -332,65 +332,65 @@ void buildGameScene(Scene& scene) {
         makeBitmapFontFromTTF("Sans", 22, *bitmapFonts->addComponent<TextureOwner>()));
 
     // Screens.
-    GameObject* huds = uibuild::canvas("HUDS", 10);
-    GameObject* hudsRoot = &uibuild::fill(huds, "Huds")->gameObject();
-    GameObject* menu = &uibuild::fill(hudsRoot, "MenuDefault")->gameObject();
-    UIImage* backdrop = uibuild::panel(menu, "Backdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0.02f, 0.03f, 0.05f, 1.0f});
+    GameObject* huds = shared::uibuild::canvas("HUDS", 10);
+    GameObject* hudsRoot = &shared::uibuild::fill(huds, "Huds")->gameObject();
+    GameObject* menu = &shared::uibuild::fill(hudsRoot, "MenuDefault")->gameObject();
+    UIImage* backdrop = shared::uibuild::panel(menu, "Backdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0.02f, 0.03f, 0.05f, 1.0f});
     backdrop->setRaycastTarget(false);
     auto* backdropGroup = backdrop->gameObject().addComponent<CanvasGroup>();
     backdropGroup->setAlpha(1.0f);
     backdropGroup->setBlocksRaycasts(false);
-    buildPlayerPanel(menu);
+    content::ui::buildPlayerPanel(menu);
 
     auto* menuController = managers->addComponent<MenuController>();
     // The garage keeps to the screen's edges so the truck shows between the panels.
-    UIImage* trucksFrame = uibuild::panel(menu, "Trucks", {0.0f, 1.0f}, {10, -10}, {344, 670}, kDark);
-    uibuild::label(&trucksFrame->gameObject(), "Header", "TRUCKS", 22, {0.5f, 1.0f}, {0, -20}, {300, 30})->setColour(kAccent);
-    Button* play = uibuild::button(menu, "Play", "PLAY", {1.0f, 0.0f}, {-10, 20}, {380, 64});
+    UIImage* trucksFrame = shared::uibuild::panel(menu, "Trucks", {0.0f, 1.0f}, {10, -10}, {344, 670}, kDark);
+    shared::uibuild::label(&trucksFrame->gameObject(), "Header", "TRUCKS", 22, {0.5f, 1.0f}, {0, -20}, {300, 30})->setColour(kAccent);
+    Button* play = shared::uibuild::button(menu, "Play", "PLAY", {1.0f, 0.0f}, {-10, 20}, {380, 64});
     auto* playControl = play->gameObject().addComponent<PlayControl>();
     Ref<PlayControl> playRef = playControl;
     play->onClick().addListener([playRef] {
         if (PlayControl* p = playRef.get()) p->OnPressed();
     });
     int row = 0;
-    for (const trucks::Entry& e : trucks::catalogue())
+    for (const gameplay::trucks::Entry& e : gameplay::trucks::catalogue())
         truckEntry(&trucksFrame->gameObject(), e, row++, playControl, e.id == "peperbelt386");
     SetupMissionsByTruck* list = nullptr;
     buildMissionList(menu, list, menuController);
     // Centred over the gap between the truck list and the right column.
-    uibuild::label(menu, "Brand", "HAULIER", 34, {0.5f, 1.0f}, {-18, -12}, {300, 50})->setColour(kAccent);
-    UIImage* startFade = uibuild::panel(menu, "StartFade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 1});
+    shared::uibuild::label(menu, "Brand", "HAULIER", 34, {0.5f, 1.0f}, {-18, -12}, {300, 50})->setColour(kAccent);
+    UIImage* startFade = shared::uibuild::panel(menu, "StartFade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 1});
     startFade->setRaycastTarget(false);
     auto* startGroup = startFade->gameObject().addComponent<CanvasGroup>();
     startGroup->setAlpha(0.0f);
     startGroup->setBlocksRaycasts(false);
 
     // Driving HUD: the frame along the top with its pause button.
-    GameObject* hud = &uibuild::fill(hudsRoot, "GameHUD")->gameObject();
-    uibuild::panel(hud, "TopFrame", {0.5f, 1.0f}, {0, -28}, {1280, 56}, kDark)->setRaycastTarget(false);
-    GameObject* gps = &uibuild::rect(hud, "ButtonsGPS", {1.0f, 1.0f}, {-170, -28}, {200, 48})->gameObject();
-    Button* toggleRoute = uibuild::button(gps, "ToggleRoute", "ROUTE", {0.5f, 0.5f}, {0, 0}, {120, 40});
-    GameObject* minimapObject = &uibuild::rect(hud, "Minimap", {0.0f, 0.0f}, {130, 110}, {220, 180})->gameObject();
+    GameObject* hud = &shared::uibuild::fill(hudsRoot, "GameHUD")->gameObject();
+    shared::uibuild::panel(hud, "TopFrame", {0.5f, 1.0f}, {0, -28}, {1280, 56}, kDark)->setRaycastTarget(false);
+    GameObject* gps = &shared::uibuild::rect(hud, "ButtonsGPS", {1.0f, 1.0f}, {-170, -28}, {200, 48})->gameObject();
+    Button* toggleRoute = shared::uibuild::button(gps, "ToggleRoute", "ROUTE", {0.5f, 0.5f}, {0, 0}, {120, 40});
+    GameObject* minimapObject = &shared::uibuild::rect(hud, "Minimap", {0.0f, 0.0f}, {130, 110}, {220, 180})->gameObject();
     auto* minimap = minimapObject->addComponent<VXMinimap>();
-    buildMinimap(*minimap, *minimapObject);
+    content::ui::buildMinimap(*minimap, *minimapObject);
     // A dark plate under the words, so they read over a bright sky or road.
-    UIImage* reloadPlate = uibuild::panel(hud, "TruckReload", {0.5f, 0.5f}, {0, 120}, {320, 52}, kDark);
+    UIImage* reloadPlate = shared::uibuild::panel(hud, "TruckReload", {0.5f, 0.5f}, {0, 120}, {320, 52}, kDark);
     reloadPlate->setRaycastTarget(false);
-    uibuild::label(&reloadPlate->gameObject(), "Text", "TRUCK RESET", 26, {0.5f, 0.5f}, {0, 0}, {300, 40})->setColour(kAccent);
+    shared::uibuild::label(&reloadPlate->gameObject(), "Text", "TRUCK RESET", 26, {0.5f, 0.5f}, {0, 0}, {300, 40})->setColour(kAccent);
     GameObject* reload = &reloadPlate->gameObject();
     reload->setActive(false);
     w.createObject("TruckReload")->addComponent<HUDTruckReload>()->texto = reload;
-    driving::buildDrivingHUD(*hud);
-    buildDrivingInstruments(*hud);
-    buildCityWelcome(*hud);
-    content::buildRadioPanel(*hud);
+    gameplay::driving::buildDrivingHUD(*hud);
+    content::ui::buildDrivingInstruments(*hud);
+    content::ui::buildCityWelcome(*hud);
+    content::sound::buildRadioPanel(*hud);
     GameObject* joystick = w.createObject("Joystick", &hud->transform());
     joystick->addComponent<RectTransform>();
-    GameObject* accelerators = &uibuild::rect(hud, "MobileAccelerators", {1.0f, 0.0f}, {-120, 100}, {200, 160})->gameObject();
+    GameObject* accelerators = &shared::uibuild::rect(hud, "MobileAccelerators", {1.0f, 0.0f}, {-120, 100}, {200, 160})->gameObject();
     if (!w.findObjectOfType<AxisButtonsControler>(true)) accelerators->addComponent<AxisButtonsControler>();
 
     auto* gameController = managers->addComponent<GameController>();
-    GameObject* fade = &uibuild::panel(hudsRoot, "Fade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 0.6f})->gameObject();
+    GameObject* fade = &shared::uibuild::panel(hudsRoot, "Fade", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 0.6f})->gameObject();
     fade->setActive(false);
     GameObject* pause = hiddenPanel(hudsRoot, "MenuPause", "PAUSED");
     // Nearly the whole screen: the GPS map grows over it, the buttons keep the bottom band.
@@ -398,19 +398,19 @@ void buildGameScene(Scene& scene) {
     if (Transform* title = pause->transform().find("Title")) {
         if (auto* r = title->gameObject().getComponent<RectTransform>()) r->setAnchoredPosition({0, -22});
     }
-    GameObject* options = settings::settingsPanel(hudsRoot, "MenuOptions", "OPTIONS");
-    content::buildSoundSettingsRows(*options);
+    GameObject* options = content::ui::settings::settingsPanel(hudsRoot, "MenuOptions", "OPTIONS");
+    content::sound::buildSoundSettingsRows(*options);
     buildHeavyTrafficRow(*options);
-    GameObject* timeWeather = settings::settingsPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
-    GameObject* controls = settings::settingsPanel(hudsRoot, "MenuControllers", "CONTROLS");
+    GameObject* timeWeather = content::ui::settings::settingsPanel(hudsRoot, "MenuTimeAndWeather", "TIME AND WEATHER");
+    GameObject* controls = content::ui::settings::settingsPanel(hudsRoot, "MenuControllers", "CONTROLS");
     auto* modes = controls->addComponent<ControlModeController>();
     Transform* steering = hud->transform().find("SteeringControls");
     modes->Joystick = steering ? &steering->gameObject() : joystick;
-    GameObject* quality = settings::settingsPanel(hudsRoot, "MenuQuality", "QUALITY");
+    GameObject* quality = content::ui::settings::settingsPanel(hudsRoot, "MenuQuality", "QUALITY");
     GameObject* refuel = hiddenPanel(hudsRoot, "MenuReFuel", "REFUEL");
-    driving::buildRefuelPanel(*refuel);
+    gameplay::driving::buildRefuelPanel(*refuel);
     GameObject* autoParking = hiddenPanel(hudsRoot, "MenuAutoParking", "PARK NOW?");
-    GameObject* autoWindow = &uibuild::rect(autoParking, "Window", {0.5f, 0.5f}, {0, 0}, {560, 340})->gameObject();
+    GameObject* autoWindow = &shared::uibuild::rect(autoParking, "Window", {0.5f, 0.5f}, {0, 0}, {560, 340})->gameObject();
     autoWindow->transform().setAsFirstSibling();
     GameObject* endMission = hiddenPanel(hudsRoot, "MenuEndMission", "WELL DRIVEN");
     {
@@ -418,22 +418,22 @@ void buildGameScene(Scene& scene) {
         endMission->getComponent<RectTransform>()->setSizeDelta({720, 400});
         // The two words slide in from the sides; the saved-progress line blinks.
         auto* anim = endMission->addComponent<AnimHudEndMission>();
-        anim->imagesToAnim[0] = &uibuild::label(endMission, "ImageMission", "MISSION", 40, {0.5f, 0.5f}, {-1400, 50}, {240, 60})->gameObject();
-        anim->imagesToAnim[1] = &uibuild::label(endMission, "ImageComplete", "COMPLETE", 40, {0.5f, 0.5f}, {1400, 50}, {240, 60})->gameObject();
-        anim->imagesToAnim[2] = &uibuild::label(endMission, "ProgressSaved", "PROGRESS SAVED", 24, {0.5f, 0.5f}, {0, -10}, {400, 36})->gameObject();
+        anim->imagesToAnim[0] = &shared::uibuild::label(endMission, "ImageMission", "MISSION", 40, {0.5f, 0.5f}, {-1400, 50}, {240, 60})->gameObject();
+        anim->imagesToAnim[1] = &shared::uibuild::label(endMission, "ImageComplete", "COMPLETE", 40, {0.5f, 0.5f}, {1400, 50}, {240, 60})->gameObject();
+        anim->imagesToAnim[2] = &shared::uibuild::label(endMission, "ProgressSaved", "PROGRESS SAVED", 24, {0.5f, 0.5f}, {0, -10}, {400, 36})->gameObject();
         auto* summary = managers->addComponent<EndMissionSummary>();
         summary->panel = endMission;
-        summary->distance = uibuild::label(endMission, "Distance", "", 20, {0.5f, 0.5f}, {-226, -62}, {220, 30});
-        summary->drivingTime = uibuild::label(endMission, "DrivingTime", "", 20, {0.5f, 0.5f}, {0, -62}, {220, 30});
-        summary->totalKm = uibuild::label(endMission, "TotalKm", "", 20, {0.5f, 0.5f}, {226, -62}, {220, 30});
+        summary->distance = shared::uibuild::label(endMission, "Distance", "", 20, {0.5f, 0.5f}, {-226, -62}, {220, 30});
+        summary->drivingTime = shared::uibuild::label(endMission, "DrivingTime", "", 20, {0.5f, 0.5f}, {0, -62}, {220, 30});
+        summary->totalKm = shared::uibuild::label(endMission, "TotalKm", "", 20, {0.5f, 0.5f}, {226, -62}, {220, 30});
         summary->totalKm.get()->setColour(kAccent);
     }
-    GameObject* map = &uibuild::rect(pause, "Map", {0.5f, 0.5f}, {0, 0}, {1416, 782})->gameObject();
+    GameObject* map = &shared::uibuild::rect(pause, "Map", {0.5f, 0.5f}, {0, 0}, {1416, 782})->gameObject();
     auto* hudPause = pause->addComponent<HUDPause>();
     hudPause->vxMinimap = minimap;
     hudPause->reference = map;
     minimap->MenuPause = pause;
-    minimap->PauseBtn = &uibuild::button(hud, "PauseButton", "II", {0.0f, 1.0f}, {40, -28}, {56, 44})->gameObject();
+    minimap->PauseBtn = &shared::uibuild::button(hud, "PauseButton", "II", {0.0f, 1.0f}, {40, -28}, {56, 44})->gameObject();
     Ref<GameController> gcRef = gameController;
     toggleRoute->onClick().addListener([gcRef] {
         if (GameController* g = gcRef.get()) g->ToogleLineRenderer();
@@ -442,22 +442,22 @@ void buildGameScene(Scene& scene) {
         if (GameController* g = gcRef.get()) g->ShowMenuPause();
     });
     Ref<GameObject> pauseRef = pause;
-    uibuild::button(pause, "Resume", "RESUME", {0.5f, 0.0f}, {-420, 50}, {220, 56}, [gcRef, pauseRef] {
+    shared::uibuild::button(pause, "Resume", "RESUME", {0.5f, 0.0f}, {-420, 50}, {220, 56}, [gcRef, pauseRef] {
         if (GameController* g = gcRef.get()) g->ExitMenu(pauseRef.get());
     });
-    uibuild::button(pause, "Garage", "GARAGE", {0.5f, 0.0f}, {-160, 50}, {220, 56}, [gcRef] {
+    shared::uibuild::button(pause, "Garage", "GARAGE", {0.5f, 0.0f}, {-160, 50}, {220, 56}, [gcRef] {
         if (GameController* g = gcRef.get()) g->ShowMainMenu();
     });
-    uibuild::button(pause, "TimeWeather", "TIME AND WEATHER", {0.5f, 0.0f}, {390, 50}, {300, 56}, [gcRef, pauseRef] {
+    shared::uibuild::button(pause, "TimeWeather", "TIME AND WEATHER", {0.5f, 0.0f}, {390, 50}, {300, 56}, [gcRef, pauseRef] {
         if (GameObject* p = pauseRef.get()) p->setActive(false);
         if (GameController* g = gcRef.get()) g->ShowMenuTimeAndWeather();
     });
-    buildTimeAndWeatherPanel(*timeWeather, weather, skyObjects.keeper, gameController, pause);
-    uibuild::button(autoWindow, "ButtonParkNow", "PARK NOW", {0.5f, 0.0f}, {0, 60}, {220, 56},
+    content::ui::buildTimeAndWeatherPanel(*timeWeather, weather, skyObjects.keeper, gameController, pause);
+    shared::uibuild::button(autoWindow, "ButtonParkNow", "PARK NOW", {0.5f, 0.0f}, {0, 60}, {220, 56},
                     [gcRef, r = Ref<GameObject>(autoParking)] {
                         if (GameController* g = gcRef.get()) g->ExitMenu(r.get());
                     });
-    uibuild::button(endMission, "ButtonGarage", "BACK TO THE GARAGE", {0.5f, 0.0f}, {0, 50}, {320, 56}, [gcRef] {
+    shared::uibuild::button(endMission, "ButtonGarage", "BACK TO THE GARAGE", {0.5f, 0.0f}, {0, 50}, {320, 56}, [gcRef] {
         if (GameController* g = gcRef.get()) g->ShowMainMenu();
     });
     hud->setActive(false);
@@ -490,7 +490,7 @@ void buildGameScene(Scene& scene) {
     gameController->vxMinimap = minimap;
     gameController->pathFinder = pathFinder;
 
-    settings::buildSettingsScreens(*gameController, *menu, *pause);
+    content::ui::settings::buildSettingsScreens(*gameController, *menu, *pause);
     // The covers go over everything built before them: the start fade over the garage's buttons, the
     // HUD's loading cover over the HUD.
     startFade->transform().setAsLastSibling();
@@ -511,4 +511,4 @@ void buildGameScene(Scene& scene) {
     menuController->playButton = &play->gameObject();
 }
 
-}  // namespace content
+}  // namespace content::scenes

@@ -4,7 +4,7 @@ namespace engine {
 class Scene;
 }
 
-namespace content {
+namespace content::scenes {
 
 // The game scene: world streaming, route finder, garage menu with its truck and mission lists,
 // the driving HUD frame and the screen-level panels.
@@ -13,4 +13,4 @@ namespace content {
 //   play:           /HUDS/Huds/MenuDefault/Play
 void buildGameScene(engine::Scene& scene);
 
-}  // namespace content
+}  // namespace content::scenes

@@ -13,7 +13,7 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::scenes {
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr vec4 kTrack{0.16f, 0.18f, 0.22f, 1.0f};
 constexpr vec4 kFill{0.95f, 0.62f, 0.12f, 1.0f};
 
 UIBitmapFont* bitmapText(GameObject* parent, const std::string& name, vec2 anchor, vec2 position, int fontIndex) {
-    RectTransform* rt = uibuild::rect(parent, name, anchor, position, {10, 10});
+    RectTransform* rt = shared::uibuild::rect(parent, name, anchor, position, {10, 10});
     rt->setPivot(anchor);
     auto* text = rt->gameObject().addComponent<UIBitmapFont>();
     text->fontIndex = fontIndex;
@@ -32,7 +32,7 @@ UIBitmapFont* bitmapText(GameObject* parent, const std::string& name, vec2 ancho
 }  // namespace
 
 void buildLoadingScene(Scene&) {
-    World& w = world();
+    World& w = engine::world();
     GameObject* fontObject = w.createObject("UIBitmapFontController");
     auto* fonts = fontObject->addComponent<UIBitmapFontController>();
     auto* atlases = fontObject->addComponent<TextureOwner>();  // the atlases go with the scene
@@ -42,17 +42,17 @@ void buildLoadingScene(Scene&) {
     GameObject* loading = w.createObject("Loading");
     auto* scene = loading->addComponent<VXLoadingScene>();
 
-    GameObject* ui = uibuild::canvas("Canvas");
-    uibuild::fill(ui, "Background")->gameObject().addComponent<UIImage>()->setColour(kBackground);
+    GameObject* ui = shared::uibuild::canvas("Canvas");
+    shared::uibuild::fill(ui, "Background")->gameObject().addComponent<UIImage>()->setColour(kBackground);
 
-    UIImage* featured = uibuild::panel(ui, "FeaturedGame", {0.5f, 0.5f}, {0, 60}, {640, 320}, vec4(1.0f));
+    UIImage* featured = shared::uibuild::panel(ui, "FeaturedGame", {0.5f, 0.5f}, {0, 60}, {640, 320}, vec4(1.0f));
     Ref<VXLoadingScene> owner(scene);
     featured->gameObject().addComponent<Button>()->onClick().addListener([owner] {
         if (VXLoadingScene* s = owner.get()) s->OpenFeatured();
     });
 
-    GameObject* track = &uibuild::panel(ui, "Bar", {0.5f, 0.0f}, {0, 110}, {840, 26}, kTrack)->gameObject();
-    UIImage* bar = uibuild::panel(track, "Fill", {0.5f, 0.5f}, {0, 0}, {832, 18}, kFill);
+    GameObject* track = &shared::uibuild::panel(ui, "Bar", {0.5f, 0.0f}, {0, 110}, {840, 26}, kTrack)->gameObject();
+    UIImage* bar = shared::uibuild::panel(track, "Fill", {0.5f, 0.5f}, {0, 0}, {832, 18}, kFill);
     bar->setType(ImageType::Filled);
     bar->setFillMethod(FillMethod::Horizontal);
     bar->setFillOrigin(0);
@@ -65,4 +65,4 @@ void buildLoadingScene(Scene&) {
     scene->versionText = bitmapText(ui, "Version", {0.5f, 0.0f}, {0, 40}, 1);
 }
 
-}  // namespace content
+}  // namespace content::scenes

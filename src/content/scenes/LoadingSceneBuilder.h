@@ -4,9 +4,9 @@ namespace engine {
 class Scene;
 }
 
-namespace content {
+namespace content::scenes {
 
 // "LoadingScene": the progress bar, the percentage and version texts and the featured-game panel.
 void buildLoadingScene(engine::Scene& scene);
 
-}  // namespace content
+}  // namespace content::scenes

@@ -12,7 +12,7 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::scenes {
 
 SkyObjects buildSky(World& w, GameObject& sun, GameObject* skydome) {
     SkyObjects out;
@@ -25,7 +25,7 @@ SkyObjects buildSky(World& w, GameObject& sun, GameObject* skydome) {
     // A new scene starts dry until the stored weather is applied.
     SkyWeather::rain = RainKind::None;
     if (skydome) {
-        if (!skydome->transform().find("Clouds")) worldcontent::dressSkyDome(*skydome);
+        if (!skydome->transform().find("Clouds")) content::world::dressSkyDome(*skydome);
         if (Transform* clouds = skydome->transform().find("Clouds")) out.sky->clouds = &clouds->gameObject();
     }
 
@@ -52,4 +52,4 @@ SkyObjects buildSky(World& w, GameObject& sun, GameObject* skydome) {
     return out;
 }
 
-}  // namespace content
+}  // namespace content::scenes

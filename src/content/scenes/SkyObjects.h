@@ -8,7 +8,7 @@ class Sky;
 class SkyWeather;
 class SkyTimeKeeper;
 
-namespace content {
+namespace content::scenes {
 
 struct SkyObjects {
     Sky* sky = nullptr;
@@ -21,4 +21,4 @@ struct SkyObjects {
 // streamer's sky dome; the rain that follows the camera and stops in tunnels.
 SkyObjects buildSky(engine::World& world, engine::GameObject& sun, engine::GameObject* skydome);
 
-}  // namespace content
+}  // namespace content::scenes

@@ -37,7 +37,7 @@
 using namespace engine;
 using nlohmann::json;
 
-namespace content {
+namespace content::scenes {
 namespace {
 
 constexpr const char* kPlaces = "world/places.json";
@@ -149,12 +149,12 @@ void buildStopSigns(World& w, const json& places, GameObject& holder, const vec3
         // The hint: a yellow board over the stop line.
         GameObject* panel = w.createObject("Panel", &hint->transform());
         panel->transform().setLocalPosition({0.0f, 2.2f, 0.0f});
-        panel->setLayer(layers::Signs);
+        panel->setLayer(shared::layers::Signs);
         if (rs) {
             auto* r = panel->addComponent<MeshRenderer>();
             r->mesh = mesh::cachedMesh(rs->world(), "traffic-stop-hint",
                                            [] { return meshes::box({2.4f, 0.6f, 0.05f}, {0.98f, 0.8f, 0.1f, 1.0f}); });
-            r->sharedMaterial = worldcontent::worldMaterial("Lamps");
+            r->sharedMaterial = content::world::worldMaterial("Lamps");
             trigger->listOfMeshRenderer.emplace_back(r);
         }
         ++n;
@@ -165,18 +165,18 @@ void buildStopSigns(World& w, const json& places, GameObject& holder, const vec3
 
 TrafficSystem* buildTraffic(const json& places, GameObject* terrain, navigation::PathFinder* pathFinder,
                             VXScenarioConstructor* scenario) {
-    World& w = world();
+    World& w = engine::world();
     networkSize = static_cast<int>(pathFinder ? pathFinder->waypointList.size() : navigation::PathFinder::path.size());
-    TrafficLightsController::materialStore = [](std::string_view name) { return worldcontent::worldMaterial(name); };
+    TrafficLightsController::materialStore = [](std::string_view name) { return content::world::worldMaterial(name); };
 
     GameObject* root = w.createObject("TrafficSystem");
-    root->setLayer(layers::Traffic);
+    root->setLayer(shared::layers::Traffic);
     auto* sphere = root->addComponent<SphereCollider>();
     sphere->isTrigger = true;
     sphere->radius = TrafficSystem::kSpawnerRadius;
     // A road just above the spot (a bridge over it) refuses it.
     GameObject* dummy = w.createObject("CarDummy", &root->transform());
-    dummy->setLayer(layers::Traffic);
+    dummy->setLayer(shared::layers::Traffic);
     dummy->transform().setLocalPosition({0.0f, 5.0f, 0.0f});
     auto* dummySphere = dummy->addComponent<SphereCollider>();
     dummySphere->isTrigger = true;
@@ -226,7 +226,7 @@ std::string heavyTrafficText(int cars) {
 
 void buildHeavyTrafficRow(GameObject& options) {
     Prefs& prefs = Engine::current().prefs();
-    Button* b = settings::rowButton(*settings::addOptionsRow(options, "HeavyTraffic", "HEAVY TRAFFIC"),
+    Button* b = content::ui::settings::rowButton(*content::ui::settings::addOptionsRow(options, "HeavyTraffic", "HEAVY TRAFFIC"),
                                     heavyTrafficText(TrafficSystem::heavyTraffic(prefs)), {});
     Ref<GameObject> row = &b->gameObject();
     b->onClick().addListener([row] {
@@ -241,4 +241,4 @@ void buildHeavyTrafficRow(GameObject& options) {
     });
 }
 
-}  // namespace content
+}  // namespace content::scenes

@@ -11,7 +11,7 @@ class PathFinder;
 class TrafficSystem;
 class VXScenarioConstructor;
 
-namespace content {
+namespace content::scenes {
 
 // The game scene's traffic: the traffic system with its spawn probe and pool of cars (enough for
 // the heavy-traffic setting), the junction lights and the stop-sign hints of world/places.json
@@ -24,4 +24,4 @@ TrafficSystem* buildTraffic(const nlohmann::json& places, engine::GameObject* te
 // steps the stored setting off, 20 cars, 40 cars and shows it.
 void buildHeavyTrafficRow(engine::GameObject& options);
 
-}  // namespace content
+}  // namespace content::scenes

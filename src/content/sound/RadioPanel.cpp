@@ -12,21 +12,21 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::sound {
 
 void buildRadioPanel(GameObject& hud) {
     const vec4 dark{0.06f, 0.08f, 0.11f, 0.86f};
     // Under the fuel gauge, at the left edge.
-    UIImage* panel = uibuild::panel(&hud, "Radio", {0.0f, 1.0f}, {100, -150}, {300, 50}, dark);
+    UIImage* panel = shared::uibuild::panel(&hud, "Radio", {0.0f, 1.0f}, {100, -150}, {300, 50}, dark);
     GameObject* radio = &panel->gameObject();
-    Text* label = uibuild::label(radio, "TextRadio", RadioController::stationLabel(0), 20, {0.0f, 0.5f}, {10, 0},
+    Text* label = shared::uibuild::label(radio, "TextRadio", RadioController::stationLabel(0), 20, {0.0f, 0.5f}, {10, 0},
                                  {170, 44});
     auto* source = radio->addComponent<AudioSource>();
     auto* controller = radio->addComponent<RadioController>();
     controller->_audioSource = source;
     controller->textRadio = label;
     Ref<RadioController> ref = controller;
-    uibuild::button(radio, "ButtonRadio", "RADIO", {1.0f, 0.5f}, {-5, 0}, {100, 40}, [ref] {
+    shared::uibuild::button(radio, "ButtonRadio", "RADIO", {1.0f, 0.5f}, {-5, 0}, {100, 40}, [ref] {
         if (RadioController* r = ref.get()) r->ChangeRadio();
     });
 
@@ -35,9 +35,9 @@ void buildRadioPanel(GameObject& hud) {
     slide->Panel = panel->gameObject().getComponent<RectTransform>();
     slide->ToMove = -400.0f;  // off the left edge
     Ref<PanelRadioAnimation> slideRef = slide;
-    uibuild::button(&hud, "ButtonRadioPanel", "FM", {0.0f, 1.0f}, {20, -150}, {70, 50}, [slideRef] {
+    shared::uibuild::button(&hud, "ButtonRadioPanel", "FM", {0.0f, 1.0f}, {20, -150}, {70, 50}, [slideRef] {
         if (PanelRadioAnimation* p = slideRef.get()) p->Clicked();
     });
 }
 
-}  // namespace content
+}  // namespace content::sound

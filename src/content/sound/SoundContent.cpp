@@ -15,7 +15,7 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::sound {
 namespace {
 
 AudioSource* addSource(World& w, GameObject& root, const std::string& name, const std::string& clip, bool loop) {
@@ -27,7 +27,7 @@ AudioSource* addSource(World& w, GameObject& root, const std::string& name, cons
 }
 
 GameObject* buildTruckSounds(World& w) {
-    using namespace truck_clips;
+    using namespace ::sound::truck_clips;
     GameObject* root = w.createObject(kTruckSoundsTemplate);
     auto* m = root->addComponent<VXSoundManager>();
     m->engineExt[0] = addSource(w, *root, "EngineExtIdle", kEngineIdle, true);
@@ -71,21 +71,21 @@ VXSoundManager* soundManager() {
 
 void registerSoundContent() {
     registerTruckSoundClips();
-    sound::addRunSummaryFields();
+    ::sound::addRunSummaryFields();
     Templates::add(kTruckSoundsTemplate, buildTruckSounds);
-    truck_sound::playHorn = [](bool on) {
+    shared::truck_sound::playHorn = [](bool on) {
         if (VXSoundManager* m = soundManager()) m->playHorn(on);
     };
-    truck_sound::playEngineStart = [](bool on) {
+    shared::truck_sound::playEngineStart = [](bool on) {
         if (VXSoundManager* m = soundManager()) m->playEngineStart(on);
     };
-    truck_sound::setTruckOverGrass = [](bool on) {
+    shared::truck_sound::setTruckOverGrass = [](bool on) {
         if (VXSoundManager* m = soundManager()) m->setTruckOnGrass(on);
     };
-    truck_sound::playBlinkOn = [](float pitch) {
+    shared::truck_sound::playBlinkOn = [](float pitch) {
         if (VXSoundManager* m = soundManager()) m->playBlinkOn(pitch);
     };
-    truck_sound::playBlinkOff = [](float pitch) {
+    shared::truck_sound::playBlinkOff = [](float pitch) {
         if (VXSoundManager* m = soundManager()) m->playBlinkOff(pitch);
     };
     AnimHudEndMission::playEndMissionSound = [] {
@@ -93,4 +93,4 @@ void registerSoundContent() {
     };
 }
 
-}  // namespace content
+}  // namespace content::sound

@@ -11,7 +11,7 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::sound {
 
 void buildSoundSettingsRows(GameObject& panel) {
     struct Row {
@@ -20,11 +20,11 @@ void buildSoundSettingsRows(GameObject& panel) {
         float value;
         void (*store)(float);
     };
-    const Row rows[] = {{"MusicVolume", "MUSIC", sound::musicVolume(), sound::setMusicVolume},
-                        {"EffectsVolume", "EFFECTS", sound::effectsVolume(), sound::setEffectsVolume}};
+    const Row rows[] = {{"MusicVolume", "MUSIC", ::sound::musicVolume(), ::sound::setMusicVolume},
+                        {"EffectsVolume", "EFFECTS", ::sound::effectsVolume(), ::sound::setEffectsVolume}};
     for (const Row& r : rows) {
-        GameObject* row = settings::addOptionsRow(panel, r.name, r.title);
-        UIImage* track = uibuild::panel(row, "Slider", {1.0f, 0.5f}, {-20, 0}, {220, 16}, {0.3f, 0.3f, 0.3f, 1});
+        GameObject* row = content::ui::settings::addOptionsRow(panel, r.name, r.title);
+        UIImage* track = shared::uibuild::panel(row, "Slider", {1.0f, 0.5f}, {-20, 0}, {220, 16}, {0.3f, 0.3f, 0.3f, 1});
         auto* slider = track->gameObject().addComponent<Slider>();
         slider->setRange(0.0f, 1.0f);
         slider->setValueWithoutNotify(r.value);
@@ -32,4 +32,4 @@ void buildSoundSettingsRows(GameObject& panel) {
     }
 }
 
-}  // namespace content
+}  // namespace content::sound

@@ -23,7 +23,7 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::ui {
 namespace {
 
 const vec4 kPanel{0.06f, 0.08f, 0.11f, 0.78f};
@@ -42,28 +42,28 @@ struct Dial {
 // runs clockwise from `startDegrees` over `sweepDegrees`, as the controllers turn their needles.
 Dial buildDial(GameObject* parent, const std::string& name, const std::string& unit, vec2 anchor, vec2 position,
                float startDegrees, float sweepDegrees, int ticks) {
-    UIImage* face = uibuild::panel(parent, name, anchor, position, {130, 130}, kDial);
+    UIImage* face = shared::uibuild::panel(parent, name, anchor, position, {130, 130}, kDial);
     face->setRaycastTarget(false);
     GameObject* f = &face->gameObject();
     for (int i = 0; i <= ticks; ++i) {
         const float angle = startDegrees - sweepDegrees * static_cast<float>(i) / static_cast<float>(ticks);
-        RectTransform* arm = uibuild::rect(f, "Tick" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {1, 1});
+        RectTransform* arm = shared::uibuild::rect(f, "Tick" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {1, 1});
         arm->transform().setLocalRotation(math::fromEuler(vec3(0.0f, 0.0f, angle)));
-        UIImage* tick = uibuild::panel(&arm->gameObject(), "Mark", {0.5f, 0.5f}, {54, 0}, {i % 2 == 0 ? 12.0f : 7.0f, 3}, kTick);
+        UIImage* tick = shared::uibuild::panel(&arm->gameObject(), "Mark", {0.5f, 0.5f}, {54, 0}, {i % 2 == 0 ? 12.0f : 7.0f, 3}, kTick);
         tick->setRaycastTarget(false);
     }
     // The needle lies along +x from the centre and turns about its base, so its rotation is the dial angle.
-    UIImage* needle = uibuild::panel(f, "Needle", {0.5f, 0.5f}, {0, 0}, {50, 4}, kNeedle);
+    UIImage* needle = shared::uibuild::panel(f, "Needle", {0.5f, 0.5f}, {0, 0}, {50, 4}, kNeedle);
     needle->setRaycastTarget(false);
     if (auto* r = needle->gameObject().getComponent<RectTransform>()) {
         r->setPivot({0.0f, 0.5f});
         r->setAnchoredPosition({0.0f, 0.0f});
     }
     needle->transform().setLocalRotation(math::fromEuler(vec3(0.0f, 0.0f, startDegrees)));
-    uibuild::panel(f, "Hub", {0.5f, 0.5f}, {0, 0}, {10, 10}, kNeedle)->setRaycastTarget(false);
-    Text* reading = uibuild::label(f, "Value", "0", 22, {0.5f, 0.5f}, {0, -28}, {110, 26});
+    shared::uibuild::panel(f, "Hub", {0.5f, 0.5f}, {0, 0}, {10, 10}, kNeedle)->setRaycastTarget(false);
+    Text* reading = shared::uibuild::label(f, "Value", "0", 22, {0.5f, 0.5f}, {0, -28}, {110, 26});
     reading->setColour(kText);
-    uibuild::label(f, "Unit", unit, 12, {0.5f, 0.5f}, {0, -47}, {110, 16})->setColour(kTick);
+    shared::uibuild::label(f, "Unit", unit, 12, {0.5f, 0.5f}, {0, -47}, {110, 16})->setColour(kTick);
     return {reading, needle};
 }
 
@@ -74,7 +74,7 @@ void buildDrivingInstruments(GameObject& hud) {
 
     // The dials flank the rig above the key hints on desktop; on phones, whose bottom edge holds the
     // arrows and pedals, they sit under the fuel gauge.
-    GameObject* cluster = &uibuild::fill(root, "Instruments")->gameObject();
+    GameObject* cluster = &shared::uibuild::fill(root, "Instruments")->gameObject();
     cluster->transform().setAsFirstSibling();  // under the buttons, which keep their clicks
     // The GPS map belongs to the instruments: HIDE clears the view of both.
     if (Transform* map = hud.transform().find("Minimap")) map->setParent(&cluster->transform(), false);
@@ -98,19 +98,19 @@ void buildDrivingInstruments(GameObject& hud) {
     tachometer->imageNeedle = tacho.needle;
 
     // GPS panel under the top frame: speed, distance to go, time to go and the limit ahead.
-    UIImage* gpsPanel = uibuild::panel(root, "GPSInfos", {0.5f, 1.0f}, {0, -92}, {560, 56}, kPanel);
+    UIImage* gpsPanel = shared::uibuild::panel(root, "GPSInfos", {0.5f, 1.0f}, {0, -92}, {560, 56}, kPanel);
     gpsPanel->setRaycastTarget(false);
     GameObject* g = &gpsPanel->gameObject();
     auto* gps = g->addComponent<GPSInfos>();
-    gps->truckSpeedTxt = uibuild::label(g, "TruckSpeed", "0", 22, {0.0f, 0.5f}, {70, 0}, {120, 40});
-    gps->distanceTxt = uibuild::label(g, "Distance", "0", 22, {0.0f, 0.5f}, {200, 0}, {120, 40});
-    gps->timeTxt = uibuild::label(g, "Time", "-", 22, {0.0f, 0.5f}, {330, 0}, {120, 40});
-    UIImage* sign = uibuild::panel(g, "SpeedLimitSign", {1.0f, 0.5f}, {-40, 0}, {48, 48}, kRed);
+    gps->truckSpeedTxt = shared::uibuild::label(g, "TruckSpeed", "0", 22, {0.0f, 0.5f}, {70, 0}, {120, 40});
+    gps->distanceTxt = shared::uibuild::label(g, "Distance", "0", 22, {0.0f, 0.5f}, {200, 0}, {120, 40});
+    gps->timeTxt = shared::uibuild::label(g, "Time", "-", 22, {0.0f, 0.5f}, {330, 0}, {120, 40});
+    UIImage* sign = shared::uibuild::panel(g, "SpeedLimitSign", {1.0f, 0.5f}, {-40, 0}, {48, 48}, kRed);
     sign->setRaycastTarget(false);
-    uibuild::panel(&sign->gameObject(), "Face", {0.5f, 0.5f}, {0, 0}, {38, 38}, {1, 1, 1, 1})->setRaycastTarget(false);
-    gps->speed = uibuild::label(&sign->gameObject(), "SpeedLimit", "-", 20, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    shared::uibuild::panel(&sign->gameObject(), "Face", {0.5f, 0.5f}, {0, 0}, {38, 38}, {1, 1, 1, 1})->setRaycastTarget(false);
+    gps->speed = shared::uibuild::label(&sign->gameObject(), "SpeedLimit", "-", 20, {0.5f, 0.5f}, {0, 0}, {40, 40});
     gps->speed.get()->setColour({0, 0, 0, 1});
-    GameObject* warning = &uibuild::label(root, "OverLimit", "SLOW DOWN", 26, {0.5f, 1.0f}, {0, -140}, {300, 36})->gameObject();
+    GameObject* warning = &shared::uibuild::label(root, "OverLimit", "SLOW DOWN", 26, {0.5f, 1.0f}, {0, -140}, {300, 36})->gameObject();
     warning->getComponent<Text>()->setColour(kRed);
     warning->setActive(false);
     gps->overLimit = warning;
@@ -130,13 +130,13 @@ void buildDrivingInstruments(GameObject& hud) {
 
     // HUD buttons along the top frame.
     Ref<HudButtonsController> ref = buttons;
-    uibuild::button(root, "ButtonCamera", "CAMERA", {0.0f, 1.0f}, {130, -28}, {110, 44}, [] {
+    shared::uibuild::button(root, "ButtonCamera", "CAMERA", {0.0f, 1.0f}, {130, -28}, {110, 44}, [] {
         if (auto* camera = engine::world().findObjectOfType<VehicleCameraController>()) camera->ChangeCamera();
     });
-    uibuild::button(root, "ButtonGPS", "GPS", {1.0f, 1.0f}, {-345, -28}, {90, 44}, [ref] {
+    shared::uibuild::button(root, "ButtonGPS", "GPS", {1.0f, 1.0f}, {-345, -28}, {90, 44}, [ref] {
         if (HudButtonsController* b = ref.get()) b->GPSButtonDown();
     });
-    Button* hide = uibuild::button(root, "ToggleHide", "HIDE", {1.0f, 1.0f}, {-445, -28}, {90, 44});
+    Button* hide = shared::uibuild::button(root, "ToggleHide", "HIDE", {1.0f, 1.0f}, {-445, -28}, {90, 44});
     auto* toggle = hide->gameObject().addComponent<Toggle>();
     toggle->setIsOnWithoutNotify(false);
     toggle->onValueChanged().addListener([ref](bool) {
@@ -150,9 +150,9 @@ void buildDrivingInstruments(GameObject& hud) {
     if (Transform* hints = hud.transform().find("KeyboardHints")) buttons->labelsOnMac.push_back(&hints->gameObject());
 
     // Covers the HUD for its first half second while the drive settles.
-    GameObject* cover = &uibuild::panel(root, "PanelLoading", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 1})->gameObject();
+    GameObject* cover = &shared::uibuild::panel(root, "PanelLoading", {0.5f, 0.5f}, {0, 0}, {1280, 720}, {0, 0, 0, 1})->gameObject();
     cover->getComponent<UIImage>()->setRaycastTarget(false);
     buttons->PanelLoading = cover;
 }
 
-}  // namespace content
+}  // namespace content::ui

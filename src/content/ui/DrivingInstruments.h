@@ -4,10 +4,10 @@ namespace engine {
 class GameObject;
 }
 
-namespace content {
+namespace content::ui {
 
 // The driving HUD's instruments: speedometer and tachometer dials, the GPS panel with its over-speed
 // warning, the HUD buttons (camera, GPS panel, hide) and the short loading cover.
 void buildDrivingInstruments(engine::GameObject& hud);
 
-}  // namespace content
+}  // namespace content::ui

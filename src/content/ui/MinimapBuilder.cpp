@@ -16,7 +16,7 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::ui {
 namespace {
 
 // The map picture covers the terrain, x -9750 .. 9450 and z -7350 .. 7050, in 1280 x 960 pixels.
@@ -42,13 +42,13 @@ TextureId mapTexture(TextureOwner& owner) {
 }  // namespace
 
 void buildMinimap(VXMinimap& minimap, GameObject& corner) {
-    UIImage* frame = uibuild::panel(&corner, "Reference", {0.5f, 0.5f}, {0, 0}, {220, 180}, {0.05f, 0.06f, 0.08f, 0.9f});
+    UIImage* frame = shared::uibuild::panel(&corner, "Reference", {0.5f, 0.5f}, {0, 0}, {220, 180}, {0.05f, 0.06f, 0.08f, 0.9f});
     frame->setRaycastTarget(true);  // a press on the map is a press on the HUD: the camera leaves it alone
     GameObject* ref = &frame->gameObject();
     ref->addComponent<RectMask2D>();
     if (auto* r = ref->getComponent<RectTransform>()) r->stretch(0.0f);
 
-    GameObject* mapObject = &uibuild::rect(ref, "Map", {0.5f, 0.5f}, {0, 0}, kMapElement)->gameObject();
+    GameObject* mapObject = &shared::uibuild::rect(ref, "Map", {0.5f, 0.5f}, {0, 0}, kMapElement)->gameObject();
     auto* map = mapObject->addComponent<RawImage>();
     // The picture goes with the scene, so a return to the garage makes it anew. Its owner sits on the
     // canvas's root: the HUD under it stays inactive in the garage, and an object that never woke is
@@ -59,15 +59,15 @@ void buildMinimap(VXMinimap& minimap, GameObject& corner) {
     map->setRaycastTarget(false);
 
     // The route's container: its origin sits at the picture's UV origin as the window moves.
-    RectTransform* line = uibuild::rect(ref, "Route", {0.5f, 0.5f}, {0, 0}, {1, 1});
+    RectTransform* line = shared::uibuild::rect(ref, "Route", {0.5f, 0.5f}, {0, 0}, {1, 1});
     line->setPivot(vec2(0.0f));
     auto* drawer = line->gameObject().addComponent<UIPolylineDrawer>();
     drawer->setColour({0.15f, 0.45f, 1.0f, 1.0f});
     drawer->setThickness(4.0f);
 
-    GameObject* arrow = &uibuild::rect(ref, "Arrow", {0.5f, 0.5f}, {0, 0}, {1, 1})->gameObject();
-    uibuild::panel(arrow, "Body", {0.5f, 0.5f}, {0, -2}, {10, 16}, {0.95f, 0.62f, 0.12f, 1.0f})->setRaycastTarget(false);
-    uibuild::panel(arrow, "Tip", {0.5f, 0.5f}, {0, 8}, {5, 6}, {1.0f, 1.0f, 1.0f, 1.0f})->setRaycastTarget(false);
+    GameObject* arrow = &shared::uibuild::rect(ref, "Arrow", {0.5f, 0.5f}, {0, 0}, {1, 1})->gameObject();
+    shared::uibuild::panel(arrow, "Body", {0.5f, 0.5f}, {0, -2}, {10, 16}, {0.95f, 0.62f, 0.12f, 1.0f})->setRaycastTarget(false);
+    shared::uibuild::panel(arrow, "Tip", {0.5f, 0.5f}, {0, 8}, {5, 6}, {1.0f, 1.0f, 1.0f, 1.0f})->setRaycastTarget(false);
 
     minimap.reference = ref;
     minimap.referenceRect = ref->getComponent<RectTransform>();
@@ -85,4 +85,4 @@ void buildMinimap(VXMinimap& minimap, GameObject& corner) {
     minimap.pathScale = kTerrainSize.x / minimap.uvPixels.x;
 }
 
-}  // namespace content
+}  // namespace content::ui

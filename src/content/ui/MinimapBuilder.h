@@ -6,10 +6,10 @@ namespace engine {
 class GameObject;
 }
 
-namespace content {
+namespace content::ui {
 
 // The GPS map's parts inside its HUD corner: the masked frame, the map picture, the route line and
 // the truck arrow, lined up with this world's map picture.
 void buildMinimap(VXMinimap& minimap, engine::GameObject& corner);
 
-}  // namespace content
+}  // namespace content::ui

@@ -13,13 +13,13 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::ui {
 
 void buildPlayerPanel(GameObject* menu) {
-    UIImage* frame = uibuild::panel(menu, "PlayerPanel", {1.0f, 1.0f}, {-10, -10}, {380, 104}, uibuild::look().panel);
+    UIImage* frame = shared::uibuild::panel(menu, "PlayerPanel", {1.0f, 1.0f}, {-10, -10}, {380, 104}, shared::uibuild::look().panel);
     GameObject* panel = &frame->gameObject();
-    auto* avatar = uibuild::rect(panel, "PlayerAvatar", {0.0f, 0.5f}, {14, 0}, {76, 76})->gameObject().addComponent<RawImage>();
-    Text* name = uibuild::label(panel, "PlayerName", "User", 22.0f, {0.0f, 0.5f}, {104, 18}, {200, 30},
+    auto* avatar = shared::uibuild::rect(panel, "PlayerAvatar", {0.0f, 0.5f}, {14, 0}, {76, 76})->gameObject().addComponent<RawImage>();
+    Text* name = shared::uibuild::label(panel, "PlayerName", "User", 22.0f, {0.0f, 0.5f}, {104, 18}, {200, 30},
                                 UIAnchor::MiddleLeft);
     auto* center = panel->addComponent<GameCenterManager>();
     center->PlayerAvatar = avatar;
@@ -31,18 +31,18 @@ void buildPlayerPanel(GameObject* menu) {
     });
 
     // The toolkit's profile line under the name: the service's name for the player and the score.
-    GameObject* social = &uibuild::rect(panel, "SocialButton", {0.0f, 0.5f}, {104, -18}, {200, 44})->gameObject();
+    GameObject* social = &shared::uibuild::rect(panel, "SocialButton", {0.0f, 0.5f}, {104, -18}, {200, 44})->gameObject();
     auto* socialButton = social->addComponent<VXSocialButton>();
-    socialButton->userName = uibuild::label(social, "UserName", "", 14.0f, {0.5f, 1.0f}, {0, -10}, {200, 20},
+    socialButton->userName = shared::uibuild::label(social, "UserName", "", 14.0f, {0.5f, 1.0f}, {0, -10}, {200, 20},
                                             UIAnchor::MiddleLeft);
-    socialButton->userScore = uibuild::label(social, "UserScore", "", 14.0f, {0.5f, 0.0f}, {0, 10}, {200, 20},
+    socialButton->userScore = shared::uibuild::label(social, "UserScore", "", 14.0f, {0.5f, 0.0f}, {0, 10}, {200, 20},
                                              UIAnchor::MiddleLeft);
     socialButton->userAvatar = avatar;
 
-    Button* record = uibuild::button(panel, "RecordButton", "REC", {1.0f, 0.5f}, {-8, 0}, {56, 56});
+    Button* record = shared::uibuild::button(panel, "RecordButton", "REC", {1.0f, 0.5f}, {-8, 0}, {56, 56});
     auto* rec = record->gameObject().addComponent<VXRecGamePlayButton>();
     rec->cameraPosition = VXRecGamePlayPosition::TOP_RIGHT;
     rec->ifRecodingNotSupported = VXRecGamePlayButton::ButtonStyle::HIDE_BUTTON;
 }
 
-}  // namespace content
+}  // namespace content::ui

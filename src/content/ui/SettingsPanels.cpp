@@ -15,7 +15,7 @@
 
 using namespace engine;
 
-namespace settings {
+namespace content::ui::settings {
 namespace {
 
 const vec4 kWindow{0.06f, 0.08f, 0.11f, 0.92f};
@@ -79,11 +79,11 @@ void buildControls(GameController& controller, GameObject& panel) {
          modes ? &modes->accelerometerSelected : nullptr},
     };
     for (const Mode& m : buttons) {
-        Button* b = uibuild::button(&panel, m.name, m.text, {0.5f, 0.5f}, {m.x, 130}, {230, 48},
+        Button* b = shared::uibuild::button(&panel, m.name, m.text, {0.5f, 0.5f}, {m.x, 130}, {230, 48},
                                     [ref = Ref<ControlModeController>(modes), pick = m.pick] {
                                         if (ControlModeController* c = ref.get()) (c->*pick)();
                                     });
-        UIImage* mark = uibuild::panel(&b->gameObject(), "Selected", {0.5f, 0.0f}, {0, -6}, {200, 6}, {1, 1, 1, 1});
+        UIImage* mark = shared::uibuild::panel(&b->gameObject(), "Selected", {0.5f, 0.0f}, {0, -6}, {200, 6}, {1, 1, 1, 1});
         mark->setRaycastTarget(false);
         if (m.mark) *m.mark = &mark->gameObject();
     }
@@ -92,23 +92,23 @@ void buildControls(GameController& controller, GameObject& panel) {
         if (ControlModeController::controlMode == ControlModeController::ACCELEROMETER) modes->OnButtonAccelerometerClicked();
         else modes->OnButtonSteeringWheelClicked();
     }
-    driving::buildSensitivitySettings(panel);
+    gameplay::driving::buildSensitivitySettings(panel);
     (void)controller;
 }
 
 void buildQuality(GameController& controller, GameObject& panel) {
     const auto& names = Quality::names();
-    Text* now = uibuild::label(&panel, "Current", "", 20, {0.5f, 0.5f}, {0, 140}, {500, 30});
+    Text* now = shared::uibuild::label(&panel, "Current", "", 20, {0.5f, 0.5f}, {0, 140}, {500, 30});
     auto showCurrent = [n = Ref<Text>(now)] {
         const Quality& q = Engine::current().quality();
         if (Text* t = n.get()) t->setText("NOW: " + Quality::names()[static_cast<std::size_t>(q.effectiveLevel())]);
     };
     showCurrent();
-    GameObject* levels = &uibuild::rect(&panel, "Levels", {0.5f, 0.5f}, {0, -20}, {560, 260})->gameObject();
+    GameObject* levels = &shared::uibuild::rect(&panel, "Levels", {0.5f, 0.5f}, {0, -20}, {560, 260})->gameObject();
     for (int level = 0; level <= 5; ++level) {
         const float x = (level % 3 - 1) * 180.0f;
         const float y = level < 3 ? 60.0f : -30.0f;
-        uibuild::button(levels, names[static_cast<std::size_t>(level)], names[static_cast<std::size_t>(level)],
+        shared::uibuild::button(levels, names[static_cast<std::size_t>(level)], names[static_cast<std::size_t>(level)],
                         {0.5f, 0.5f}, {x, y}, {170, 56}, [ref = Ref<GameController>(&controller), level, showCurrent] {
                             if (GameController* g = ref.get()) g->ChangeQualitySettings(level);
                             showCurrent();
@@ -119,10 +119,10 @@ void buildQuality(GameController& controller, GameObject& panel) {
 }  // namespace
 
 GameObject* settingsPanel(GameObject* parent, const std::string& name, const std::string& title) {
-    UIImage* p = uibuild::panel(parent, name, {0.5f, 0.5f}, {0, 0}, kPanelSize, kWindow);
+    UIImage* p = shared::uibuild::panel(parent, name, {0.5f, 0.5f}, {0, 0}, kPanelSize, kWindow);
     GameObject* o = &p->gameObject();
-    uibuild::label(o, "Title", title, 30, {0.5f, 1.0f}, {0, -20}, {380, 50});
-    uibuild::button(o, "ButtonBack", "BACK", {1.0f, 1.0f}, {-20, -20}, {110, 44});
+    shared::uibuild::label(o, "Title", title, 30, {0.5f, 1.0f}, {0, -20}, {380, 50});
+    shared::uibuild::button(o, "ButtonBack", "BACK", {1.0f, 1.0f}, {-20, -20}, {110, 44});
     o->setActive(false);
     return o;
 }
@@ -130,7 +130,7 @@ GameObject* settingsPanel(GameObject* parent, const std::string& name, const std
 GameObject* addOptionsRow(GameObject& options, const std::string& name, const std::string& title) {
     Transform* list = options.transform().find("Rows");
     if (!list) {
-        RectTransform* r = uibuild::rect(&options, "Rows", {0.5f, 1.0f}, {0, -90}, {580, 370});
+        RectTransform* r = shared::uibuild::rect(&options, "Rows", {0.5f, 1.0f}, {0, -90}, {580, 370});
         auto* layout = r->gameObject().addComponent<VerticalLayoutGroup>();
         layout->spacing = 6.0f;
         layout->childForceExpandWidth = false;
@@ -138,14 +138,14 @@ GameObject* addOptionsRow(GameObject& options, const std::string& name, const st
         layout->childAlignment = UIAnchor::UpperCentre;
         list = &r->transform();
     }
-    UIImage* row = uibuild::panel(&list->gameObject(), name, {0.5f, 1.0f}, {0, 0}, {580, kRowHeight}, kRow);
+    UIImage* row = shared::uibuild::panel(&list->gameObject(), name, {0.5f, 1.0f}, {0, 0}, {580, kRowHeight}, kRow);
     row->setRaycastTarget(false);
-    uibuild::label(&row->gameObject(), "Title", title, 18, {0.0f, 0.5f}, {20, 0}, {320, 40}, UIAnchor::MiddleLeft);
+    shared::uibuild::label(&row->gameObject(), "Title", title, 18, {0.0f, 0.5f}, {20, 0}, {320, 40}, UIAnchor::MiddleLeft);
     return &row->gameObject();
 }
 
 Button* rowButton(GameObject& row, const std::string& text, std::function<void()> onClick) {
-    Button* b = uibuild::button(&row, "Button", text, {1.0f, 0.5f}, {-10, 0}, {180, 40}, std::move(onClick));
+    Button* b = shared::uibuild::button(&row, "Button", text, {1.0f, 0.5f}, {-10, 0}, {180, 40}, std::move(onClick));
     b->getComponent<UIImage>()->setColour(kAccent);
     return b;
 }
@@ -164,10 +164,10 @@ void buildSettingsScreens(GameController& controller, GameObject& garageMenu, Ga
     if (controls) buildControls(controller, *controls);
     if (quality) buildQuality(controller, *quality);
 
-    uibuild::button(&garageMenu, "Options", "OPTIONS", {0.5f, 0.0f}, {-18, 20}, {200, 48},
+    shared::uibuild::button(&garageMenu, "Options", "OPTIONS", {0.5f, 0.0f}, {-18, 20}, {200, 48},
                     call(controller, &GameController::ShowMenuOptions));
-    uibuild::button(&pausePanel, "Options", "OPTIONS", {0.5f, 0.0f}, {100, 50}, {220, 56},
+    shared::uibuild::button(&pausePanel, "Options", "OPTIONS", {0.5f, 0.0f}, {100, 50}, {220, 56},
                     call(controller, &GameController::ShowMenuOptions));
 }
 
-}  // namespace settings
+}  // namespace content::ui::settings

@@ -11,7 +11,7 @@ class GameObject;
 
 // The settings screens: options (a list of rows), controls (control mode and sensitivity),
 // quality, and time and weather, reached from the garage and from the pause panel.
-namespace settings {
+namespace content::ui::settings {
 
 // The empty screens, hidden, each a window with its title and a "ButtonBack" in the top corner.
 engine::GameObject* settingsPanel(engine::GameObject* parent, const std::string& name, const std::string& title);
@@ -26,4 +26,4 @@ engine::Button* rowButton(engine::GameObject& row, const std::string& text, std:
 // pause panel, to the gameplay controller's panel operations.
 void buildSettingsScreens(GameController& controller, engine::GameObject& garageMenu, engine::GameObject& pausePanel);
 
-}  // namespace settings
+}  // namespace content::ui::settings

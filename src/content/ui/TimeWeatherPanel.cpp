@@ -16,7 +16,7 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::ui {
 namespace {
 
 const vec4 kIdle{0.14f, 0.17f, 0.22f, 0.95f};
@@ -25,11 +25,11 @@ const vec4 kChosen{0.95f, 0.62f, 0.12f, 1.0f};
 // "<" value ">" under a caption; the arrows pass -1 and 1 to `step`.
 Text* stepper(GameObject* parent, const std::string& name, const std::string& caption, vec2 at,
               std::function<void(int)> step) {
-    GameObject* group = &uibuild::rect(parent, name, {0.5f, 1.0f}, at, {200, 70})->gameObject();
-    uibuild::label(group, "Caption", caption, 14, {0.5f, 1.0f}, {0, -10}, {200, 20})->setColour({0.7f, 0.72f, 0.75f, 1});
-    uibuild::button(group, "Down", "<", {0.0f, 0.0f}, {24, 24}, {44, 40}, [step] { step(-1); });
-    Text* value = uibuild::label(group, "Value", "", 22, {0.5f, 0.0f}, {0, 24}, {110, 40});
-    uibuild::button(group, "Up", ">", {1.0f, 0.0f}, {-24, 24}, {44, 40}, [step] { step(1); });
+    GameObject* group = &shared::uibuild::rect(parent, name, {0.5f, 1.0f}, at, {200, 70})->gameObject();
+    shared::uibuild::label(group, "Caption", caption, 14, {0.5f, 1.0f}, {0, -10}, {200, 20})->setColour({0.7f, 0.72f, 0.75f, 1});
+    shared::uibuild::button(group, "Down", "<", {0.0f, 0.0f}, {24, 24}, {44, 40}, [step] { step(-1); });
+    Text* value = shared::uibuild::label(group, "Value", "", 22, {0.5f, 0.0f}, {0, 24}, {110, 40});
+    shared::uibuild::button(group, "Up", ">", {1.0f, 0.0f}, {-24, 24}, {44, 40}, [step] { step(1); });
     return value;
 }
 
@@ -58,7 +58,7 @@ void buildTimeAndWeatherPanel(GameObject& panel, HUDWeatherChange* applier, SkyT
     screen->textMinute = stepper(&panel, "Minute", "MINUTE", {0, -160}, on(&HUDWeaterTime::changeMinute));
     screen->textAmPm = stepper(&panel, "AmPm", "AM / PM", {230, -160}, on(&HUDWeaterTime::changeAMPM));
 
-    GameObject* kinds = &uibuild::rect(&panel, "Weather", {0.5f, 1.0f}, {0, -250}, {700, 50})->gameObject();
+    GameObject* kinds = &shared::uibuild::rect(&panel, "Weather", {0.5f, 1.0f}, {0, -250}, {700, 50})->gameObject();
     static const std::array<const char*, 7> kNames{"Clear", "Few", "Scattered", "Storm", "Rain", "LightRain", "Blizzard"};
     static const std::array<const char*, 7> kTexts{"CLEAR", "FEW", "CLOUDY", "STORM", "RAIN", "DRIZZLE", "FOG"};
     auto buttons = std::make_shared<std::array<Ref<UIImage>, 7>>();
@@ -68,7 +68,7 @@ void buildTimeAndWeatherPanel(GameObject& panel, HUDWeatherChange* applier, SkyT
             if (UIImage* img = (*buttons)[std::size_t(i)].get()) img->setColour(s && s->weather == i ? kChosen : kIdle);
     };
     for (int i = 0; i < 7; ++i) {
-        Button* b = uibuild::button(kinds, kNames[std::size_t(i)], kTexts[std::size_t(i)], {0.5f, 0.5f},
+        Button* b = shared::uibuild::button(kinds, kNames[std::size_t(i)], kTexts[std::size_t(i)], {0.5f, 0.5f},
                                     {-300.0f + 100.0f * float(i), 0.0f}, {94, 44}, [ref, i, mark] {
                                         if (HUDWeaterTime* s = ref.get()) {
                                             bool flags[7] = {};
@@ -79,16 +79,16 @@ void buildTimeAndWeatherPanel(GameObject& panel, HUDWeatherChange* applier, SkyT
                                     });
         (*buttons)[std::size_t(i)] = b->getComponent<UIImage>();
         b->getComponent<UIImage>()->setColour(kIdle);
-        b->gameObject().transform().find("Text")->gameObject().getComponent<Text>()->setColour(uibuild::look().text);
+        b->gameObject().transform().find("Text")->gameObject().getComponent<Text>()->setColour(shared::uibuild::look().text);
     }
 
-    uibuild::button(&panel, "LocalTime", "DEVICE TIME", {0.5f, 0.0f}, {-150, 50}, {240, 56}, [ref, mark] {
+    shared::uibuild::button(&panel, "LocalTime", "DEVICE TIME", {0.5f, 0.0f}, {-150, 50}, {240, 56}, [ref, mark] {
         if (HUDWeaterTime* s = ref.get()) s->onLocalTime();
         mark();
     });
     Ref<GameController> gc = controller;
     Ref<GameObject> self = &panel, back = returnTo;
-    uibuild::button(&panel, "Resume", "APPLY", {0.5f, 0.0f}, {150, 50}, {240, 56}, [ref, mark, gc, self, back] {
+    shared::uibuild::button(&panel, "Resume", "APPLY", {0.5f, 0.0f}, {150, 50}, {240, 56}, [ref, mark, gc, self, back] {
         if (HUDWeaterTime* s = ref.get()) s->onResume();
         mark();
         GameObject* p = self.get();
@@ -102,4 +102,4 @@ void buildTimeAndWeatherPanel(GameObject& panel, HUDWeatherChange* applier, SkyT
     panel.setActive(wasActive);
 }
 
-}  // namespace content
+}  // namespace content::ui

@@ -7,7 +7,7 @@ class GameController;
 class HUDWeatherChange;
 class SkyTimeKeeper;
 
-namespace content {
+namespace content::ui {
 
 // The date, time and weather screen inside its panel: an arrow pair per value, a button per
 // weather kind, the device's time and the apply button. While driving, applying goes back to
@@ -15,4 +15,4 @@ namespace content {
 void buildTimeAndWeatherPanel(engine::GameObject& panel, HUDWeatherChange* applier, SkyTimeKeeper* keeper,
                               GameController* controller, engine::GameObject* returnTo);
 
-}  // namespace content
+}  // namespace content::ui

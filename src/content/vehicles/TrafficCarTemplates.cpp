@@ -102,7 +102,7 @@ GameObject* buildCar(World& w, const CarType& c) {
     const std::string name = c.name;
     GameObject* root = w.createObject(name);
     root->setTag("Vehicle");
-    root->setLayer(layers::Traffic);
+    root->setLayer(shared::layers::Traffic);
     auto* rb = root->addComponent<Rigidbody>();
     rb->mass = c.mass;
     rb->interpolation = Interpolation::Interpolate;
@@ -112,14 +112,14 @@ GameObject* buildCar(World& w, const CarType& c) {
     GameObject* colliders = makeChild(*root, "Colliders");
     addSolidBox(*colliders, "Body", {0.0f, (c.height + c.wheelRadius + 0.05f) * 0.5f, 0.0f},
                 {c.width, c.height - c.wheelRadius - 0.05f, c.length})
-        ->setLayer(layers::Traffic);
+        ->setLayer(shared::layers::Traffic);
 
     // The front sensor reaches 6 m ahead of the bumper; the lane-change sensor spans both
     // neighbouring lanes, a little ahead of the car.
     GameObject* triggers = makeChild(*root, "Triggers");
-    addTriggerBox(*triggers, "FrontSensor", layers::Traffic, {0.0f, 0.9f, c.length * 0.5f + 3.0f}, {c.width - 0.2f, 1.2f, 6.0f})
+    addTriggerBox(*triggers, "FrontSensor", shared::layers::Traffic, {0.0f, 0.9f, c.length * 0.5f + 3.0f}, {c.width - 0.2f, 1.2f, 6.0f})
         ->addComponent<TFCFrontSensor>();
-    addTriggerBox(*triggers, "LaneChangeSensor", layers::Traffic, {0.0f, 0.9f, 0.7f}, {9.0f, 1.2f, c.length * 2.5f})
+    addTriggerBox(*triggers, "LaneChangeSensor", shared::layers::Traffic, {0.0f, 0.9f, 0.7f}, {9.0f, 1.2f, c.length * 2.5f})
         ->addComponent<TFCLaneChangeSensor>();
 
     // Wheel colliders: springs 40 % pressed in at rest, wheel centres at their radius.

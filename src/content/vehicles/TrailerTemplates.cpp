@@ -215,7 +215,7 @@ GameObject* buildTrailer(World& w, const TrailerLook& look, const TrailerTuning&
     const float length = t.length;
     GameObject* root = w.createObject(name);
     root->setTag("Vehicle");
-    root->setLayer(layers::PlayerTruck);
+    root->setLayer(shared::layers::PlayerTruck);
     auto* rb = root->addComponent<Rigidbody>();
     rb->mass = t.mass;
     rb->interpolation = Interpolation::Interpolate;
@@ -267,7 +267,7 @@ GameObject* buildTrailer(World& w, const TrailerLook& look, const TrailerTuning&
     }
     addFakeShadow(*root, name + "-shadow", 1.5f, 0.2f, -length - 0.2f);
     root->addComponent<TrailerLightsController>();
-    addTriggerBox(*root, "ParkingSensorBack", layers::Parking, {0.0f, 1.0f, -length + 0.6f}, {1.2f, 1.0f, 1.0f});
+    addTriggerBox(*root, "ParkingSensorBack", shared::layers::Parking, {0.0f, 1.0f, -length + 0.6f}, {1.2f, 1.0f, 1.0f});
     return root;
 }
 
@@ -287,7 +287,7 @@ void registerTrailerTemplates() {
             const TrailerTuning* t = trailerTuning(look.name);
             if (!t) return nullptr;
             GameObject* root = buildTrailer(w, look, *t);
-            if (root) parking::attachParkingSensors(*root);
+            if (root) gameplay::parking::attachParkingSensors(*root);
             return root;
         });
     }

@@ -378,7 +378,7 @@ GameObject* buildTruck(World& w, const TruckTuning& t, const TruckStyle& s) {
     const std::string id(s.id);
     GameObject* root = w.createObject(id);
     root->setTag("Vehicle");
-    root->setLayer(layers::PlayerTruck);
+    root->setLayer(shared::layers::PlayerTruck);
     auto* rb = root->addComponent<Rigidbody>();
     rb->mass = t.mass;
     rb->interpolation = Interpolation::Interpolate;
@@ -491,11 +491,11 @@ GameObject* buildTruck(World& w, const TruckTuning& t, const TruckStyle& s) {
     addFakeShadow(*root, id + "-shadow", 1.5f, 0.3f, -l.length - 0.2f);
 
     // Volumes: parking sensors, road sensor, spawners (each on its own layer).
-    addTriggerBox(*root, "ParkingSensorFront", layers::Parking, {0.0f, 1.0f, -0.6f}, {1.2f, 1.0f, 1.0f});
-    if (!t.hasTrailer()) addTriggerBox(*root, "ParkingSensorBack", layers::Parking, {0.0f, 1.0f, -l.length + 0.6f}, {1.2f, 1.0f, 1.0f});
-    addTriggerBox(*root, "RoadSensor", layers::RoadSensor, {0.0f, 0.5f, -l.length * 0.5f}, {2.0f, 1.6f, 3.0f});
-    addTriggerBox(*root, "CitySpawner", layers::Spawner, {0.0f, 0.0f, -l.length * 0.5f}, {900.0f, 300.0f, 900.0f});
-    addTriggerBox(*root, "MountainSpawner", layers::Spawner, {0.0f, 0.0f, -l.length * 0.5f}, {3000.0f, 800.0f, 3000.0f});
+    addTriggerBox(*root, "ParkingSensorFront", shared::layers::Parking, {0.0f, 1.0f, -0.6f}, {1.2f, 1.0f, 1.0f});
+    if (!t.hasTrailer()) addTriggerBox(*root, "ParkingSensorBack", shared::layers::Parking, {0.0f, 1.0f, -l.length + 0.6f}, {1.2f, 1.0f, 1.0f});
+    addTriggerBox(*root, "RoadSensor", shared::layers::RoadSensor, {0.0f, 0.5f, -l.length * 0.5f}, {2.0f, 1.6f, 3.0f});
+    addTriggerBox(*root, "CitySpawner", shared::layers::Spawner, {0.0f, 0.0f, -l.length * 0.5f}, {900.0f, 300.0f, 900.0f});
+    addTriggerBox(*root, "MountainSpawner", shared::layers::Spawner, {0.0f, 0.0f, -l.length * 0.5f}, {3000.0f, 800.0f, 3000.0f});
     return root;
 }
 
@@ -506,7 +506,7 @@ void registerTruckTemplates() {
         Templates::add(std::string(kTruckPath) + std::string(s.id), [&s](World& w) -> GameObject* {
             const TruckTuning* t = findTruckTuning(s.id);
             GameObject* root = t ? buildTruck(w, *t, s) : nullptr;
-            if (root) parking::attachParkingSensors(*root);
+            if (root) gameplay::parking::attachParkingSensors(*root);
             return root;
         });
     }

@@ -24,7 +24,7 @@
 
 using namespace engine;
 
-namespace content {
+namespace content::vehicles {
 
 namespace {
 
@@ -37,8 +37,6 @@ std::string& testTruck() {
 
 void setVehicleTestTruck(std::string_view truckId) { testTruck() = std::string(truckId); }
 const std::string& vehicleTestTruck() { return testTruck(); }
-
-namespace vehicles {
 
 std::string trailerNameFor(std::string_view truckId) {
     const TruckTuning* t = findTruckTuning(truckId);
@@ -56,8 +54,6 @@ std::vector<std::string> trafficCarPaths() {
     for (const std::string& t : trafficCarTypes()) out.push_back(kTrafficPrefix + t);
     return out;
 }
-
-}  // namespace vehicles
 
 void registerVehicleTemplates() {
     vehicles::registerTruckTemplates();
@@ -88,7 +84,7 @@ MaterialHandle plainMaterial(glm::vec4 colour, float gloss) {
 
 GameObject* staticMesh(GameObject* parent, const std::string& name, MeshData mesh, MaterialHandle material, bool collider,
                        const char* tag, int layer) {
-    GameObject* o = world().createObject(name, parent ? &parent->transform() : nullptr);
+    GameObject* o = engine::world().createObject(name, parent ? &parent->transform() : nullptr);
     o->setTag(tag);
     o->setLayer(layer);
     if (collider) o->addComponent<MeshCollider>()->mesh = shapeOf(mesh);
@@ -131,12 +127,12 @@ void road(GameObject* parent, const std::string& name, const std::vector<vec3>& 
         paint = plainMaterial({0.92f, 0.92f, 0.88f, 1.0f}, 0.3f);
         made = RenderSystem::current();
     }
-    staticMesh(parent, name, meshes::roadRibbon(line, width, 0.1f), asphalt, true, "Road", layers::Road);
-    staticMesh(parent, name + " Lines", markings(line, width), paint, false, "Untagged", layers::Road);
+    staticMesh(parent, name, meshes::roadRibbon(line, width, 0.1f), asphalt, true, "Road", shared::layers::Road);
+    staticMesh(parent, name + " Lines", markings(line, width), paint, false, "Untagged", shared::layers::Road);
 }
 
 void buildTestScene(Scene&) {
-    World& w = world();
+    World& w = engine::world();
     if (!Templates::has(std::string(vehicles::kTruckPrefix) + "peperbelt386")) registerVehicleTemplates();
     if (RenderSystem* rs = RenderSystem::current()) rs->world().fog() = {true, {0.72f, 0.8f, 0.88f}, 200.0f, 1400.0f};
 
@@ -150,7 +146,7 @@ void buildTestScene(Scene&) {
         MeshData ground = meshes::plane({3000.0f, 3000.0f}, 30, 300.0f);
         for (auto& p : ground.positions) p += vec3(300.0f, -0.03f, 400.0f);
         staticMesh(track, "Ground", std::move(ground), plainMaterial({0.36f, 0.5f, 0.26f, 1.0f}, 0.05f), true, "Untagged",
-                   layers::Terrain);
+                   shared::layers::Terrain);
     }
     const float width = 12.0f;
     road(track, "Straight A", {{0, 0, -60}, {0, 0, 100}, {0, 0, 300}}, width);
@@ -208,4 +204,4 @@ void registerVehicleTestScene(Engine& engine) {
     engine.scenes().registerScene({kVehicleTestScene, kVehicleTestSceneIndex, buildTestScene, {}});
 }
 
-}  // namespace content
+}  // namespace content::vehicles

@@ -52,7 +52,7 @@ class GameObject;
 // [LIGHT_REAR]; tag "Vehicle", layer Traffic. TrafficSystemCar and VehicleLightsController
 // (isTrafficCar) go on the root.
 
-namespace content {
+namespace content::vehicles {
 
 void registerVehicleTemplates();
 // Scene "VehicleTestScene" (build index kVehicleTestSceneIndex): a test track with a truck and its
@@ -66,10 +66,8 @@ inline constexpr int kVehicleTestSceneIndex = 20;
 void setVehicleTestTruck(std::string_view truckId);
 const std::string& vehicleTestTruck();
 
-namespace vehicles {
-
-using trucks::kTrailerPrefix;
-using trucks::kTruckPrefix;
+using gameplay::trucks::kTrailerPrefix;
+using gameplay::trucks::kTruckPrefix;
 inline constexpr const char* kTrafficPrefix = "TrafficCars/";
 
 // The trailer each tractor pulls on its missions; empty for rigid trucks.
@@ -78,7 +76,6 @@ std::string trailerNameFor(std::string_view truckId);
 std::vector<std::string> trailerNames();
 std::vector<std::string> trafficCarPaths();
 
-using trucks::hitchTrailer;
+using gameplay::trucks::hitchTrailer;
 
-}  // namespace vehicles
-}  // namespace content
+}  // namespace content::vehicles

@@ -7,7 +7,7 @@
 #include "content/world/CityStyle.h"
 #include "content/world/WorldPalette.h"
 
-namespace worldcontent {
+namespace content::world {
 
 namespace kit = content::mesh;
 
@@ -95,4 +95,4 @@ void building(const CityStyle& s, const Plot& plot, float storeys, bool tower, s
     }
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

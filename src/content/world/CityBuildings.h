@@ -8,7 +8,7 @@
 #include "content/world/SceneryParts.h"
 #include "platform/render/MeshData.h"
 
-namespace worldcontent {
+namespace content::world {
 
 struct CityStyle;
 
@@ -34,4 +34,4 @@ struct CityMeshes {
 // then another), and a solid box for its walls. `h` picks colours and roof.
 void building(const CityStyle& style, const Plot& plot, float storeys, bool tower, std::uint32_t h, CityMeshes& out);
 
-}  // namespace worldcontent
+}  // namespace content::world

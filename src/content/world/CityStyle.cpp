@@ -5,7 +5,7 @@
 #include "content/mesh/MeshKit.h"
 #include "shared/MathConstants.h"
 
-namespace worldcontent {
+namespace content::world {
 
 namespace kit = content::mesh;
 
@@ -323,4 +323,4 @@ const CityStyle& cityStyle(const std::string& name) {
     return styles.front().second;
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

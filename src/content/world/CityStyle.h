@@ -7,7 +7,7 @@
 
 #include "platform/render/MeshData.h"
 
-namespace worldcontent {
+namespace content::world {
 
 enum class RoofKind { Flat, Gable, Mansard };
 
@@ -30,4 +30,4 @@ struct CityStyle {
 
 const CityStyle& cityStyle(const std::string& prefabName);
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -22,7 +22,7 @@
 
 using namespace engine;
 
-namespace worldcontent {
+namespace content::world {
 
 namespace kit = content::mesh;
 
@@ -297,11 +297,11 @@ SceneryGeometry cityGeometry(const std::string& key) {
     frontages(style, ground, seed, lakeCorner, used, out);
     backLots(style, ground, seed, mark, lakeCorner, used, out);
 
-    if (!out.walls.empty()) g.parts.push_back({"Buildings", layers::Scenery, "", PartMaterial::Facade, std::move(out.walls), false});
-    if (!out.roofs.empty()) g.parts.push_back({"Roofs", layers::Scenery, "", PartMaterial::Props, std::move(out.roofs), false});
-    if (!out.landmark.empty()) g.parts.push_back({"Landmark", layers::Scenery, "", PartMaterial::Props, std::move(out.landmark), false});
-    if (!out.water.empty()) g.parts.push_back({"Water", layers::Scenery, "", PartMaterial::Water, std::move(out.water), false});
-    if (!out.trees.empty()) g.parts.push_back({"Trees", layers::Trees, "", PartMaterial::Props, std::move(out.trees), false});
+    if (!out.walls.empty()) g.parts.push_back({"Buildings", shared::layers::Scenery, "", PartMaterial::Facade, std::move(out.walls), false});
+    if (!out.roofs.empty()) g.parts.push_back({"Roofs", shared::layers::Scenery, "", PartMaterial::Props, std::move(out.roofs), false});
+    if (!out.landmark.empty()) g.parts.push_back({"Landmark", shared::layers::Scenery, "", PartMaterial::Props, std::move(out.landmark), false});
+    if (!out.water.empty()) g.parts.push_back({"Water", shared::layers::Scenery, "", PartMaterial::Water, std::move(out.water), false});
+    if (!out.trees.empty()) g.parts.push_back({"Trees", shared::layers::Trees, "", PartMaterial::Props, std::move(out.trees), false});
     g.solids = std::move(out.solids);
     g.solidsName = "BuildingColliders";
     return g;
@@ -321,7 +321,7 @@ GameObject* buildCity(World& world, const std::string& prefabName) {
         return nullptr;
     }
     GameObject* root = world.createObject(prefabName);
-    root->setLayer(layers::Scenery);
+    root->setLayer(shared::layers::Scenery);
     cache().stamp(*root, "Cidades/" + prefabName, &cityGeometry);
     GameObject* welcome = world.createObject("Welcome", &root->transform());
     welcome->transform().setLocalPosition({0.0f, 2.0f, 0.0f});
@@ -340,4 +340,4 @@ void registerCityTemplates() {
     }
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

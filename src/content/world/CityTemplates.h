@@ -7,7 +7,7 @@ class GameObject;
 class World;
 }
 
-namespace worldcontent {
+namespace content::world {
 
 // "Cidades/<prefabName>" for every city of world/places.json: buildings on the free ground of
 // the city's street tiles (read from the cell table, so nothing stands on a road), in the city's
@@ -16,4 +16,4 @@ void registerCityTemplates();
 void prepareCities();
 engine::GameObject* buildCity(engine::World& world, const std::string& prefabName);
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -19,7 +19,7 @@
 
 using namespace engine;
 
-namespace worldcontent {
+namespace content::world {
 
 namespace kit = content::mesh;
 
@@ -211,7 +211,7 @@ struct MountainCache {
 
 GameObject* buildMountain(World& world, const std::string& name) {
     GameObject* root = world.createObject(name);
-    root->setLayer(layers::Terrain);
+    root->setLayer(shared::layers::Terrain);
     static MountainCache cache;
     const WorldPalette* pal = palette();
     if (pal) {
@@ -240,4 +240,4 @@ void registerMountainTemplates() {
         Templates::add("Montanhas/" + name, [name](World& w) { return buildMountain(w, name); });
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

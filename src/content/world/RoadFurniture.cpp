@@ -6,7 +6,7 @@
 #include "content/mesh/MeshKit.h"
 #include "platform/core/Math.h"
 
-namespace worldcontent {
+namespace content::world {
 
 namespace kit = content::mesh;
 
@@ -127,4 +127,4 @@ std::vector<RailBox> railColliders(const std::vector<BarrierRun>& rails) {
     return out;
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

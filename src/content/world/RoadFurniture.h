@@ -10,7 +10,7 @@
 // Barriers a tile's roads carry: the central barrier between a motorway's carriageways and the
 // guard rails along motorway edges, bends and mountain roads. The meshes and the rails' colliders
 // are both made from these runs, so what a truck hits is what the player sees.
-namespace worldcontent {
+namespace content::world {
 
 struct BarrierRun {
     std::vector<glm::vec3> path;  // the barrier's foot; for rails the face toward the road
@@ -36,4 +36,4 @@ std::vector<RailBox> railColliders(const std::vector<BarrierRun>& rails);
 // Denser path for props and boxes spaced along it.
 std::vector<glm::vec3> resamplePath(const std::vector<glm::vec3>& path, float step);
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -7,7 +7,7 @@
 // Painted lines of each road class, across the road from its centre. The road texture is drawn
 // from these, and the tiles' lanes are laid out to them (lane lines between the lanes, edge lines
 // at the lanes' outer edges), so the paint and the lanes cannot drift apart.
-namespace worldcontent {
+namespace content::world {
 
 struct RoadLine {
     float offset = 0.0f;     // metres from the centre; drawn on both sides unless 0
@@ -43,4 +43,4 @@ inline const RoadCrossSection& roadCrossSection(RoadColumn column) {
     }
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

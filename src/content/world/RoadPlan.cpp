@@ -8,7 +8,7 @@
 #include "content/world/WorldData.h"
 #include "shared/MathConstants.h"
 
-namespace worldcontent {
+namespace content::world {
 
 namespace kit = content::mesh;
 
@@ -221,4 +221,4 @@ RoadPlan planFor(const TileLayout& l) {
     return plan;
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -7,7 +7,7 @@
 
 #include "content/world/WorldPalette.h"
 
-namespace worldcontent {
+namespace content::world {
 
 struct TileLayout;
 
@@ -45,4 +45,4 @@ float passHeight(float z);
 
 RoadPlan planFor(const TileLayout& layout);
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -15,7 +15,7 @@
 
 using namespace engine;
 
-namespace worldcontent {
+namespace content::world {
 
 namespace {
 
@@ -59,7 +59,7 @@ void plantTrees(SceneryGeometry& g) {
     const auto ground = std::find_if(g.parts.begin(), g.parts.end(), [](const PartMesh& p) { return p.material == PartMaterial::Ground; });
     if (ground == g.parts.end()) return;
     for (PartMesh& p : g.parts)
-        if (p.layer == layers::Trees) content::mesh::plantOn(p.mesh, ground->mesh);
+        if (p.layer == shared::layers::Trees) content::mesh::plantOn(p.mesh, ground->mesh);
 }
 
 }  // namespace
@@ -134,9 +134,9 @@ void SceneryCache::stamp(GameObject& root, const std::string& name, Builder buil
     }
     if (e.solids) {
         GameObject* walls = world.createObject(e.solidsName, &root.transform());
-        walls->setLayer(layers::Scenery);
+        walls->setLayer(shared::layers::Scenery);
         walls->addComponent<MeshCollider>()->mesh = e.solids;
     }
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -19,7 +19,7 @@ class World;
 
 // A piece of scenery as built once and stamped out many times: a few static meshes, each with
 // one shared material, an optional collider made from the same triangles, and trigger boxes.
-namespace worldcontent {
+namespace content::world {
 
 enum class PartMaterial { Road, Ground, Props, Facade, Lamps, Water };
 
@@ -92,4 +92,4 @@ private:
 // The mesh's triangles as collider data.
 std::shared_ptr<const engine::MeshShape> shapeOf(const engine::MeshData& mesh);
 
-}  // namespace worldcontent
+}  // namespace content::world

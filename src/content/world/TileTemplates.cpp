@@ -24,7 +24,7 @@
 
 using namespace engine;
 
-namespace worldcontent {
+namespace content::world {
 
 namespace kit = content::mesh;
 
@@ -394,7 +394,7 @@ void roadVolumes(const RoadPlan& plan, SceneryGeometry& g) {
         const glm::vec3 d = b - a;
         const float len = glm::length(d);
         if (len < 0.5f) return;
-        TriggerBox t{"RoadVolume", "", layers::RoadVolume, (a + b) * 0.5f + glm::vec3(0, kHeight * 0.5f - 0.5f, 0),
+        TriggerBox t{"RoadVolume", "", shared::layers::RoadVolume, (a + b) * 0.5f + glm::vec3(0, kHeight * 0.5f - 0.5f, 0),
                      math::lookRotation(d / len), {width, kHeight, len + 1.0f}, "RoadVolumes"};
         g.triggers.push_back(t);
     };
@@ -417,7 +417,7 @@ void roadVolumes(const RoadPlan& plan, SceneryGeometry& g) {
     for (const RoadPad& pad : plan.pads) {
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (const glm::vec3& p : pad.outline) lo = glm::min(lo, p), hi = glm::max(hi, p);
-        g.triggers.push_back({"RoadVolume", "", layers::RoadVolume, glm::vec3((lo.x + hi.x) * 0.5f, kHeight * 0.5f - 0.5f, (lo.z + hi.z) * 0.5f),
+        g.triggers.push_back({"RoadVolume", "", shared::layers::RoadVolume, glm::vec3((lo.x + hi.x) * 0.5f, kHeight * 0.5f - 0.5f, (lo.z + hi.z) * 0.5f),
                               glm::quat(1, 0, 0, 0), {hi.x - lo.x, kHeight, hi.z - lo.z}, "RoadVolumes"});
     }
 }
@@ -445,8 +445,8 @@ SceneryGeometry tileGeometry(const std::string& name) {
     const RoadPlan plan = planFor(*l);
     const std::uint32_t seed = kit::hash(static_cast<std::uint32_t>(std::hash<std::string>{}(name)));
 
-    PartMesh road{"Road", layers::Road, "Road", PartMaterial::Road, roadSurface(plan, plan.kind == TileKind::Tunnel ? 0.55f : 1.0f), true};
-    PartMesh ground{"Ground", layers::Terrain, "", PartMaterial::Ground, groundMesh(plan, seed), true};
+    PartMesh road{"Road", shared::layers::Road, "Road", PartMaterial::Road, roadSurface(plan, plan.kind == TileKind::Tunnel ? 0.55f : 1.0f), true};
+    PartMesh ground{"Ground", shared::layers::Terrain, "", PartMaterial::Ground, groundMesh(plan, seed), true};
     MeshData props, treeMesh, lamps, facade;
 
     const bool city = plan.roadClass == RoadClassKind::City;
@@ -481,13 +481,13 @@ SceneryGeometry tileGeometry(const std::string& name) {
 
     g.parts.push_back(std::move(road));
     g.parts.push_back(std::move(ground));
-    if (!props.empty()) g.parts.push_back({"Props", layers::Scenery, "", PartMaterial::Props, std::move(props), false});
-    if (!facade.empty()) g.parts.push_back({"Buildings", layers::Scenery, "", PartMaterial::Facade, std::move(facade), false});
-    if (!treeMesh.empty()) g.parts.push_back({"Trees", layers::Trees, "", PartMaterial::Props, std::move(treeMesh), false});
-    if (!lamps.empty()) g.parts.push_back({"Lamps", layers::Scenery, "", PartMaterial::Lamps, std::move(lamps), false});
+    if (!props.empty()) g.parts.push_back({"Props", shared::layers::Scenery, "", PartMaterial::Props, std::move(props), false});
+    if (!facade.empty()) g.parts.push_back({"Buildings", shared::layers::Scenery, "", PartMaterial::Facade, std::move(facade), false});
+    if (!treeMesh.empty()) g.parts.push_back({"Trees", shared::layers::Trees, "", PartMaterial::Props, std::move(treeMesh), false});
+    if (!lamps.empty()) g.parts.push_back({"Lamps", shared::layers::Scenery, "", PartMaterial::Lamps, std::move(lamps), false});
     roadVolumes(plan, g);
     for (const BoxVolume& v : l->fuelVolumes)
-        g.triggers.push_back({"Fuel", "Fuel", layers::Fuel, v.position, glm::quat(1, 0, 0, 0), v.size, ""});
+        g.triggers.push_back({"Fuel", "Fuel", shared::layers::Fuel, v.position, glm::quat(1, 0, 0, 0), v.size, ""});
     return g;
 }
 
@@ -509,10 +509,10 @@ const std::vector<RailBox>& railBoxes(const TileLayout& layout) {
 void addRailColliders(World& world, GameObject& root, const std::vector<RailBox>& rails) {
     if (rails.empty()) return;
     GameObject* group = world.createObject("GuardRails", &root.transform());
-    group->setLayer(layers::Scenery);
+    group->setLayer(shared::layers::Scenery);
     for (const RailBox& b : rails) {
         GameObject* o = world.createObject("GuardRail", &group->transform());
-        o->setLayer(layers::Scenery);
+        o->setLayer(shared::layers::Scenery);
         o->transform().setLocalPosition(b.centre);
         o->transform().setLocalRotation(b.rotation);
         o->addComponent<BoxCollider>()->size = b.size;
@@ -535,7 +535,7 @@ GameObject* buildTile(World& world, const std::string& name) {
     for (std::size_t k = 0; k < layout->signs.size(); ++k) {
         const SignSlot& s = layout->signs[k];
         GameObject* sign = world.createObject("Placa" + std::to_string(k), &root->transform());
-        sign->setLayer(layers::Signs);
+        sign->setLayer(shared::layers::Signs);
         sign->transform().setLocalPosition(s.position);
         sign->transform().setLocalEulerAngles({0.0f, s.yaw, 0.0f});
         signs.push_back(sign);
@@ -556,4 +556,4 @@ void registerTileTemplates() {
     }
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -7,7 +7,7 @@ class GameObject;
 class World;
 }
 
-namespace worldcontent {
+namespace content::world {
 
 // Builds the road tile "Pistas/<name>" in its canonical frame; null when templates.json has no
 // such layout (logged).
@@ -18,4 +18,4 @@ void registerTileTemplates();
 // Builds every tile's geometry ahead of its first use.
 void prepareTiles();
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -14,7 +14,7 @@
 #include "world/VXMontanha.h"
 #include "world/VXPista.h"
 
-namespace worldcontent {
+namespace content::world {
 
 namespace {
 
@@ -65,4 +65,4 @@ void attachCityComponents(engine::GameObject&, engine::GameObject& welcome, cons
     welcome.addComponent<VXCityWelcome>()->cityName = cityName;
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -9,7 +9,7 @@ class GameObject;
 
 // Where the streamer's components go on the built content. Kept in one place so the content
 // builders do not depend on which components exist yet.
-namespace worldcontent {
+namespace content::world {
 
 // Tile marker on the root; a road sign component with one blank line per text line on each sign
 // anchor, in slot order.
@@ -20,4 +20,4 @@ void attachMountainComponents(engine::GameObject& root);
 // A built city's own components (its welcome point).
 void attachCityComponents(engine::GameObject& root, engine::GameObject& welcome, const std::string& cityName);
 
-}  // namespace worldcontent
+}  // namespace content::world

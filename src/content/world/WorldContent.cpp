@@ -21,7 +21,7 @@
 
 using namespace engine;
 
-namespace worldcontent {
+namespace content::world {
 
 namespace kit = content::mesh;
 
@@ -118,7 +118,7 @@ MeshData lampMesh() {
 
 GameObject* buildTrafficLight(World& world) {
     GameObject* root = world.createObject("TrafficLight");
-    root->setLayer(layers::Scenery);
+    root->setLayer(shared::layers::Scenery);
     const WorldPalette* pal = palette();
     OneOffMeshes& m = oneOffs();
     // First child: the three lamps, red, green, yellow, facing the traffic they govern (-z).
@@ -168,9 +168,9 @@ GameObject* buildTerrain(World& world) {
 
 void dressTerrain(GameObject& root) {
     World& world = root.world();
-    root.setLayer(layers::Terrain);
+    root.setLayer(shared::layers::Terrain);
     GameObject* ground = world.createObject("Ground", &root.transform());
-    ground->setLayer(layers::Terrain);
+    ground->setLayer(shared::layers::Terrain);
     static std::shared_ptr<const MeshShape> shape;
     if (!shape) shape = shapeOf(terrainMesh());
     if (const WorldPalette* pal = palette()) {
@@ -198,4 +198,4 @@ void dressSkyDome(GameObject& dome) {
     }
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

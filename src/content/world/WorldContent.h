@@ -13,7 +13,7 @@ class World;
 // world/templates.json, cities "Cidades/<name>" for the stations of world/places.json,
 // mountains "Montanhas/<name>", the traffic-light post "TrafficLight", and the scene's terrain
 // and sky dome.
-namespace worldcontent {
+namespace content::world {
 
 void registerWorldTemplates();
 // Builds the geometry of every tile and city now (a second or so), so that no first
@@ -33,7 +33,7 @@ engine::GameObject* buildSkyDome(engine::World& world);
 // The clouds added as a child of an existing sky dome object (the streamer's "SkyDome").
 void dressSkyDome(engine::GameObject& dome);
 
-}  // namespace worldcontent
+}  // namespace content::world
 
 // Materials of the resource store by name: "LightRed", "LightYellow", "LightGreen", "LightOff"
 // (traffic lamps) and the shared scenery materials. Declared in WorldPalette.h.

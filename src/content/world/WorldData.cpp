@@ -13,7 +13,7 @@
 
 using nlohmann::json;
 
-namespace worldcontent {
+namespace content::world {
 
 namespace {
 
@@ -225,4 +225,4 @@ const WorldData& worldData() {
     return data;
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -9,7 +9,7 @@
 // The generated world files the content is built to: tile layouts (templates.json), the cell
 // table (cells.json) and the places (places.json). Loaded once from the resource store; a file
 // that is missing or malformed is logged and reads as empty, so templates still build.
-namespace worldcontent {
+namespace content::world {
 
 struct CentreLine {
     std::vector<glm::vec3> points;
@@ -85,4 +85,4 @@ WorldData readWorldData();
 // The world files, loaded on first use.
 const WorldData& worldData();
 
-}  // namespace worldcontent
+}  // namespace content::world

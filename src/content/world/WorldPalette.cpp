@@ -11,7 +11,7 @@
 
 using namespace engine;
 
-namespace worldcontent {
+namespace content::world {
 
 namespace {
 
@@ -206,4 +206,4 @@ MaterialHandle worldMaterial(std::string_view name) {
     return {};
 }
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -10,7 +10,7 @@ class RenderWorld;
 
 // The few shared materials every piece of scenery draws with, so static batches stay few: most
 // props carry their colour in vertex colours over one plain material.
-namespace worldcontent {
+namespace content::world {
 
 // Columns of the road texture: u in [column * 0.25, column * 0.25 + 0.25) across the road.
 enum class RoadColumn : int { Country = 0, Motorway = 1, City = 2, Plain = 3 };
@@ -41,4 +41,4 @@ inline constexpr float kFacadePlainU = 0.04f;
 inline constexpr float kFacadePlainV = 0.04f;
 inline constexpr float kFacadeBayMetres = 3.2f;  // one window bay, width and storey height
 
-}  // namespace worldcontent
+}  // namespace content::world

@@ -12,21 +12,21 @@ float drivingFarClip(bool mobile, int qualityLevel, float current) {
 
 std::array<float, engine::kLayerCount> drivingLayerCullDistances(const LayerDistanceGroups& g) {
     std::array<float, engine::kLayerCount> d{};
-    d[layers::Scenery] = g.media;
-    d[layers::TrafficMeshes] = g.longe;
-    d[layers::NearDetail] = g.perto;
-    d[layers::Signs] = g.media;
-    d[layers::Vegetation] = g.muitoPerto;
-    d[layers::Trees] = g.muitoLonge;
+    d[shared::layers::Scenery] = g.media;
+    d[shared::layers::TrafficMeshes] = g.longe;
+    d[shared::layers::NearDetail] = g.perto;
+    d[shared::layers::Signs] = g.media;
+    d[shared::layers::Vegetation] = g.muitoPerto;
+    d[shared::layers::Trees] = g.muitoLonge;
     return d;
 }
 
 std::array<float, engine::kLayerCount> sceneryLayerCullDistances(const SceneryDrawDistances& s) {
     std::array<float, engine::kLayerCount> d{};
-    d[layers::Trees] = s.trees;
-    d[layers::Vegetation] = s.vegetation;
-    d[layers::Signs] = s.signs;
-    d[layers::NearDetail] = s.trafficOpacity;
-    d[layers::TrafficMeshes] = s.trafficMeshs;
+    d[shared::layers::Trees] = s.trees;
+    d[shared::layers::Vegetation] = s.vegetation;
+    d[shared::layers::Signs] = s.signs;
+    d[shared::layers::NearDetail] = s.trafficOpacity;
+    d[shared::layers::TrafficMeshes] = s.trafficMeshs;
     return d;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace cameramath {
+namespace controls::camera {
 
 using engine::quat;
 using engine::vec2;
@@ -38,4 +38,4 @@ vec2 direction(const vec2& v) {
     return length > 1e-5f ? v / length : vec2(0.0f);
 }
 
-}  // namespace cameramath
+}  // namespace controls::camera

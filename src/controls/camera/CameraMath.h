@@ -3,7 +3,7 @@
 #include "platform/core/Math.h"
 
 // Small interpolation helpers of the camera steps; factors are clamped to 0 .. 1.
-namespace cameramath {
+namespace controls::camera {
 
 engine::quat slerp(const engine::quat& from, const engine::quat& to, float t);
 engine::vec3 lerp(const engine::vec3& from, const engine::vec3& to, float t);
@@ -16,4 +16,4 @@ float signedAngle(float degrees);
 // Unit vector, or zero for a vector too short to have a direction.
 engine::vec2 direction(const engine::vec2& v);
 
-}  // namespace cameramath
+}  // namespace controls::camera

@@ -17,7 +17,7 @@ vec3 clearOfScenery(const vec3& aim, const vec3& wanted) {
     const vec3 out = wanted - aim;
     const float distance = glm::length(out);
     if (!physics || distance < 1e-3f) return wanted;
-    const auto hit = physics->raycast(aim, out, distance + kClearance, 1u << layers::Scenery);
+    const auto hit = physics->raycast(aim, out, distance + kClearance, 1u << shared::layers::Scenery);
     if (!hit) return wanted;
     return aim + out / distance * std::clamp(hit->distance - kClearance, 0.0f, distance);
 }

@@ -130,7 +130,7 @@ void VehicleCameraController::ResetCamera() {
 void VehicleCameraController::InitializeMouseOrbit() {
     m_orbitDistance = m_orbitNewDistance = orbitSettings.distance;
     const vec3 angles = transform().eulerAngles();
-    newEulerAngles = vec2(angles.y, cameramath::signedAngle(angles.x));
+    newEulerAngles = vec2(angles.y, controls::camera::signedAngle(angles.x));
 }
 
 void VehicleCameraController::Setup() {
@@ -265,7 +265,7 @@ void VehicleCameraController::DoFixedCamera() {
     if (pointer.held) {
         if (!overUI() && mouseActiveFrame) {
             // A fixed turn a frame, however fast the drag.
-            const vec2 d = cameramath::direction(now - mouseLastPos);
+            const vec2 d = controls::camera::direction(now - mouseLastPos);
             newEulerAngles += vec2(d.x * orbitSettings.horizontalSpeed, d.y * orbitSettings.verticalSpeed);
         }
     } else {
@@ -282,7 +282,7 @@ void VehicleCameraController::DoFixedCamera() {
 
     Transform& self = transform();
     const quat wanted = math::fromEuler(seat->eulerAngles() + vec3(newEulerAngles.y, newEulerAngles.x, 0.0f));
-    self.setRotation(cameramath::slerp(self.rotation(), wanted, time().deltaTime * orbitSettings.orbitDamping));
+    self.setRotation(controls::camera::slerp(self.rotation(), wanted, time().deltaTime * orbitSettings.orbitDamping));
     self.setPosition(seat->position() - seat->right() * desvioX * kHeadLean);
 }
 
@@ -297,7 +297,7 @@ void VehicleCameraController::DoSmoothFollow() {
         const vec3 velocity = (targetPos - m_smoothLastPos) / dt;
         m_smoothLastPos = targetPos;
         if (glm::length(velocity) > 1.0f) {
-            m_smoothVelocity = cameramath::lerp(m_smoothVelocity, velocity, s.velocityDamping * dt);
+            m_smoothVelocity = controls::camera::lerp(m_smoothVelocity, velocity, s.velocityDamping * dt);
             m_smoothTargetAngle = glm::degrees(std::atan2(m_smoothVelocity.x, m_smoothVelocity.z));
         }
     }
@@ -307,7 +307,7 @@ void VehicleCameraController::DoSmoothFollow() {
     const float wantedHeight = targetPos.y + s.height;
     // The place's own heading, not the camera's: looking at the aim from off to the side turns the
     // camera away from it.
-    m_smoothYaw = cameramath::signedAngle(cameramath::lerpAngle(m_smoothYaw, m_smoothTargetAngle + sideAngle, s.rotationDamping * dt));
+    m_smoothYaw = controls::camera::signedAngle(controls::camera::lerpAngle(m_smoothYaw, m_smoothTargetAngle + sideAngle, s.rotationDamping * dt));
     const float yaw = m_smoothYaw;
     const float height = math::lerp(self.position().y, wantedHeight, s.heightDamping * dt);
     vec3 position = targetPos - math::angleAxis(yaw, math::kUp) * math::kForward * s.distance;
@@ -337,7 +337,7 @@ void VehicleCameraController::DoMouseOrbit() {
     const vec2 now = lookPointer(pointer);
     if (!pointer.held) {
         const vec3 angles = self.eulerAngles();
-        newEulerAngles = vec2(angles.y, cameramath::signedAngle(angles.x));
+        newEulerAngles = vec2(angles.y, controls::camera::signedAngle(angles.x));
         mouseLastPos = vec2(0.0f);
         mouseActiveFrame = false;
         followTruck();
@@ -350,12 +350,12 @@ void VehicleCameraController::DoMouseOrbit() {
         }
     } else {
         if (mouseActiveFrame) {
-            const vec2 d = cameramath::direction(now - mouseLastPos);
+            const vec2 d = controls::camera::direction(now - mouseLastPos);
             newEulerAngles += vec2(d.x * orbitSettings.horizontalSpeed, d.y * orbitSettings.verticalSpeed);
             newEulerAngles.y = std::clamp(newEulerAngles.y, orbitSettings.minVerticalAngle, orbitSettings.maxVerticalAngle);
             // The roll keeps the current quaternion's z, as the orbit always has (well under a degree).
             const quat wanted = math::fromEuler(vec3(newEulerAngles.y, newEulerAngles.x, self.rotation().z));
-            self.setRotation(cameramath::slerp(self.rotation(), wanted, time().deltaTime * orbitSettings.orbitDamping));
+            self.setRotation(controls::camera::slerp(self.rotation(), wanted, time().deltaTime * orbitSettings.orbitDamping));
         }
         mouseLastPos = now;
         mouseActiveFrame = true;
@@ -397,7 +397,7 @@ void VehicleCameraController::DoFrontZoom2() {
     Transform& self = transform();
     const vec3 local = self.localPosition();
     const vec3 goal{cameraFrontZoom2Settings._FinalPosition.x, local.y, local.z};
-    self.setLocalPosition(cameramath::moveTowards(local, goal, 0.5f * time().deltaTime));
+    self.setLocalPosition(controls::camera::moveTowards(local, goal, 0.5f * time().deltaTime));
 }
 
 void VehicleCameraController::DoSideCamera() {
@@ -406,9 +406,9 @@ void VehicleCameraController::DoSideCamera() {
     Transform& self = transform();
     const vec3 local = self.localPosition();
     const vec3 goal{local.x, local.y, cameraSideSettings._FinalPosition.z};
-    self.setLocalPosition(cameramath::moveTowards(local, goal, 0.4f * time().deltaTime));
+    self.setLocalPosition(controls::camera::moveTowards(local, goal, 0.4f * time().deltaTime));
     if (self.localPosition().z > 2.0f) {
-        self.setLocalRotation(cameramath::rotateTowards(self.localRotation(),
+        self.setLocalRotation(controls::camera::rotateTowards(self.localRotation(),
                                                         math::fromEuler(cameraSideSettings._FinalRotation),
                                                         1.0f * time().deltaTime));
     }

@@ -53,9 +53,9 @@ void GPSInfos::AttInfos() {
     const float v = vehicle->speed() * 3.6f;
     truckSpeed = std::floor(v);
     const float d = finder->guidance()._TotalDistance;
-    setText(truckSpeedTxt, gps_readouts::truckSpeedText(v));
-    setText(distanceTxt, gps_readouts::distanceText(d));
-    setText(timeTxt, gps_readouts::timeText(d, v));
+    setText(truckSpeedTxt, controls::hud::truckSpeedText(v));
+    setText(distanceTxt, controls::hud::distanceText(d));
+    setText(timeTxt, controls::hud::timeText(d, v));
 
     // Without a route there is no road ahead to read a limit from: nothing is over it.
     const bool haveLimit = !finder->correctedPath.empty();

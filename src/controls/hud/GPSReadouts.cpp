@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace gps_readouts {
+namespace controls::hud {
 namespace {
 
 // The default rounding mode rounds halves to even.
@@ -40,4 +40,4 @@ float tachometerNeedleDegrees(float rpmShown, float maxDisplayedRMP, float needl
     return needleOffset + (1000.0f - 330.0f * rpmShown) / maxDisplayedRMP;
 }
 
-}  // namespace gps_readouts
+}  // namespace controls::hud

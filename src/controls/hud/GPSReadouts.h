@@ -3,7 +3,7 @@
 #include <string>
 
 // The texts and needle angles of the driving instruments, as plain functions of their readings.
-namespace gps_readouts {
+namespace controls::hud {
 
 // Whole km/h rounded down, "0" below 1 km/h (also while reversing).
 std::string truckSpeedText(float kmh);
@@ -15,4 +15,4 @@ std::string timeText(float km, float kmh);
 float speedometerNeedleDegrees(float kmh, float maxDisplayedSpeed, float needleOffset);
 float tachometerNeedleDegrees(float rpmShown, float maxDisplayedRMP, float needleOffset);
 
-}  // namespace gps_readouts
+}  // namespace controls::hud

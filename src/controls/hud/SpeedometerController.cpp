@@ -32,7 +32,7 @@ void SpeedometerController::DoUpdate() {
     if (shown < 0) return;  // reversing: the dial keeps its last forward reading
     if (Text* t = textSpeed.get()) t->setText(std::to_string(shown));
     if (UIImage* needle = imageNeedle.get()) {
-        const float angle = gps_readouts::speedometerNeedleDegrees(currentSpeed, maxDisplayedSpeed, needleOffset);
+        const float angle = controls::hud::speedometerNeedleDegrees(currentSpeed, maxDisplayedSpeed, needleOffset);
         needle->transform().setLocalRotation(math::fromEuler(vec3(0.0f, 0.0f, angle)));
     }
 }

@@ -26,7 +26,7 @@ void TachometerController::DoUpdate() {
     const long shown = std::lround(std::abs(currentRMP));
     if (Text* t = textRMP.get()) t->setText(std::to_string(shown));
     if (UIImage* needle = imageNeedle.get()) {
-        const float angle = gps_readouts::tachometerNeedleDegrees(static_cast<float>(shown), maxDisplayedRMP, needleOffset);
+        const float angle = controls::hud::tachometerNeedleDegrees(static_cast<float>(shown), maxDisplayedRMP, needleOffset);
         needle->transform().setLocalRotation(math::fromEuler(vec3(0.0f, 0.0f, angle)));
     }
 }

@@ -22,7 +22,7 @@ void setLocalPos(GameObject& o, vec3 p) {
 }  // namespace
 
 void AnimHudEndMission::onEnable() {
-    parking::markCompleted();
+    gameplay::parking::markCompleted();
     cancelInvoke();
     invokeRepeating(&AnimHudEndMission::DoAnim, 0.5f, 0.8f);
     if (GameObject* left = imagesToAnim[0].get()) setLocalPos(*left, {-1400.0f, localPos(*left).y, 0.0f});

@@ -7,7 +7,7 @@
 #include "platform/core/Prefs.h"
 #include "toolkit/VXSocial.h"
 
-namespace parking {
+namespace gameplay::parking {
 
 Credit creditCompletedMission(engine::Prefs& prefs, const std::string& truckName, float distanceKm, VXSocial* social) {
     markCompleted();
@@ -40,7 +40,7 @@ Credit creditCompletedMission(engine::Prefs& prefs, const std::string& truckName
     return c;
 }
 
-}  // namespace parking
+}  // namespace gameplay::parking
 
 #include "gameplay/GameController.h"
 #include "gameplay/MenuController.h"
@@ -49,7 +49,7 @@ Credit creditCompletedMission(engine::Prefs& prefs, const std::string& truckName
 #include "controls/VehicleStandardInput.h"
 #include "truck/ToggleHandBrake.h"
 
-namespace parking {
+namespace gameplay::parking {
 
 namespace {
 
@@ -77,4 +77,4 @@ Credit completeMission(GameController& controller) {
     return c;
 }
 
-}  // namespace parking
+}  // namespace gameplay::parking

@@ -9,7 +9,7 @@ class Prefs;
 }
 class VXSocial;
 
-namespace parking {
+namespace gameplay::parking {
 
 inline constexpr int kLastMissionCounter = 10;
 
@@ -26,14 +26,14 @@ struct Credit {
 // completed. `social` may be null (no hub): nothing is reported then.
 Credit creditCompletedMission(engine::Prefs& prefs, const std::string& truckName, float distanceKm, VXSocial* social);
 
-}  // namespace parking
+}  // namespace gameplay::parking
 
 class GameController;
 
-namespace parking {
+namespace gameplay::parking {
 
 // Steps 2 and 3 of the end of a mission, after the end panel is shown: credits the garage's current
 // truck with currentDistanceMission and applies the handbrake (left applied if it already was).
 Credit completeMission(GameController& controller);
 
-}  // namespace parking
+}  // namespace gameplay::parking

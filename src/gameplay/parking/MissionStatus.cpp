@@ -5,7 +5,7 @@
 #include "shared/RunSummary.h"
 #include "platform/core/Engine.h"
 
-namespace parking {
+namespace gameplay::parking {
 namespace {
 bool completed = false;
 bool registered = false;
@@ -25,4 +25,4 @@ void registerRunSummaryFields() {
     });
 }
 
-}  // namespace parking
+}  // namespace gameplay::parking

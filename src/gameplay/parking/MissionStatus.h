@@ -1,6 +1,6 @@
 #pragma once
 
-namespace parking {
+namespace gameplay::parking {
 
 // What the run's summary line reports about missions: completed (the end panel was shown during
 // this run) and total_km (the stored "TOTAL_KM").
@@ -10,4 +10,4 @@ void resetRunStatus();
 // Adds both fields to shared::RunSummary once per process.
 void registerRunSummaryFields();
 
-}  // namespace parking
+}  // namespace gameplay::parking

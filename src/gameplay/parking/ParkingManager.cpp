@@ -27,11 +27,11 @@ void ParkingManager::cancelParking(VerificarParking::Tipo tipo) {
 }
 
 void ParkingManager::awake() {
-    parking::registerRunSummaryFields();
+    gameplay::parking::registerRunSummaryFields();
     // The gameplay controller only shows the panel; the credit is the parking side's.
     Engine::current().notifications().subscribe<EndPanelShownEvent>(
         [](const EndPanelShownEvent& e) {
-            if (e.controller) parking::completeMission(*e.controller);
+            if (e.controller) gameplay::parking::completeMission(*e.controller);
         },
         this);
 }

@@ -9,7 +9,7 @@
 
 using namespace engine;
 
-namespace parking {
+namespace gameplay::parking {
 
 void attachParkingSensors(GameObject& vehicle) {
     if (Transform* front = vehicle.transform().find("ParkingSensorFront")) {
@@ -30,4 +30,4 @@ GameObject* ensureParkingManager(World& world) {
     return o;
 }
 
-}  // namespace parking
+}  // namespace gameplay::parking

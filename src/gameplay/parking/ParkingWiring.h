@@ -5,7 +5,7 @@ class GameObject;
 class World;
 }  // namespace engine
 
-namespace parking {
+namespace gameplay::parking {
 
 // Puts the parking components on a built truck or trailer: VerificarParking (front) on
 // "ParkingSensorFront", VerificarParking (back) on "ParkingSensorBack", and EndMission on a truck's
@@ -15,4 +15,4 @@ void attachParkingSensors(engine::GameObject& vehicle);
 // The game scene's one ParkingManager (created when missing); returns its object.
 engine::GameObject* ensureParkingManager(engine::World& world);
 
-}  // namespace parking
+}  // namespace gameplay::parking

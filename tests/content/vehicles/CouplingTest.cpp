@@ -8,6 +8,7 @@
 
 using namespace engine;
 using namespace content;
+using namespace content::vehicles;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 using namespace engine;
 using namespace content;
+using namespace content::vehicles;
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_P(TrackDrive, DrivesTwentySecondsUprightAndHitched) {
         EXPECT_LT(joint->separation(), 0.05f) << "still hitched";
         EXPECT_GT(vehicle->trailer()->transform().up().y, 0.98f);
     }
-    auto hit = physics.raycast(p + vec3(0, 5, -2), {0, -1, 0}, 20.0f, 1u << layers::Road);
+    auto hit = physics.raycast(p + vec3(0, 5, -2), {0, -1, 0}, 20.0f, 1u << shared::layers::Road);
     ASSERT_TRUE(hit);
     EXPECT_TRUE(hit->collider->compareTag("Road"));
 }

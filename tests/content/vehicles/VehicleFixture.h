@@ -17,8 +17,8 @@ struct VehicleFixture : ::testing::Test {
     engine::RenderSystem render{engine, std::make_unique<engine::NullRenderer>()};
     VehicleFixture() {
         engine.time().fixedDeltaTime = 0.02f;
-        layers::configureCollisions(physics);
-        content::registerVehicleTemplates();
-        content::registerVehicleTestScene(engine);
+        shared::layers::configureCollisions(physics);
+        content::vehicles::registerVehicleTemplates();
+        content::vehicles::registerVehicleTestScene(engine);
     }
 };

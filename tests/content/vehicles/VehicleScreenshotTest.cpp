@@ -49,13 +49,13 @@ TEST(VehicleScreenshot, EveryTruckFillsItsShotAndLooksItsOwn) {
         Engine engine;
         engine.time().fixedDeltaTime = 0.02f;
         PhysicsSystem physics(engine);
-        layers::configureCollisions(physics);
+        shared::layers::configureCollisions(physics);
         RenderSystem render(engine, std::move(gl.renderer), size);
-        content::registerVehicleTestScene(engine);
+        content::vehicles::registerVehicleTestScene(engine);
         for (const TruckTuning& t : truckTunings()) {
             SCOPED_TRACE(std::string(t.id));
-            content::setVehicleTestTruck(t.id);
-            engine.scenes().loadSceneNow(content::kVehicleTestScene);
+            content::vehicles::setVehicleTestTruck(t.id);
+            engine.scenes().loadSceneNow(content::vehicles::kVehicleTestScene);
             engine.stepFrames(30);
             auto* truck = engine.world().findObjectOfType<VehicleController>();
             ASSERT_NE(truck, nullptr);

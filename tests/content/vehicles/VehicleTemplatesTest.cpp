@@ -16,6 +16,7 @@
 
 using namespace engine;
 using namespace content;
+using namespace content::vehicles;
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(VehicleFixture, EveryTruckTemplateHasItsPartsAndComponents) {
         GameObject* truck = Templates::instantiate(engine.world(), vehicles::kTruckPrefix + std::string(t.id));
         ASSERT_NE(truck, nullptr);
         EXPECT_EQ(truck->tag(), "Vehicle");
-        EXPECT_EQ(truck->layer(), layers::PlayerTruck);
+        EXPECT_EQ(truck->layer(), shared::layers::PlayerTruck);
         ASSERT_NE(truck->getComponent<Rigidbody>(), nullptr);
         auto* vc = truck->getComponent<VehicleController>();
         ASSERT_NE(vc, nullptr);
@@ -70,19 +71,19 @@ TEST_F(VehicleFixture, EveryTruckTemplateHasItsPartsAndComponents) {
         }
         EXPECT_EQ(child(truck, "Cabin/CabHigh")->transform().localScale(), vec3(0.0f));
         EXPECT_NE(child(truck, "Exhaust/ExhaustLeft")->getComponent<ParticleSystem>(), nullptr);
-        EXPECT_TRUE(isTriggerOn(child(truck, "ParkingSensorFront"), layers::Parking));
-        EXPECT_EQ(isTriggerOn(child(truck, "ParkingSensorBack"), layers::Parking), !t.hasTrailer())
+        EXPECT_TRUE(isTriggerOn(child(truck, "ParkingSensorFront"), shared::layers::Parking));
+        EXPECT_EQ(isTriggerOn(child(truck, "ParkingSensorBack"), shared::layers::Parking), !t.hasTrailer())
             << "trucks without a trailer park with their own rear sensor";
-        EXPECT_TRUE(isTriggerOn(child(truck, "RoadSensor"), layers::RoadSensor));
-        EXPECT_TRUE(isTriggerOn(child(truck, "CitySpawner"), layers::Spawner));
-        EXPECT_TRUE(isTriggerOn(child(truck, "MountainSpawner"), layers::Spawner));
+        EXPECT_TRUE(isTriggerOn(child(truck, "RoadSensor"), shared::layers::RoadSensor));
+        EXPECT_TRUE(isTriggerOn(child(truck, "CitySpawner"), shared::layers::Spawner));
+        EXPECT_TRUE(isTriggerOn(child(truck, "MountainSpawner"), shared::layers::Spawner));
         std::vector<BoxCollider*> boxes;
         child(truck, "Colliders")->getComponentsInChildren(boxes);
         ASSERT_FALSE(boxes.empty());
         for (BoxCollider* b : boxes) {
             EXPECT_FALSE(b->isTrigger);
             EXPECT_EQ(b->tag(), "Vehicle");
-            EXPECT_EQ(b->gameObject().layer(), layers::PlayerTruck);
+            EXPECT_EQ(b->gameObject().layer(), shared::layers::PlayerTruck);
         }
         // Wheels where the physics puts them.
         auto* wheels = truck->getComponent<vehicles::WheelAnimator>();
@@ -122,7 +123,7 @@ TEST_F(VehicleFixture, EveryMissionTrailerExistsWithItsParts) {
             EXPECT_EQ(l->parent(), trailer);
         }
         EXPECT_EQ(child(trailer, "[LIGHT_FRONT]"), nullptr);
-        EXPECT_TRUE(isTriggerOn(child(trailer, "ParkingSensorBack"), layers::Parking));
+        EXPECT_TRUE(isTriggerOn(child(trailer, "ParkingSensorBack"), shared::layers::Parking));
         GameObject* kingpin = child(trailer, "Kingpin");
         ASSERT_NE(kingpin, nullptr);
         EXPECT_EQ(kingpin->transform().localPosition(), vec3(0, tc->tuning.kingpinHeight, -tc->tuning.kingpinSetback));
@@ -140,7 +141,7 @@ TEST_F(VehicleFixture, TrafficCarsFollowTheCarStructure) {
         GameObject* car = Templates::instantiate(engine.world(), path);
         ASSERT_NE(car, nullptr);
         EXPECT_EQ(car->tag(), "Vehicle");
-        EXPECT_EQ(car->layer(), layers::Traffic);
+        EXPECT_EQ(car->layer(), shared::layers::Traffic);
         ASSERT_NE(car->getComponent<Rigidbody>(), nullptr);
         auto* presets = car->getComponent<VehicleColorPresets>();
         ASSERT_NE(presets, nullptr);

@@ -12,7 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 
 using namespace engine;
-using namespace worldcontent;
+using namespace content::world;
 namespace kit = content::mesh;
 
 namespace {
@@ -109,7 +109,7 @@ TEST_F(WorldContentFixture, GuardRailsAreSolidUntaggedScenery) {
                 ASSERT_NE(box, nullptr) << c.tile;
                 EXPECT_FALSE(box->isTrigger) << c.tile;
                 EXPECT_EQ(box->attachedRigidbody(), nullptr) << c.tile;
-                EXPECT_EQ(rail.layer(), layers::Scenery) << c.tile;
+                EXPECT_EQ(rail.layer(), shared::layers::Scenery) << c.tile;
                 EXPECT_FALSE(rail.compareTag("Road")) << c.tile;
             }
             // From each lane sideways, at bumper height: the rail stops the rig off the pavement,
@@ -119,7 +119,7 @@ TEST_F(WorldContentFixture, GuardRailsAreSolidUntaggedScenery) {
             for (const LanePoint& p : laneCentres(*t)) {
                 const glm::vec3 from = tile->transform().transformPoint(p.at + glm::vec3(0, 0.5f, 0));
                 const glm::vec3 out = tile->transform().transformDirection(p.right);
-                auto hit = physics.raycast(from, out, 12.0f, 1u << layers::Scenery);
+                auto hit = physics.raycast(from, out, 12.0f, 1u << shared::layers::Scenery);
                 if (!hit) continue;
                 ++hits;
                 const glm::vec3 local = tile->transform().inverseTransformPoint(hit->point);
@@ -153,5 +153,5 @@ TEST_F(WorldContentFixture, TunnelHasWallsWalkwaysAndLights) {
     }
     Transform* lamps = tunnel->transform().find("Lamps");
     ASSERT_NE(lamps, nullptr);
-    EXPECT_EQ(lamps->gameObject().layer(), layers::Scenery);
+    EXPECT_EQ(lamps->gameObject().layer(), shared::layers::Scenery);
 }

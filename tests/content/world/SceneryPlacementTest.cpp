@@ -124,7 +124,7 @@ TEST_F(WorldContentFixture, CityBuildingsAreSolidSceneryOffTheLanesAndLots) {
         root->getComponentsInChildren<MeshCollider>(colliders, true);
         std::size_t walls = 0;
         for (MeshCollider* c : colliders) {
-            if (c->gameObject().layer() != layers::Scenery) continue;
+            if (c->gameObject().layer() != shared::layers::Scenery) continue;
             EXPECT_FALSE(c->isTrigger) << name;
             EXPECT_FALSE(c->compareTag("Road")) << name << ": the road check must not take a wall for road";
             walls += c->mesh ? c->mesh->indices.size() / 36 : 0;
@@ -133,7 +133,7 @@ TEST_F(WorldContentFixture, CityBuildingsAreSolidSceneryOffTheLanesAndLots) {
         // What the truck and the camera meet: a ray down onto the point hits a wall on the scenery layer.
         auto blocked = [&](glm::vec3 p, float grow) {
             for (glm::vec2 d : {glm::vec2(0), glm::vec2(grow, 0), glm::vec2(-grow, 0), glm::vec2(0, grow), glm::vec2(0, -grow)})
-                if (physics.raycast({p.x + d.x, 200.0f, p.z + d.y}, {0, -1, 0}, 199.0f, 1u << layers::Scenery)) return true;
+                if (physics.raycast({p.x + d.x, 200.0f, p.z + d.y}, {0, -1, 0}, 199.0f, 1u << shared::layers::Scenery)) return true;
             return false;
         };
         int samples = 0;

@@ -29,8 +29,8 @@ struct WorldContentFixture : ::testing::Test {
     WorldContentFixture() {
         engine.world().createScene("Test", 0);
         engine.time().fixedDeltaTime = 0.02f;
-        layers::configureCollisions(physics);
-        worldcontent::registerWorldTemplates();
+        shared::layers::configureCollisions(physics);
+        content::world::registerWorldTemplates();
     }
     ~WorldContentFixture() override { engine::Templates::clear(); }
 
@@ -42,5 +42,5 @@ struct WorldContentFixture : ::testing::Test {
         o->transform().setLocalScale(scale);
         return o;
     }
-    const worldcontent::WorldData& data() const { return worldcontent::worldData(); }
+    const content::world::WorldData& data() const { return content::world::worldData(); }
 };

@@ -6,7 +6,7 @@
 #include "content/world/WorldData.h"
 #include "platform/core/Log.h"
 
-using namespace worldcontent;
+using namespace content::world;
 
 TEST(WorldDataReaders, BadFilesAreErrorsNamingFileAndKey) {
     using Reader = std::function<void(WorldData&, std::string_view)>;

@@ -81,11 +81,11 @@ TEST_F(WorldContentFixture, DriversViewScreenshots) {
         for (const auto& c : data().cities)
             if (glm::length(c.position - base) < 1500.0f) place("Cidades/" + c.prefabName, c.position - base);
         placeMountains(*this, base, 2500.0f);
-        GameObject* terrain = worldcontent::buildTerrain(engine.world());
+        GameObject* terrain = content::world::buildTerrain(engine.world());
         terrain->transform().setPosition(data().terrainPosition - base);
         const quat q = math::fromEuler({0, yaw, 0});
         const glm::vec3 eye = q * shot.eye, target = q * shot.target;
-        GameObject* dome = worldcontent::buildSkyDome(engine.world());
+        GameObject* dome = content::world::buildSkyDome(engine.world());
         dome->transform().setPosition({eye.x, 0, eye.z});
         if (std::getenv("NO_DOME")) dome->setActive(false);
         GameObject* cam = engine.world().createObject("Main Camera");

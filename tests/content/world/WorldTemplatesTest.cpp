@@ -67,7 +67,7 @@ TEST_F(WorldContentFixture, EveryTemplateTheWorldNamesExistsAndBuilds) {
 // edges of its lanes, lands on a "Road" collider; the road-check volumes cover the same points.
 TEST_F(WorldContentFixture, RoadCollidersAndRoadVolumesCoverEveryLane) {
     struct Placed {
-        const worldcontent::TileLayout* layout;
+        const content::world::TileLayout* layout;
         glm::vec3 at;
         float yaw;
     };
@@ -80,7 +80,7 @@ TEST_F(WorldContentFixture, RoadCollidersAndRoadVolumesCoverEveryLane) {
             x += 400.0f;
         }
     engine.stepFrames(2);
-    const std::uint32_t roadMask = 1u << layers::Road, volumeMask = 1u << layers::RoadVolume;
+    const std::uint32_t roadMask = 1u << shared::layers::Road, volumeMask = 1u << shared::layers::RoadVolume;
     int rays = 0;
     for (const Placed& p : placed) {
         const quat q = math::fromEuler({0, p.yaw, 0});
@@ -126,13 +126,13 @@ TEST_F(WorldContentFixture, FuelVolumesAndTunnelSurfacesCarryTheirTags) {
     int fuel = 0;
     for (GameObject* o : engine.world().findAllWithTag("Fuel")) {
         ++fuel;
-        EXPECT_EQ(o->layer(), layers::Fuel);
+        EXPECT_EQ(o->layer(), shared::layers::Fuel);
         EXPECT_TRUE(o->getComponent<BoxCollider>()->isTrigger);
     }
     EXPECT_EQ(fuel, 2);
     for (const auto& v : layout->fuelVolumes) {
         const glm::vec3 at = station->transform().transformPoint(v.position);
-        auto hit = physics.raycast(at + glm::vec3(0, 10, 0), {0, -1, 0}, 12.0f, 1u << layers::Fuel, true);
+        auto hit = physics.raycast(at + glm::vec3(0, 10, 0), {0, -1, 0}, 12.0f, 1u << shared::layers::Fuel, true);
         ASSERT_TRUE(hit.has_value());
         EXPECT_TRUE(hit->collider->compareTag("Fuel"));
     }
@@ -169,8 +169,8 @@ TEST_F(WorldContentFixture, SignAnchorsMatchTheSlotsAndTheTrafficLightHasItsLamp
     EXPECT_EQ(lamps->child(1)->gameObject().name(), "Green");
     EXPECT_EQ(lamps->child(2)->gameObject().name(), "Yellow");
     for (int k = 0; k < 3; ++k) EXPECT_NE(lamps->child(k)->gameObject().getComponent<MeshRenderer>(), nullptr);
-    for (const char* m : {"LightRed", "LightYellow", "LightGreen", "LightOff"}) EXPECT_TRUE(worldcontent::worldMaterial(m)) << m;
-    EXPECT_NE(render.world().material(worldcontent::worldMaterial("LightRed"))->kind, ShaderKind::Lit);
+    for (const char* m : {"LightRed", "LightYellow", "LightGreen", "LightOff"}) EXPECT_TRUE(content::world::worldMaterial(m)) << m;
+    EXPECT_NE(render.world().material(content::world::worldMaterial("LightRed"))->kind, ShaderKind::Lit);
 }
 
 // The block the truck sees: 7 x 7 tiles around a city centre plus the city stay within the
@@ -185,7 +185,7 @@ TEST_F(WorldContentFixture, SevenBySevenBlockAndCityStayLight) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int a = -3; a <= 3; ++a)
         for (int b = -3; b <= 3; ++b) {
-            const worldcontent::Cell* c = data().cell(ci + a, cj + b);
+            const content::world::Cell* c = data().cell(ci + a, cj + b);
             if (!c || c->prefabName.empty()) continue;
             GameObject* t = place("Pistas/" + c->prefabName, c->position - city->position, c->yaw);
             ASSERT_NE(t, nullptr);
@@ -206,7 +206,7 @@ TEST_F(WorldContentFixture, SevenBySevenBlockAndCityStayLight) {
 // Built ahead, the first instantiation of a city costs no more than stamping a copy.
 TEST_F(WorldContentFixture, PreparedContentInstantiatesWithoutBuilding) {
     const auto t0 = std::chrono::steady_clock::now();
-    worldcontent::prepareWorldContent();
+    content::world::prepareWorldContent();
     std::printf("[ prepare ] every tile and city built in %.1f ms\n", millisecondsSince(t0));
     const auto t1 = std::chrono::steady_clock::now();
     ASSERT_NE(Templates::instantiate(engine.world(), "Cidades/NUREMBERG"), nullptr);

@@ -170,7 +170,7 @@ TEST_F(SceneryFixture, OrbitAndChaseStayOutOfBuildingsWithoutShorteningTheirDist
         ASSERT_LT(free.z, -12.0f);
 
         // A wall across the wanted place: the camera stands in front of it, between it and the truck.
-        addBuilding(layers::Scenery, free.z);
+        addBuilding(shared::layers::Scenery, free.z);
         frames(3);
         EXPECT_GT(camera().z, free.z + 1.5f) << int(mode);
         EXPECT_LT(camera().z, -8.5f) << "still behind the truck, mode " << int(mode);
@@ -185,7 +185,7 @@ TEST_F(SceneryFixture, OrbitAndChaseStayOutOfBuildingsWithoutShorteningTheirDist
         EXPECT_NEAR(glm::distance(camera(), free), 0.0f, 0.05f) << int(mode);
 
         // Other layers (ground, traffic, the truck itself) do not push it.
-        addBuilding(layers::Default, free.z);
+        addBuilding(shared::layers::Default, free.z);
         frames(3);
         EXPECT_NEAR(glm::distance(camera(), free), 0.0f, 0.05f) << int(mode);
         world().destroy(building);
