@@ -85,7 +85,9 @@ void HUDWeaterTime::changeHour(int value) {
 void HUDWeaterTime::changeMinute(int value) {
     if (value == -1) minute = minute <= 0 ? 59 : minute - 1;
     else if (value == 1) minute = minute >= 59 ? 0 : minute + 1;
-    show(textMinute, (minute < 10 ? "0" : "") + std::to_string(minute));
+    std::string shown = std::to_string(minute);
+    if (minute < 10) shown.insert(shown.begin(), '0');
+    show(textMinute, shown);
 }
 
 void HUDWeaterTime::changeAMPM(int value) {
