@@ -40,6 +40,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    componentsChanged();
     world_.noteStructureChange();
     world_.registerComponent(raw);
     return raw;

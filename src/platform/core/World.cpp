@@ -195,9 +195,14 @@ void World::flushDestroyed() {
         for (Component* c : comps) {
             if (c->owner_->destroyPending_) continue;  // goes with its object
             retire(c);
-            auto& list = c->owner_->components_;
+            GameObject* owner = c->owner_;
+            auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            if (it != list.end()) {
+                owner->componentsChanged();
+                list.erase(it);
+                owner->componentsChanged();
+            }
         }
         std::vector<GameObject*> objects;
         objects.swap(pendingDestroyObjects_);
