@@ -9,12 +9,20 @@ GameObject::GameObject(World& world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
+void GameObject::setTag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    world_.noteStructureChange();
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     const bool before = activeInHierarchy_;
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
-    if (before != activeInHierarchy_) world_.onHierarchyActiveChanged(*this, activeInHierarchy_);
+    if (before == activeInHierarchy_) return;
+    world_.noteStructureChange();
+    world_.onHierarchyActiveChanged(*this, activeInHierarchy_);
 }
 
 void GameObject::refreshActive(bool parentActive) {
@@ -32,6 +40,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    componentsChanged();
     world_.noteStructureChange();
     world_.registerComponent(raw);
     return raw;

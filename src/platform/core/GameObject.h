@@ -15,6 +15,11 @@ class Component;
 class Scene;
 class World;
 
+namespace detail {
+// One address per type: the key of a kept component lookup.
+template <class T> inline constexpr char kLookupKey = 0;
+}  // namespace detail
+
 // A scene object: name, tag, layer, active flag, transform, ordered children and components.
 class GameObject final : public Object {
 public:
@@ -24,7 +29,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
@@ -59,6 +64,8 @@ private:
     friend class Scene;
 
     Component* attach(std::unique_ptr<Component> component);
+    // After any change to the component list; the kept lookups may no longer hold.
+    void componentsChanged() { lookups_.clear(); }
     void refreshActive(bool parentActive);
     void markDestroyPending();
 
@@ -72,6 +79,12 @@ private:
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
+    // getComponent's answers by type (null ones too), asked every frame by many callers.
+    struct Lookup {
+        const void* type;
+        const void* found;
+    };
+    mutable std::vector<Lookup> lookups_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -83,10 +96,19 @@ template <class T, class... Args> T* GameObject::addComponent(Args&&... args) {
 }
 
 template <class T> T* GameObject::getComponent() const {
-    for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    const void* key = &detail::kLookupKey<T>;
+    for (const Lookup& l : lookups_) {
+        if (l.type == key) return static_cast<T*>(const_cast<void*>(l.found));
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            found = t;
+            break;
+        }
+    }
+    lookups_.push_back({key, static_cast<const void*>(found)});
+    return found;
 }
 
 template <class T> void GameObject::getComponents(std::vector<T*>& out) const {

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/core/Component.h"
@@ -57,6 +58,11 @@ GameObject* World::createObjectIn(Scene& scene, std::string name) {
     raw->scene_ = &scene;
     scene.roots_.push_back(std::move(object));
     return raw;
+}
+
+std::uint64_t World::nextStructureVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void World::beginCreation() { ++creationDepth_; }
@@ -150,6 +156,7 @@ void World::dontDestroyOnLoad(GameObject* object) {
         }
     };
     SceneFix::apply(*owned, persistent_);
+    noteStructureChange();
     persistent_->roots_.push_back(std::move(owned));
 }
 
@@ -188,9 +195,14 @@ void World::flushDestroyed() {
         for (Component* c : comps) {
             if (c->owner_->destroyPending_) continue;  // goes with its object
             retire(c);
-            auto& list = c->owner_->components_;
+            GameObject* owner = c->owner_;
+            auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            if (it != list.end()) {
+                owner->componentsChanged();
+                list.erase(it);
+                owner->componentsChanged();
+            }
         }
         std::vector<GameObject*> objects;
         objects.swap(pendingDestroyObjects_);

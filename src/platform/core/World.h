@@ -63,10 +63,12 @@ public:
 
     std::size_t componentCount() const { return components_.size(); }
 
-    // Grows on every change that can alter which component an upward search finds: a parent
-    // changed, a component added, enabled, disabled or marked for destruction.
+    // Grows on every change that can alter what a lookup finds: a parent changed, an object
+    // activated, deactivated, retagged or moved to another scene, a component added, enabled,
+    // disabled or marked for destruction. Unique across worlds, so a cache keyed on it never
+    // mistakes a new world for an old one.
     std::uint64_t structureVersion() const { return structureVersion_; }
-    void noteStructureChange() { ++structureVersion_; }
+    void noteStructureChange() { structureVersion_ = nextStructureVersion(); }
 
 private:
     friend class GameObject;
@@ -80,10 +82,11 @@ private:
     void destroyNow(GameObject* object);
     void retire(Component* component);
     template <class Visit> void forEachObject(Visit&& visit, bool includeInactive) const;
+    static std::uint64_t nextStructureVersion();
 
     Time& time_;
     Scheduler& scheduler_;
-    std::uint64_t structureVersion_ = 1;
+    std::uint64_t structureVersion_ = nextStructureVersion();
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* persistent_ = nullptr;

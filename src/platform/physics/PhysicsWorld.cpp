@@ -39,6 +39,8 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     world->getSolverInfo().m_numIterations = std::max(1, s.solverIterations);
     filter = std::make_unique<LayerPairFilter>(*this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
+    // Static bodies do not move: their bounds are set when added and whenever they are placed.
+    world->setForceUpdateAllAabbs(false);
     layerMatrix.fill(0xffffffffu);
 }
 
@@ -84,6 +86,7 @@ btTransform PhysicsWorld::Impl::comTransform(const BodyRecord& b, const Pose& po
 
 void PhysicsWorld::Impl::addToWorld(BodyRecord& b) {
     world->addRigidBody(b.rb.get());
+    world->updateSingleAabb(b.rb.get());
     if (!b.useGravity) b.rb->setGravity(btVector3(0, 0, 0));
 }
 

@@ -24,6 +24,7 @@ bool cameraTargetSize(const RenderWorld& world, const Camera& c, glm::ivec2 px, 
 
 void NullRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen, glm::ivec2 px) {
     stats_ = {};
+    if (!counting_) return;
     for (CameraHandle h : world.camerasInDrawOrder()) {
         const Camera& cam = *world.camera(h);
         glm::ivec2 size;

@@ -37,11 +37,16 @@ protected:
 };
 
 // Headless: builds the same per-camera queues (so counts match the GL backend) and draws nothing.
+// Without counting (the headless game, which reads no counts) it does nothing at all.
 class NullRenderer final : public Renderer {
 public:
+    explicit NullRenderer(bool counting = true) : counting_(counting) {}
     void renderFrame(const RenderWorld& world, const ScreenBatch* screen, glm::ivec2 windowPx) override;
     bool readPixels(Image&) override { return false; }
     const char* name() const override { return "null"; }
+
+private:
+    bool counting_;
 };
 
 // Pixel rectangle of a camera's viewport: x, y from the bottom left, width, height.
