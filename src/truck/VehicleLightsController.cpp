@@ -29,8 +29,7 @@ void VehicleLightsController::start() {
     // the draws of the traffic itself alone.
     float delay = 0.0f;
     if (isTrafficCar) {
-        std::uint32_t h = 0;
-        for (char c : gameObject().name()) h = shared::hash(h, static_cast<std::uint8_t>(c));
+        const std::uint32_t h = shared::hashText(gameObject().name());
         delay = 3.0f * static_cast<float>(h % 1000u) / 1000.0f;
     } else {
         delay = Engine::current().random().range(0.0f, 3.0f);

@@ -266,7 +266,7 @@ SceneryGeometry cityGeometry(const std::string& key) {
     if (!city) return g;
     const CityStyle& style = cityStyle(name);
     const CityGround ground = groundOf(*city);
-    const std::uint32_t seed = kit::hash(static_cast<std::uint32_t>(std::hash<std::string>{}(name)));
+    const std::uint32_t seed = kit::hash(shared::hashText(name));
     CityMeshes out;
     Footprints used;
 

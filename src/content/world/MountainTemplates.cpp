@@ -190,7 +190,7 @@ MeshData tunnelMountain(std::uint32_t seed) {
 
 MeshData mountainMesh(const std::string& name) {
     const Shape shape = shapeOf(name);
-    const std::uint32_t seed = kit::hash(static_cast<std::uint32_t>(std::hash<std::string>{}(name)));
+    const std::uint32_t seed = kit::hash(shared::hashText(name));
     MeshData m = shape == Shape::Tunnel ? tunnelMountain(seed) : radialMountain(shape, seed);
     computeNormals(m);
     m.colours.resize(m.positions.size());

@@ -443,7 +443,7 @@ SceneryGeometry tileGeometry(const std::string& name) {
     const TileLayout* l = worldData().tile(name);
     if (!l) return g;
     const RoadPlan plan = planFor(*l);
-    const std::uint32_t seed = kit::hash(static_cast<std::uint32_t>(std::hash<std::string>{}(name)));
+    const std::uint32_t seed = kit::hash(shared::hashText(name));
 
     PartMesh road{"Road", shared::layers::Road, "Road", PartMaterial::Road, roadSurface(plan, plan.kind == TileKind::Tunnel ? 0.55f : 1.0f), true};
     PartMesh ground{"Ground", shared::layers::Terrain, "", PartMaterial::Ground, groundMesh(plan, seed), true};
