@@ -65,11 +65,9 @@ TEST(DrivingHudE2E, RouteResetLabelHandbrakeAndParkNowCreditedOnce) {
     }
 
     // Into the destination's lot with the handbrake applied from the HUD; park now.
-    ParkingEditor* spot = nullptr;
-    for (ParkingEditor* p : w.findObjectsOfType<ParkingEditor>(true))
-        if (p->objective) spot = p;
+    ParkingEditor* spot = g.destinationSpot();
     ASSERT_NE(spot, nullptr);
-    const Transform* lot = spot->parkingLotTrigger.get()->transform().find("Parking Lot Collider");
+    const Transform* lot = g.destinationLot();
     ASSERT_NE(lot, nullptr);
     GameObject* truck = g.menu()->currentTruck.get();
     auto* reader = truck->getComponent<VehicleStandardInput>();

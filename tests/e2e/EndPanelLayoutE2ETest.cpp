@@ -1,7 +1,6 @@
 #include <string>
 
 #include "game/WholeGame.h"
-#include "gameplay/ParkingEditor.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UIDump.h"
 #include "platform/ui/UISystem.h"
@@ -43,16 +42,7 @@ TEST(EndPanelLayoutE2E, HandbrakeFaceFollowsTheBrakeAndTheEndPanelHoldsItsTexts)
         EXPECT_EQ(entry(list, brake + "/Released") != nullptr, !step.applied);
     }
 
-    // Straight into the destination's lot, held still there, as if driven in.
-    ParkingEditor* spot = nullptr;
-    for (ParkingEditor* p : g.engine().world().findObjectsOfType<ParkingEditor>(true))
-        if (p->objective) spot = p;
-    ASSERT_NE(spot, nullptr);
-    GameObject* truck = g.menu()->currentTruck.get();
-    truck->getComponent<Rigidbody>()->setKinematic(true);
-    const Transform* lot = spot->parkingLotTrigger.get()->transform().find("Parking Lot Collider");
-    ASSERT_NE(lot, nullptr);
-    truck->getComponent<VehicleController>()->resetVehicle(lot->position() + vec3(0, 0.5f, 0), quat(1, 0, 0, 0));
+    ASSERT_TRUE(g.holdInDestinationLot());
     g.seconds(1.0f);
     ASSERT_TRUE(g.controller()->menuAutoParking.get()->activeSelf()) << "entering the lot offers park now";
     ASSERT_TRUE(g.press("/HUDS/Huds/MenuAutoParking/Window/ButtonParkNow"));

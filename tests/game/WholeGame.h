@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/RouteJump.h"
 #include "gameplay/GameController.h"
 #include "gameplay/MenuController.h"
 #include "gameplay/parking/MissionStatus.h"
@@ -103,35 +104,34 @@ struct WholeGame {
         return true;
     }
 
-    // Puts the truck (and its trailer), held still while the world is built around it, on the route `metres` before
-    // its end, facing along it; the drive then goes on from there.
+    // The game's own route jump (the script's jump line), then the hold it keeps while the world is built.
     bool jumpAlongRoute(float metres) {
-        auto* finder = engine().world().findObjectOfType<navigation::PathFinder>();
+        if (!autopilot::jumpAlongRoute(engine().world(), metres)) return false;
+        seconds(autopilot::RouteJumpHold::kHoldSeconds);
+        return true;
+    }
+
+    // The mission's destination spot, or null.
+    ParkingEditor* destinationSpot() {
+        for (ParkingEditor* p : engine().world().findObjectsOfType<ParkingEditor>(true))
+            if (p->objective) return p;
+        return nullptr;
+    }
+
+    // The "Parking Lot Collider" of the mission's destination, or null.
+    const engine::Transform* destinationLot() {
+        ParkingEditor* spot = destinationSpot();
+        return spot ? spot->parkingLotTrigger.get()->transform().find("Parking Lot Collider") : nullptr;
+    }
+
+    // Straight into the destination's lot and held still there, as if driven in.
+    bool holdInDestinationLot() {
+        const engine::Transform* lot = destinationLot();
         engine::GameObject* truck = menu()->currentTruck.get();
-        if (!finder || !truck || finder->correctedPath.size() < 3) return false;
-        const auto& route = finder->correctedPath;
-        float left = 0.0f;
-        std::size_t i = route.size() - 1;
-        while (i > 1 && left < metres) {
-            left += glm::length(route[i].position - route[i - 1].position);
-            --i;
-        }
-        const engine::vec3 at = VXGameManager::toScene(route[i].position) + engine::vec3(0, 0.3f, 0);
-        const engine::vec3 ahead = VXGameManager::toScene(route[i + 1].position) + engine::vec3(0, 0.3f, 0);
-        auto* rb = truck->getComponent<engine::Rigidbody>();
-        // A trailer keeps its place behind the truck.
-        engine::GameObject* trailer = menu()->currentTrailer.get();
-        engine::Rigidbody* trb = trailer ? trailer->getComponent<engine::Rigidbody>() : nullptr;
-        const engine::vec3 relPos = trb ? truck->transform().inverseTransformPoint(trailer->transform().position()) : engine::vec3(0);
-        const engine::quat relRot = trb ? glm::inverse(truck->transform().rotation()) * trailer->transform().rotation() : engine::quat(1, 0, 0, 0);
-        rb->setKinematic(true);
-        if (trb) trb->setKinematic(true);
-        const engine::quat rot = engine::math::lookRotation(ahead - at, engine::vec3(0, 1, 0));
-        truck->getComponent<engine::VehicleController>()->resetVehicle(at, rot);
-        if (trb) trb->setPositionAndRotation(at + rot * relPos, rot * relRot);
-        seconds(1.5f);  // the streamer moves the world and builds the tiles
-        rb->setKinematic(false);
-        if (trb) trb->setKinematic(false);
+        if (!lot || !truck) return false;
+        truck->getComponent<engine::Rigidbody>()->setKinematic(true);
+        truck->getComponent<engine::VehicleController>()->resetVehicle(lot->position() + engine::vec3(0, 0.5f, 0),
+                                                                       engine::quat(1, 0, 0, 0));
         return true;
     }
 

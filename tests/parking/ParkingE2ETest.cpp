@@ -2,7 +2,6 @@
 #include <string>
 
 #include "game/WholeGame.h"
-#include "gameplay/ParkingEditor.h"
 #include "gameplay/VXGameManager.h"
 #include "gameplay/parking/ParkingManager.h"
 #include "truck/DieselControl.h"
@@ -121,16 +120,7 @@ TEST(ParkingE2E, ParkNowAtCounterTenOnlyShowsThePanel) {
     ASSERT_TRUE(g.playDefaultMission("mechurban"));
     EXPECT_EQ(g.menu()->currentMission, 10);
     g.seconds(1.0f);
-    // Into the destination's lot, held still.
-    ParkingEditor* spot = nullptr;
-    for (ParkingEditor* p : g.engine().world().findObjectsOfType<ParkingEditor>(true))
-        if (p->objective) spot = p;
-    ASSERT_NE(spot, nullptr);
-    GameObject* truck = g.menu()->currentTruck.get();
-    truck->getComponent<Rigidbody>()->setKinematic(true);
-    const Transform* lot = spot->parkingLotTrigger.get()->transform().find("Parking Lot Collider");
-    ASSERT_NE(lot, nullptr);
-    truck->getComponent<VehicleController>()->resetVehicle(lot->position() + vec3(0, 0.5f, 0), quat(1, 0, 0, 0));
+    ASSERT_TRUE(g.holdInDestinationLot());
     g.seconds(1.0f);
     GameController* c = g.controller();
     ASSERT_TRUE(c->menuAutoParking.get()->activeSelf()) << "entering the lot offers park now";
