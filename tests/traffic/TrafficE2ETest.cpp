@@ -106,10 +106,9 @@ TEST(TrafficE2E, AutopilotDrivesThroughCityAndMotorwayTraffic) {
 
 // Ten minutes of the autopilot at the top quality without a jump: PRAGUE -> BERLIN the whole way
 // (about six and a half minutes), then from the garage on towards NUREMBERG through BERLIN's
-// streets onto the motorway for the rest. It takes a quarter of an hour under the sanitizers, more
-// than the suite gives a test: run it with HAULIER_LONG_E2E=1.
+// streets onto the motorway for the rest. The suite's longest test (a few minutes under the
+// sanitizers): ctest starts it first.
 TEST(TrafficE2E, TenMinutesOfAutopilotThroughTraffic) {
-    if (!std::getenv("HAULIER_LONG_E2E")) GTEST_SKIP() << "set HAULIER_LONG_E2E=1 to drive ten minutes";
     WholeGame g("traffic-long");
     ASSERT_TRUE(g.start(5));
     traffic::resetStats();
