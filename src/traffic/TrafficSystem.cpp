@@ -22,6 +22,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneCamera.h"
 #include "traffic/CarDummy.h"
+#include "traffic/Footprint.h"
 #include "traffic/TrafficStats.h"
 #include "traffic/TrafficSystemCar.h"
 
@@ -232,7 +233,7 @@ Sequence TrafficSystem::Reposicionar() {
             co_await fixedStep();
             car = i < static_cast<int>(activeCars.size()) ? activeCars[i].get() : nullptr;
             if (!car) continue;
-            if (spawnerPointCollisions != 0 || !isRoad || insideRoad) {
+            if (spawnerPointCollisions != 0 || !isRoad || insideRoad || carInSphere(spawnerWaypoint)) {
                 Desativar(i);
                 continue;
             }
@@ -241,6 +242,18 @@ Sequence TrafficSystem::Reposicionar() {
         }
         co_await waitSeconds(1.0f);
     }
+}
+
+// The probe's sphere can miss a car placed a step before it; the cars on the road are asked too.
+bool TrafficSystem::carInSphere(int waypoint) const {
+    const vec3 p = shared::WorldFrame::toScene(PathFinder::path[waypoint].position);
+    const traffic::Footprint sphere{{p.x, p.z}, {0.0f, 1.0f}, {kSpawnerRadius, kSpawnerRadius}};
+    for (const Ref<TrafficSystemCar>& ref : activeCars) {
+        const TrafficSystemCar* car = ref.get();
+        if (!car || !car->inicializado || std::abs(car->transform().position().y - p.y) > 2.0f) continue;
+        if (traffic::penetration(sphere, car->footprint()) > 0.0f) return true;
+    }
+    return false;
 }
 
 void TrafficSystem::placeCar(TrafficSystemCar& car, int waypoint) {
