@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/geometric.hpp>
 
@@ -38,6 +39,14 @@ bool onScreen(const vec3& v) { return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f &
 
 std::uint64_t pairKey(std::size_t a, std::size_t b) {
     return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | static_cast<std::uint64_t>(std::max(a, b));
+}
+
+// A car's place in the stored frame, for the log.
+std::string where(const TrafficSystemCar& car) {
+    const vec3 p = shared::WorldFrame::toStored(car.transform().position());
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", p.x, p.y, p.z);
+    return text;
 }
 
 }  // namespace
@@ -352,7 +361,9 @@ void TrafficSystem::countOverlaps() {
                                std::to_string(ca->lane) + " at " + std::to_string(ca->carSpeed) + " km/h, " +
                                std::to_string(cb->lastWaypoint) + "->" + std::to_string(cb->targetWaypoint) + " lane " +
                                std::to_string(cb->lane) + " at " + std::to_string(cb->carSpeed) + " km/h" +
-                               (ca->changingLane || cb->changingLane ? ", changing lane" : ""));
+                               (ca->changingLane || cb->changingLane ? ", changing lane" : "") +
+                               (!ca->grounded || !cb->grounded ? ", wheels off the ground" : "") + ", at " +
+                               where(*ca) + " and " + where(*cb));
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "navigation/PathFinder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Quality.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -506,6 +507,8 @@ Sequence TrafficSystemCar::CheckSides() {
         if (GameObject* o = ref.get(); o && side * transform().inverseTransformPoint(o->transform().position()).x > 0.8f)
             pathIsFree = false;
     if (pathIsFree && inicializado && alive) {
+        Log::debug("traffic: " + gameObject().name() + " changes lane " + std::to_string(lane) + " -> " + std::to_string(newLane) +
+                   " at " + std::to_string(time().time) + " s, " + std::to_string(std::sqrt(distanceFromCamera)) + " m from the camera");
         changingLane = true;
         sameConfig = false;
         ChangeLane(true);
