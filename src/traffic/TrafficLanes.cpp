@@ -52,6 +52,24 @@ bool turnAllowed(Turn turn, int lane, const navigation::WaypointListItem& w) {
     return false;
 }
 
+LinkChoice chooseLink(const navigation::WaypointListItem& w, int lane, engine::Random& random) {
+    constexpr int kMaxLinkDraws = 24;  // the draw gives up after this many refusals
+    LinkChoice c{-1, lane};
+    for (int draw = 0; draw < kMaxLinkDraws && c.taken < 0; ++draw) {
+        const auto turn = static_cast<Turn>(random.range(0, 3));
+        if (!turnAllowed(turn, lane, w)) continue;
+        if (turn == Turn::Straight && w.next != -1) c = {w.next, lane};
+        else if (turn == Turn::Left && w.left != -1) c = {w.left, 1};
+        else if (turn == Turn::Right && w.right != -1) c = {w.right, -1};
+    }
+    if (c.taken >= 0) return c;
+    // No link this lane may take (a fork without a straight link, seen from a middle lane): keep to
+    // the nearer side's link rather than stop in the junction.
+    if (lane >= 0 && w.right != -1) return {w.right, -1};
+    if (w.left != -1) return {w.left, 1};
+    return {w.right != -1 ? w.right : w.next, -1};
+}
+
 glm::vec3 rightVector(const glm::vec3& v1, const glm::vec3& v2) {
     const glm::vec3 d = v2 - v1;
     const float len = glm::length(d);

@@ -29,6 +29,14 @@ enum class Turn { Straight = 0, Left = 1, Right = 2 };
 // Whether a car in `lane` may take the `turn` link of `w` (the link itself may still be -1).
 bool turnAllowed(Turn turn, int lane, const navigation::WaypointListItem& w);
 
+// The link a car in `lane` takes at `w`, drawn at random among those its lane allows, and its lane
+// after the turn (+1 after a left turn, -1 after a right one). `taken` is -1 at a dead end.
+struct LinkChoice {
+    int taken = -1;
+    int lane = 0;
+};
+LinkChoice chooseLink(const navigation::WaypointListItem& w, int lane, engine::Random& random);
+
 // -(d x up) for the unit direction d from v1 to v2: the right of travel, not normalised again.
 glm::vec3 rightVector(const glm::vec3& v1, const glm::vec3& v2);
 

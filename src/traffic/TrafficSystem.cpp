@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/geometric.hpp>
 
@@ -22,6 +23,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneCamera.h"
 #include "traffic/CarDummy.h"
+#include "traffic/Footprint.h"
 #include "traffic/TrafficStats.h"
 #include "traffic/TrafficSystemCar.h"
 
@@ -37,6 +39,14 @@ bool onScreen(const vec3& v) { return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f &
 
 std::uint64_t pairKey(std::size_t a, std::size_t b) {
     return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | static_cast<std::uint64_t>(std::max(a, b));
+}
+
+// A car's place in the stored frame, for the log.
+std::string where(const TrafficSystemCar& car) {
+    const vec3 p = shared::WorldFrame::toStored(car.transform().position());
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", p.x, p.y, p.z);
+    return text;
 }
 
 }  // namespace
@@ -232,7 +242,7 @@ Sequence TrafficSystem::Reposicionar() {
             co_await fixedStep();
             car = i < static_cast<int>(activeCars.size()) ? activeCars[i].get() : nullptr;
             if (!car) continue;
-            if (spawnerPointCollisions != 0 || !isRoad || insideRoad) {
+            if (spawnerPointCollisions != 0 || !isRoad || insideRoad || carInSphere(spawnerWaypoint)) {
                 Desativar(i);
                 continue;
             }
@@ -241,6 +251,18 @@ Sequence TrafficSystem::Reposicionar() {
         }
         co_await waitSeconds(1.0f);
     }
+}
+
+// The probe's sphere can miss a car placed a step before it; the cars on the road are asked too.
+bool TrafficSystem::carInSphere(int waypoint) const {
+    const vec3 p = shared::WorldFrame::toScene(PathFinder::path[waypoint].position);
+    const traffic::Footprint sphere{{p.x, p.z}, {0.0f, 1.0f}, {kSpawnerRadius, kSpawnerRadius}};
+    for (const Ref<TrafficSystemCar>& ref : activeCars) {
+        const TrafficSystemCar* car = ref.get();
+        if (!car || !car->inicializado || std::abs(car->transform().position().y - p.y) > 2.0f) continue;
+        if (traffic::penetration(sphere, car->footprint()) > 0.0f) return true;
+    }
+    return false;
 }
 
 void TrafficSystem::placeCar(TrafficSystemCar& car, int waypoint) {
@@ -339,7 +361,9 @@ void TrafficSystem::countOverlaps() {
                                std::to_string(ca->lane) + " at " + std::to_string(ca->carSpeed) + " km/h, " +
                                std::to_string(cb->lastWaypoint) + "->" + std::to_string(cb->targetWaypoint) + " lane " +
                                std::to_string(cb->lane) + " at " + std::to_string(cb->carSpeed) + " km/h" +
-                               (ca->changingLane || cb->changingLane ? ", changing lane" : ""));
+                               (ca->changingLane || cb->changingLane ? ", changing lane" : "") +
+                               (!ca->grounded || !cb->grounded ? ", wheels off the ground" : "") + ", at " +
+                               where(*ca) + " and " + where(*cb));
             }
         }
     }

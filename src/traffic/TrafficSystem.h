@@ -75,6 +75,7 @@ private:
     engine::Sequence StopInterpolationSequence();
     void addCandidate(int n);
     void placeCar(TrafficSystemCar& car, int waypoint);
+    bool carInSphere(int waypoint) const;
     void followWorldShift();
     void countOverlaps();
     engine::vec3 viewportPoint(const engine::vec3& p) const;

@@ -11,6 +11,7 @@
 #include "navigation/PathFinder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Quality.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -30,8 +31,9 @@ using navigation::WaypointListItem;
 
 namespace {
 
-constexpr int kMaxLinkDraws = 24;    // the link draw gives up after this many refusals
 constexpr int kMaxCrossingChain = 8; // crossing entries followed in one target switch
+constexpr std::size_t kMaxPlannedHops = 32;
+constexpr float kSwitchRadius = 5.0f;  // the target switches this close to its point
 
 const WaypointListItem* item(int index) {
     auto& path = PathFinder::path;
@@ -47,6 +49,15 @@ float angleDegrees(vec3 a, vec3 b) {
 }
 
 Random& rng() { return Engine::current().random(); }
+
+// What the car aims for while driving to `w`: its limit, cut on a change of the road's angle.
+float cruiseAt(const WaypointListItem& w) {
+    const WaypointListItem* after = item(w.next);
+    const float dif = after ? std::clamp(std::abs(w.rotation.x - after->rotation.x), 0.0f, 20.0f) : 0.0f;
+    return w.speed * (1.0f - dif / 50.0f);
+}
+
+bool followsCurve(const WaypointListItem& w) { return w.bezier && w.positionsBezier.size() >= 2; }
 
 }  // namespace
 
@@ -77,6 +88,8 @@ void TrafficSystemCar::awake() {
         }
     if (!colorPresets.get()) colorPresets = getComponent<VehicleColorPresets>();
     FindWheels();
+    plan_.reserve(kMaxPlannedHops);
+    limitsAhead_.reserve(kMaxPlannedHops);
 }
 
 void TrafficSystemCar::FindWheels() {
@@ -136,6 +149,9 @@ void TrafficSystemCar::Inicializar() {
     changingLane = false;
     pathIsFree = false;
     redHold_ = false;
+    plan_.clear();
+    limitsAhead_.clear();
+    hasPlannedLane_ = false;
     if (Rigidbody* body = rb.get()) body->setVelocity(vec3(0.0f));
     sameConfig = false;
     lane = 0;
@@ -151,8 +167,10 @@ void TrafficSystemCar::Inicializar() {
     const vec3 look = target - offset - transform().position();
     if (glm::length(vec3(look.x, 0.0f, look.z)) > 1e-3f) transform().setRotation(math::lookRotation(glm::normalize(look)));
     stopCar = false;
-    if (const WaypointListItem* tw = targetItem()) carSpeed = tw->speed;
     if (!alive) return;  // the spawn spot was a dead end
+    // Placed at the speed it could have braked to for what lies ahead.
+    if (const WaypointListItem* tw = targetItem())
+        carSpeed = traffic::safeSpeed(tw->speed, glm::distance(target - offset, transform().position()), limitsAhead_);
     if (Rigidbody* body = rb.get()) {
         body->setPositionAndRotation(transform().position(), transform().rotation());
         body->setKinematic(false);
@@ -164,7 +182,10 @@ void TrafficSystemCar::Inicializar() {
     invokeRepeating(&TrafficSystemCar::IncreaseChangeCounter, 1.0f, 1.0f);
 }
 
-void TrafficSystemCar::SetTarget() { SetTarget(0); }
+void TrafficSystemCar::SetTarget() {
+    SetTarget(0);
+    if (alive) planAhead();
+}
 
 void TrafficSystemCar::SetTarget(int depth) {
     const WaypointListItem* tw = targetItem();
@@ -175,23 +196,21 @@ void TrafficSystemCar::SetTarget(int depth) {
     const int points = static_cast<int>(tw->positionsBezier.size());
     if (!(tw->bezier && bezierIndex < points - 1)) {
         bezierIndex = 0;
-        const int half = traffic::halfLanes(tw->lanes);
-        int taken = -1;
-        for (int draw = 0; draw < kMaxLinkDraws && taken < 0; ++draw) {
-            const auto turn = static_cast<traffic::Turn>(rng().range(0, 3));
-            if (!traffic::turnAllowed(turn, lane, *tw)) continue;
-            if (turn == traffic::Turn::Straight && tw->next != -1) taken = tw->next;
-            else if (turn == traffic::Turn::Left && tw->left != -1) taken = tw->left, lane = 1;
-            else if (turn == traffic::Turn::Right && tw->right != -1) taken = tw->right, lane = -1;
+        // The link drawn ahead of time is the one the car braked for.
+        traffic::LinkChoice choice;
+        hasPlannedLane_ = false;
+        if (!plan_.empty() && plan_.front().from == targetWaypoint && plan_.front().laneAt == lane) {
+            const PlannedHop hop = plan_.front();
+            plan_.erase(plan_.begin());
+            choice = {hop.to, hop.turnLane};
+            plannedLane_ = hop.arrivalLane;
+            hasPlannedLane_ = true;
+        } else {
+            plan_.clear();
+            choice = traffic::chooseLink(*tw, lane, rng());
         }
-        if (taken < 0) {
-            // No link this lane may take (a fork without a straight link, seen from a middle lane):
-            // keep to the nearer side's link rather than stop in the junction.
-            if (lane >= 0 && tw->right != -1) taken = tw->right, lane = -1;
-            else if (tw->left != -1) taken = tw->left, lane = 1;
-            else taken = tw->right != -1 ? tw->right : tw->next, lane = -1;
-        }
-        (void)half;
+        const int taken = choice.taken;
+        lane = choice.lane;
         const WaypointListItem* t = item(taken);
         if (!t) {
             Desativar();
@@ -228,6 +247,56 @@ vec3 TrafficSystemCar::laneTargetAt(int waypoint) const {
     return w->position + traffic::rightVector(w->position, ahead) * lanePosition;
 }
 
+// Draws the links of the road ahead as far as a comfortable stop reaches and lists where each
+// new limit comes into force: where the car will switch to the waypoint that posts it.
+void TrafficSystemCar::planAhead() {
+    limitsAhead_.clear();
+    const WaypointListItem* tw = targetItem();
+    if (!tw) return;
+    vec3 prev = target;
+    float along = 0.0f;
+    if (tw->bezier)
+        for (int i = bezierIndex; i + 1 < static_cast<int>(tw->positionsBezier.size()); ++i) {
+            along += glm::distance(prev, tw->positionsBezier[i]);
+            prev = tw->positionsBezier[i];
+        }
+    float switchAt = along;
+    int from = targetWaypoint;
+    int laneThere = lane;
+    for (std::size_t hop = 0; switchAt < traffic::kLookAhead; ++hop) {
+        if (hop < plan_.size() && (plan_[hop].from != from || plan_[hop].laneAt != laneThere))
+            plan_.resize(hop);  // drawn for another lane: draw again from here
+        if (hop == plan_.size()) {
+            const WaypointListItem* w = item(from);
+            if (hop >= kMaxPlannedHops || !w || (w->next == -1 && w->left == -1 && w->right == -1)) break;
+            const traffic::LinkChoice c = traffic::chooseLink(*w, laneThere, rng());
+            const WaypointListItem* n = item(c.taken);
+            if (!n) break;
+            const bool fork = w->next == -1 && ((w->right != -1) != (w->left != -1));
+            const bool same = w->lanes == n->lanes && !fork;
+            int arrival = c.lane;
+            if (!n->crossing) arrival = n->lanes <= 1 ? 0 : same ? c.lane : traffic::drawLane(c.lane, n->lanes, rng());
+            plan_.push_back({from, laneThere, c.taken, c.lane, arrival});
+        }
+        const PlannedHop& h = plan_[hop];
+        from = h.to;
+        laneThere = h.arrivalLane;
+        const WaypointListItem& n = PathFinder::path[static_cast<std::size_t>(h.to)];
+        if (n.crossing && !followsCurve(n)) continue;  // passed through, never aimed at
+        limitsAhead_.push_back({switchAt - kSwitchRadius, cruiseAt(n)});
+        if (followsCurve(n)) {
+            for (std::size_t j = 0; j + 1 < n.positionsBezier.size(); ++j) {
+                along += glm::distance(prev, n.positionsBezier[j]);
+                prev = n.positionsBezier[j];
+            }
+        } else {
+            along += glm::distance(prev, n.position);
+            prev = n.position;
+        }
+        switchAt = along;
+    }
+}
+
 void TrafficSystemCar::ChangeLane(bool forceLane) {
     const WaypointListItem* tw = targetItem();
     if (!tw) return;
@@ -235,13 +304,15 @@ void TrafficSystemCar::ChangeLane(bool forceLane) {
         lane = 0;
         lanePosition = 0.0f;
         target = tw->position;
+        hasPlannedLane_ = false;
         return;
     }
     if (forceLane) lane = newLane;
     if (!sameConfig) {
-        if (!forceLane) lane = traffic::drawLane(lane, tw->lanes, rng());
+        if (!forceLane) lane = hasPlannedLane_ ? plannedLane_ : traffic::drawLane(lane, tw->lanes, rng());
         lanePosition = traffic::lanePosition(lane, tw->lanes, tw->laneDistance);
     }
+    hasPlannedLane_ = false;
     target = laneTargetAt(targetWaypoint);
     if (changingLane) {
         lastTarget = lastWaypoint >= 0 ? laneTargetAt(lastWaypoint) : transform().position() + shared::WorldFrame::offset;
@@ -281,7 +352,9 @@ void TrafficSystemCar::MoveCar(float dt) {
     if (stopCar || redHold_) {
         carSpeed = lerp01(carSpeed, 0.0f, dt * speedLerpTime * 10.0f);
     } else {
-        carSpeed = lerp01(carSpeed, k * tw->speed * (1.0f - angleeDif / 50.0f), dt * speedLerpTime * 0.25f);
+        const float cruise = k * tw->speed * (1.0f - angleeDif / 50.0f);
+        const float toTarget = glm::distance(target - offset, position);
+        carSpeed = traffic::approachSpeed(carSpeed, cruise, toTarget, limitsAhead_, dt, traffic::kAcceleration * speedLerpTime);
         const vec3 aim = changingLane ? tempTarget : correctedTarget;
         const vec3 look = aim - position;
         if (glm::length(look) > 1e-3f) {
@@ -434,9 +507,12 @@ Sequence TrafficSystemCar::CheckSides() {
         if (GameObject* o = ref.get(); o && side * transform().inverseTransformPoint(o->transform().position()).x > 0.8f)
             pathIsFree = false;
     if (pathIsFree && inicializado && alive) {
+        Log::debug("traffic: " + gameObject().name() + " changes lane " + std::to_string(lane) + " -> " + std::to_string(newLane) +
+                   " at " + std::to_string(time().time) + " s, " + std::to_string(std::sqrt(distanceFromCamera)) + " m from the camera");
         changingLane = true;
         sameConfig = false;
         ChangeLane(true);
+        planAhead();  // the turns drawn for the old lane may not be open to the new one
         steerAcross();  // the first driving step already aims across
     }
 }

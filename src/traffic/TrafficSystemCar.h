@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "traffic/CarCollision.h"
 #include "traffic/Footprint.h"
+#include "traffic/SpeedAhead.h"
 
 namespace engine {
 class Rigidbody;
@@ -119,6 +120,20 @@ private:
     void SetTarget(int depth);
     void removeNamed(const std::string& name);
     engine::vec3 laneTargetAt(int waypoint) const;
+    void planAhead();
+
+    // One link of the road ahead, drawn before the car gets there so that it can brake for it.
+    struct PlannedHop {
+        int from = -1;        // the waypoint the link leaves
+        int laneAt = 0;       // the car's lane there, as the draw saw it
+        int to = -1;
+        int turnLane = 0;     // the lane after the turn
+        int arrivalLane = 0;  // the lane on `to` once its lane layout is applied
+    };
+    std::vector<PlannedHop> plan_;                 // from the target waypoint on
+    std::vector<traffic::LimitAhead> limitsAhead_;  // measured from the target point
+    int plannedLane_ = 0;
+    bool hasPlannedLane_ = false;
 
     std::vector<std::string> inFront_;  // vehicles inside the front sensor now, by name
     std::vector<engine::Ref<engine::GameObject>> beside_;  // vehicles inside the lane-change sensor

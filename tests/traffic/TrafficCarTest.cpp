@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include <glm/gtc/constants.hpp>
 
 #include "TrafficFixture.h"
 
@@ -27,6 +30,74 @@ TEST(TrafficCarDriving, KeepsItsLaneAtTheLimit) {
     EXPECT_GT(p.z, 60.0f + 14.0f * 4.0f);
     EXPECT_NEAR(car->carSpeed, 50.0f, 3.0f);
     EXPECT_TRUE(car->alive);
+}
+
+// A junction 160 m up the road posted 90 km/h: its left link is a 20 km/h turn of 14 m radius onto
+// a road west, its straight link goes on at 90. A car that draws the turn is down to the turn's
+// limit when it enters it; one that goes straight on keeps its speed.
+TEST(TrafficCarDriving, BrakesForTheTurnItTakes) {
+    constexpr int junction = 11, turn = 31;  // z = 220; the turn starts at z = 226
+    constexpr float radius = 14.0f;
+    bool turned = false, straight = false;
+    for (std::uint64_t seed = 1; seed <= 8 && !(turned && straight); ++seed) {
+        TrafficScene::Options o;
+        o.lanes = 1;
+        o.speed = 90.0f;
+        o.pool = 1;
+        TrafficScene s(o);
+        // Short road pieces: the wheels' rays lose a long box now and then.
+        s.road->getComponent<BoxCollider>()->setEnabled(false);
+        auto piece = [&](vec3 centre) {
+            GameObject* r = s.engine.world().createObject("Road");
+            r->setTag("Road");
+            r->setLayer(shared::layers::Road);
+            r->transform().setPosition(centre);
+            r->addComponent<BoxCollider>()->size = {40.0f, 0.5f, 40.0f};
+        };
+        for (float z = 0.0f; z < 300.0f; z += 40.0f) piece({0.0f, -0.25f, z});
+        for (float x = -40.0f; x > -120.0f; x -= 40.0f) piece({x, -0.25f, 240.0f});
+        auto& path = navigation::PathFinder::path;
+        navigation::WaypointListItem t = path[0];
+        t.index = turn;
+        t.position = {0.0f, 0.0f, 226.0f};
+        t.speed = 20.0f;
+        t.crossing = t.bezier = t.notSpawner = true;
+        t.next = turn + 1;
+        for (int k = 0; k <= 10; ++k) {
+            const float a = glm::half_pi<float>() * static_cast<float>(k) / 10.0f;
+            t.positionsBezier.push_back({-radius + radius * std::cos(a), 0.0f, 226.0f + radius * std::sin(a)});
+        }
+        path.push_back(t);
+        for (int k = 0; k < 4; ++k) {
+            navigation::WaypointListItem w = path[0];
+            w.index = turn + 1 + k;
+            w.position = {-radius - 20.0f * static_cast<float>(k), 0.0f, 226.0f + radius};
+            w.speed = 50.0f;
+            w.next = k < 3 ? w.index + 1 : -1;
+            path.push_back(w);
+        }
+        path[junction].left = turn;
+        s.engine.random().setSeed(seed);
+        TrafficSystemCar* car = spawn(s, 3);
+        ASSERT_NE(car, nullptr);
+        EXPECT_GT(car->carSpeed, 85.0f) << "seed " << seed;
+        for (int f = 0; f < 60 * 14 && car->inicializado; ++f) {
+            s.engine.stepFrames(1);
+            const vec3 p = car->transform().position();
+            if (car->targetWaypoint == turn && p.z > 226.0f - 0.5f) {
+                turned = true;
+                EXPECT_LT(car->carSpeed, 20.0f * 1.1f) << "seed " << seed << ": entering the turn";
+                EXPECT_GT(car->carSpeed, 20.0f * 0.7f) << "seed " << seed << ": not crawling into it";
+                break;
+            }
+            if (car->targetWaypoint > junction + 1 && car->targetWaypoint < turn && p.z > 240.0f) {
+                straight = true;
+                EXPECT_GT(car->carSpeed, 85.0f) << "seed " << seed << ": past the junction, straight on";
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(turned && straight) << "both links drawn over the seeds";
 }
 
 // Red on the waypoint ahead: the car stops 10 m short of its lane point and waits for green,

@@ -49,6 +49,27 @@ TEST(TrafficSpawn, ProbeRefusesTakenRoadlessAndBridgedSpots) {
     }
 }
 
+// A car standing on the only spawn spot keeps it even when the probe's sphere cannot see its
+// body: the next passes are refused.
+TEST(TrafficSpawn, ACarOnTheSpotKeepsItFromTheProbesBlindSide) {
+    TrafficScene::Options o;
+    o.speed = 0.0f;  // the first car stays where it was placed, 20 m behind the truck
+    o.truckZ = 80.0f;
+    o.pool = 2;
+    TrafficScene s(o);
+    s.onlySpawnAt(3);
+    s.routeFrom(5);
+    s.drive();
+    s.engine.stepSeconds(0.5f);
+    const auto first = s.placed();
+    ASSERT_EQ(first.size(), 1u);
+    first.front()->transform().find("Colliders/Body")->gameObject().getComponent<BoxCollider>()->setEnabled(false);
+    s.engine.stepSeconds(2.5f);
+    EXPECT_EQ(s.placed().size(), 1u);
+    EXPECT_EQ(traffic::stats().spawned, 1);
+    EXPECT_EQ(traffic::stats().overlaps, 0);
+}
+
 TEST(TrafficSpawn, CandidateWindowAndItsExpansions) {
     struct Case {
         const char* name;
