@@ -137,8 +137,25 @@ void TrafficSystemCar::CarBehavior(float dt) {
             const WaypointListItem* tw = targetItem();
             if (tw && !tw->bezier && tw->lanes >= 2) LaneChangeHandler();
         }
+    } else if (inicializado) {
+        BrakeWreck(dt);
     }
     if (updateWheelsVisual) RotateWheels();
+}
+
+// A wrecked car's driver stands on the brake: without it the body rolled on at the speed of the
+// impact, across carriageways, into cars far from the crash.
+void TrafficSystemCar::BrakeWreck(float dt) {
+    Rigidbody* body = rb.get();
+    if (!body || body->isKinematic()) return;
+    vec3 v = body->velocity();
+    const vec3 ground{v.x, 0.0f, v.z};
+    const float speed = glm::length(ground);
+    if (speed <= 0.0f) return;
+    const float slower = std::max(0.0f, speed - kWreckBraking * dt);
+    v.x *= slower / speed;
+    v.z *= slower / speed;
+    body->setVelocity(v);
 }
 
 void TrafficSystemCar::Inicializar() {

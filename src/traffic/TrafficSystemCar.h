@@ -29,6 +29,7 @@ class TrafficSystemCar : public engine::Component {
 public:
     static constexpr float kPoolLift = 3000.0f;
     static constexpr float kWreckSpeed = 20.0f;  // m/s of relative speed that ends the drive
+    static constexpr float kWreckBraking = 7.0f;  // m/s² of a wreck's locked wheels
 
     int targetWaypoint = -1;  // index into PathFinder::path
     int lastWaypoint = -1;
@@ -87,6 +88,7 @@ public:
     void MoveCar(float dt);
     void CheckDistance();
     void CheckGround();
+    void BrakeWreck(float dt);
     void FindWheels();
     void RotateWheels();
     void CheckStop();

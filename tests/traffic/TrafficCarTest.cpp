@@ -222,6 +222,12 @@ TEST(TrafficCarContacts, HardImpactsWreckTheCar) {
         s.engine.stepSeconds(0.2f);
         EXPECT_FALSE(car->collided);
         EXPECT_TRUE(car->inicializado) << "stays on the road until recycled";
+        // A wreck brakes to a stop where it is instead of rolling on; a driven car keeps its pace.
+        s.engine.stepSeconds(3.0f);
+        const vec3 v = car->transform().gameObject().getComponent<Rigidbody>()->velocity();
+        const float groundSpeed = glm::length(vec3{v.x, 0.0f, v.z}) * 3.6f;
+        if (c.alive) EXPECT_NEAR(groundSpeed, 50.0f, 5.0f);
+        else EXPECT_LT(groundSpeed, 1.0f);
     }
 }
 
