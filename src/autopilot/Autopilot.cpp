@@ -198,12 +198,27 @@ void Autopilot::update() {
         drive.throttle = 0.0f;
         drive.brake = 1.0f;
     }
+    if (s.speed < 0.5f && trafficCap_ < 0.3f) logWait(limitedBy, holder);
+    else if (s.speed > 2.0f) logWait(-1, nullptr);  // away again, not just creeping up
     // An empty tank blocks the pedals for every driver: stop, then refuel at the panel.
     if (!shared::DrivingFlags::canAccelerate) {
         drive = {.steering = 0.0f, .throttle = 0.0f, .brake = 1.0f, .handbrake = std::abs(s.speed) < 0.5f ? 1.0f : 0.0f};
         if (std::abs(s.speed) < 0.5f) pressRefuelNow();
     }
     v->setInputs(drive);
+}
+
+void Autopilot::logWait(int reason, const TrafficSystemCar* car) {
+    const int kind = reason == -2 ? -2 : reason >= 0 ? 0 : -1;
+    if (kind == waitReason_ && (kind != 0 || car == waitingFor_.get())) return;
+    waitReason_ = kind;
+    waitingFor_ = const_cast<TrafficSystemCar*>(car);
+    if (kind == -1) return;
+    const glm::vec2 at = ground(transform().position());
+    const std::string where = " at " + std::to_string(static_cast<int>(at.x + VXGameManager::offset.x)) + ", " +
+                              std::to_string(static_cast<int>(at.y + VXGameManager::offset.z));
+    if (kind == -2) Log::debug("autopilot: stopped for a red light" + where);
+    else Log::debug("autopilot: stopped behind " + (car ? car->gameObject().name() : std::string("a vehicle")) + where);
 }
 
 void Autopilot::pressRefuelNow() {

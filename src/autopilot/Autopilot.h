@@ -49,6 +49,9 @@ private:
     // The way into the destination's bay at the end of the course.
     void addBayCourse();
     void pressRefuelNow();
+    // A debug line when the traffic rules bring the truck to a stop: `reason` is the traffic
+    // rules' limitedBy (a car's index, -2 a red light), -1 once it drives on.
+    void logWait(int reason, const TrafficSystemCar* car);
     // The traffic around and the red lights on the route, for the traffic rules.
     void gatherTraffic();
     engine::GameObject* findParkingBox();
@@ -74,6 +77,8 @@ private:
     float heldFor_ = 0.0f;
     std::vector<glm::vec2> redPoints_;
     float trafficCap_ = 0.0f;
+    int waitReason_ = -1;  // logged last: -1 none, -2 a red light, 0 the car waitingFor_
+    engine::Ref<TrafficSystemCar> waitingFor_;
     float frontAxle_ = 1.5f;
     float wheelbase_ = 4.0f;
 };
