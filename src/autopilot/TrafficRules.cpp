@@ -40,9 +40,10 @@ float TrafficRules::speedCap(const std::vector<CoursePoint>& course, const Truck
     float cap = std::numeric_limits<float>::max();
     if (limitedBy) *limitedBy = -1;
     float s0 = 0.0f, lateral0 = 0.0f;
-    // The truck is looked for along the whole course: its first point (the route point passed
+    // The truck is looked for beyond the whole first leg: its first point (the route point passed
     // last) may lie far behind, on the way into the bay.
-    if (!project(course, truck.front, 0.0f, s0, lateral0, nullptr, std::numeric_limits<float>::max())) return cap;
+    const float firstLeg = course.size() > 1 ? glm::length(course[1].position - course[0].position) : 0.0f;
+    if (!project(course, truck.front, 0.0f, s0, lateral0, nullptr, firstLeg + kLookAhead + 20.0f)) return cap;
     const float v = std::max(truck.speed, 0.0f);
 
     for (std::size_t i = 0; i < cars.size(); ++i) {
