@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "autopilot/LaneCourse.h"
 #include "controls/VehicleStandardInput.h"
 #include "gameplay/GameController.h"
 #include "gameplay/ParkingEditor.h"
@@ -41,6 +42,7 @@ void Autopilot::awake() {
             wheelbase_ = t->wheelbase;
         }
     course_.reserve(64);
+    offsets_.reserve(64);
 }
 
 GameObject* Autopilot::findParkingBox() {
@@ -57,16 +59,41 @@ GameObject* Autopilot::findParkingBox() {
 
 void Autopilot::buildCourse() {
     course_.clear();
+    offsets_.clear();
     navigation::PathFinder* finder = pathFinder.get();
     if (!finder) pathFinder = finder = world().findObjectOfType<navigation::PathFinder>();
     const vec3 offset = VXGameManager::offset;
+    bool fixedStart = false;
     if (finder && finder->guidance().initialized) {
-        course_.push_back({ground(finder->guidance().lastPoint - offset), kMaxCruise});
-        for (const navigation::PathPoint& p : finder->correctedPath) {
+        const auto& path = navigation::PathFinder::path;
+        const auto laneOffset = [&](int index) {
+            return index >= 0 && index < static_cast<int>(path.size()) ? lanes::targetOffset(path[index]) : 0.0f;
+        };
+        const vec3 last = finder->guidance().lastPoint;
+        // The point passed last keeps the offset it was driven at, so that the course does not
+        // step sideways under the truck when guidance moves on.
+        if (last != passed_.position && last == front_.position) passed_ = front_;
+        fixedStart = last == passed_.position;
+        const auto& route = finder->correctedPath;
+        course_.push_back({ground(last - offset), kMaxCruise});
+        offsets_.push_back(fixedStart ? passed_.offset : route.empty() ? 0.0f : laneOffset(route.front().waypointIndex));
+        for (const navigation::PathPoint& p : route) {
             const float limit = p.waypointSpeed > 0.0f ? p.waypointSpeed / 3.6f : kMaxCruise;
             course_.push_back({ground(p.position - offset), std::min(limit * 0.95f, kMaxCruise)});
+            offsets_.push_back(laneOffset(p.waypointIndex));
         }
     }
+    addBayCourse();
+    lanes::easeOffsets(course_, offsets_, fixedStart);
+    if (finder && finder->guidance().initialized) {
+        passed_ = {finder->guidance().lastPoint, offsets_.empty() ? 0.0f : offsets_.front()};
+        if (!finder->correctedPath.empty() && offsets_.size() > 1)
+            front_ = {finder->correctedPath.front().position, offsets_[1]};
+    }
+    lanes::shiftCourse(course_, offsets_);
+}
+
+void Autopilot::addBayCourse() {
     GameObject* box = findParkingBox();
     if (!box) return;
     const Transform& bt = box->transform();
@@ -80,13 +107,19 @@ void Autopilot::buildCourse() {
                            : course_.size() == 1 ? course_.back().position
                                                  : ground(transform().position());
     if (glm::dot(centre - from, axis) < 0.0f) axis = -axis;
-    // Route points at the bay are replaced by the way into it.
-    while (!course_.empty() && glm::length(course_.back().position - centre) < half + 10.0f) course_.pop_back();
+    // Route points at the bay are replaced by the way into it, on the bay's centre line.
+    while (!course_.empty() && glm::length(course_.back().position - centre) < half + 10.0f) {
+        course_.pop_back();
+        offsets_.pop_back();
+    }
     const glm::vec2 approach = centre - axis * (half + 12.0f);
-    if (course_.empty() || glm::dot(course_.back().position - approach, axis) < 0.0f)
+    if (course_.empty() || glm::dot(course_.back().position - approach, axis) < 0.0f) {
         course_.push_back({approach, std::min(course_.empty() ? kApproachSpeed : kMaxCruise, kMaxCruise)});
+        offsets_.push_back(0.0f);
+    }
     course_.push_back({centre - axis * half, kApproachSpeed});
     course_.push_back({centre + axis * (half - kBayStopMargin), kBaySpeed});
+    offsets_.insert(offsets_.end(), 2, 0.0f);
 }
 
 void Autopilot::gatherTraffic() {
@@ -165,12 +198,27 @@ void Autopilot::update() {
         drive.throttle = 0.0f;
         drive.brake = 1.0f;
     }
+    if (s.speed < 0.5f && trafficCap_ < 0.3f) logWait(limitedBy, holder);
+    else if (s.speed > 2.0f) logWait(-1, nullptr);  // away again, not just creeping up
     // An empty tank blocks the pedals for every driver: stop, then refuel at the panel.
     if (!shared::DrivingFlags::canAccelerate) {
         drive = {.steering = 0.0f, .throttle = 0.0f, .brake = 1.0f, .handbrake = std::abs(s.speed) < 0.5f ? 1.0f : 0.0f};
         if (std::abs(s.speed) < 0.5f) pressRefuelNow();
     }
     v->setInputs(drive);
+}
+
+void Autopilot::logWait(int reason, const TrafficSystemCar* car) {
+    const int kind = reason == -2 ? -2 : reason >= 0 ? 0 : -1;
+    if (kind == waitReason_ && (kind != 0 || car == waitingFor_.get())) return;
+    waitReason_ = kind;
+    waitingFor_ = const_cast<TrafficSystemCar*>(car);
+    if (kind == -1) return;
+    const glm::vec2 at = ground(transform().position());
+    const std::string where = " at " + std::to_string(static_cast<int>(at.x + VXGameManager::offset.x)) + ", " +
+                              std::to_string(static_cast<int>(at.y + VXGameManager::offset.z));
+    if (kind == -2) Log::debug("autopilot: stopped for a red light" + where);
+    else Log::debug("autopilot: stopped behind " + (car ? car->gameObject().name() : std::string("a vehicle")) + where);
 }
 
 void Autopilot::pressRefuelNow() {

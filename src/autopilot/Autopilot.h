@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "autopilot/PathFollower.h"
 #include "autopilot/TrafficRules.h"
@@ -23,8 +26,8 @@ inline constexpr float kApproachSpeed = 4.0f;      // m/s on the way into the ba
 inline constexpr float kBaySpeed = 2.5f;           // m/s inside it
 inline constexpr float kBayStopMargin = 1.5f;      // front bumper this far short of the bay's far end
 
-// Drives the truck it sits on along the current mission's route points, then into the
-// destination's parking box, and stops there. Takes the wheel from the input reader. When the tank
+// Drives the truck it sits on along the current mission's route points (in the right-hand lane
+// of a multi-lane carriageway), then into the destination's parking box, and stops there. Takes the wheel from the input reader. When the tank
 // runs dry it stops, presses REFUEL NOW on the refuel panel and drives on once the pedals work.
 class Autopilot : public engine::Component {
 public:
@@ -43,7 +46,12 @@ public:
 
 private:
     void buildCourse();
+    // The way into the destination's bay at the end of the course.
+    void addBayCourse();
     void pressRefuelNow();
+    // A debug line when the traffic rules bring the truck to a stop: `reason` is the traffic
+    // rules' limitedBy (a car's index, -2 a red light), -1 once it drives on.
+    void logWait(int reason, const TrafficSystemCar* car);
     // The traffic around and the red lights on the route, for the traffic rules.
     void gatherTraffic();
     engine::GameObject* findParkingBox();
@@ -51,6 +59,14 @@ private:
     engine::Ref<engine::VehicleController> vehicle_;
     PathFollower follower_;
     std::vector<CoursePoint> course_;
+    std::vector<float> offsets_;  // metres right of the route's line, one per course point
+    // A route point (stored frame) and the offset it was driven at.
+    struct Driven {
+        glm::vec3 position{0.0f};
+        float offset = 0.0f;
+    };
+    Driven passed_{glm::vec3(std::nanf("")), 0.0f};  // the one guidance passed last
+    Driven front_{glm::vec3(std::nanf("")), 0.0f};   // the first one still ahead
     engine::Ref<TrafficSystem> traffic_;
     // A scene without (active) traffic is searched again about once a second, not every frame.
     int trafficSearchWait_ = 0;
@@ -61,6 +77,8 @@ private:
     float heldFor_ = 0.0f;
     std::vector<glm::vec2> redPoints_;
     float trafficCap_ = 0.0f;
+    int waitReason_ = -1;  // logged last: -1 none, -2 a red light, 0 the car waitingFor_
+    engine::Ref<TrafficSystemCar> waitingFor_;
     float frontAxle_ = 1.5f;
     float wheelbase_ = 4.0f;
 };

@@ -9,7 +9,7 @@
 namespace autopilot {
 
 bool TrafficRules::project(const std::vector<CoursePoint>& course, glm::vec2 p, float fromS, float& s, float& lateral,
-                           glm::vec2* direction) {
+                           glm::vec2* direction, float window) {
     if (course.size() < 2) return false;
     float best = std::numeric_limits<float>::max();
     float along = 0.0f;
@@ -18,7 +18,7 @@ bool TrafficRules::project(const std::vector<CoursePoint>& course, glm::vec2 p, 
         const glm::vec2 a = course[i].position, b = course[i + 1].position;
         const float len = glm::length(b - a);
         if (len < 1e-4f) continue;
-        if (along > fromS + kLookAhead + 20.0f) break;
+        if (along > fromS + window) break;
         const glm::vec2 d = (b - a) / len;
         const float t = std::clamp(glm::dot(p - a, d), 0.0f, len);
         const float dist = glm::length(p - (a + d * t));
@@ -40,7 +40,10 @@ float TrafficRules::speedCap(const std::vector<CoursePoint>& course, const Truck
     float cap = std::numeric_limits<float>::max();
     if (limitedBy) *limitedBy = -1;
     float s0 = 0.0f, lateral0 = 0.0f;
-    if (!project(course, truck.front, 0.0f, s0, lateral0)) return cap;
+    // The truck is looked for beyond the whole first leg: its first point (the route point passed
+    // last) may lie far behind, on the way into the bay.
+    const float firstLeg = course.size() > 1 ? glm::length(course[1].position - course[0].position) : 0.0f;
+    if (!project(course, truck.front, 0.0f, s0, lateral0, nullptr, firstLeg + kLookAhead + 20.0f)) return cap;
     const float v = std::max(truck.speed, 0.0f);
 
     for (std::size_t i = 0; i < cars.size(); ++i) {

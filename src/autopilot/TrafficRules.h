@@ -33,10 +33,10 @@ public:
                           const std::vector<TrafficCar>& cars, const std::vector<glm::vec2>& redPoints,
                           int* limitedBy = nullptr);
 
-    // Metres along the course from its start to the point nearest `p` in the first kLookAhead
-    // metres after `fromS`, and the sideways distance; false when the course is empty.
+    // Metres along the course from its start to the point nearest `p` between 20 m before `fromS`
+    // and `window` metres after it, and the sideways distance; false when the course is empty.
     static bool project(const std::vector<CoursePoint>& course, glm::vec2 p, float fromS, float& s, float& lateral,
-                        glm::vec2* direction = nullptr);
+                        glm::vec2* direction = nullptr, float window = kLookAhead + 20.0f);
 };
 
 }  // namespace autopilot
