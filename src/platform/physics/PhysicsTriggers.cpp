@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "platform/core/FrameCosts.h"
 #include "platform/core/Log.h"
@@ -71,15 +72,49 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
 
 bool samePoseBits(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
 
-void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
+// Where a trigger stands now: its own pose, or its pose on the body it rides. False when its body is gone.
+bool triggerTransform(const PhysicsWorld::Impl& w, const TriggerRecord& t, btTransform& out) {
     Pose p = t.pose;
     if (t.attachedTo) {
         const BodyRecord* b = w.bodies.get(t.attachedTo);
-        if (!b) return;
+        if (!b) return false;
         p = PhysicsWorld::Impl::poseOf(*b) * t.pose;
     }
-    t.object->setWorldTransform(btTransform(toBt(glm::normalize(p.rotation)), toBt(p.position)));
+    out = btTransform(toBt(glm::normalize(p.rotation)), toBt(p.position));
+    return true;
+}
+
+void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
+    btTransform at;
+    if (!triggerTransform(w, t, at)) return;
+    t.object->setWorldTransform(at);
     w.world->updateSingleAabb(t.object.get());
+}
+
+bool sameBits(const btTransform& a, const btTransform& b) {
+    for (int r = 0; r < 3; ++r)
+        if (std::memcmp(a.getBasis()[r].m_floats, b.getBasis()[r].m_floats, 3 * sizeof(btScalar)) != 0) return false;
+    return std::memcmp(a.getOrigin().m_floats, b.getOrigin().m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+// What the broadphase does when an object is placed at the box it already has: nothing but move
+// it to the stage of this step, which keeps it out of the set of things that stopped moving. Done
+// by hand it skips the box and the tree, and the trees keep exactly the shape they had.
+bool stageAgain(btDbvtBroadphase& bp, btCollisionObject& o) {
+    auto* p = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    if (!p || p->stage == btDbvtBroadphase::STAGECOUNT || o.getActivationState() == DISABLE_SIMULATION) return false;
+    btDbvtProxy*& from = bp.m_stageRoots[p->stage];
+    if (p->links[0]) p->links[0]->links[1] = p->links[1];
+    else from = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+    p->links[0] = nullptr;
+    p->links[1] = to;
+    if (to) to->links[0] = p;
+    to = p;
+    p->stage = bp.m_stageCurrent;
+    ++bp.m_updates_call;
+    return true;
 }
 
 // With stayOnEnter a new pair also reports "stay" in the step it enters (a probe that waits one
@@ -214,12 +249,8 @@ void PhysicsWorld::drainContactEvents(std::vector<ContactEvent>& out) {
 void PhysicsWorld::Impl::updateTriggers() {
     CostScope cost(CostKind::Triggers);
     triggerPairsNow.clear();
-    // Every trigger is placed as before, so the broadphase sees the same calls whatever is kept.
-    for (std::uint32_t i = 0; i < triggers.capacity(); ++i) {
-        TriggerRecord* t = triggers.atIndex(i);
-        if (!t) continue;
-        placeTrigger(*this, *t);
-    }
+    if (staticPairsVersion != staticVersion) listMovers();
+    placeTriggers();
     if (staticPairsVersion != staticVersion) {
         testAllTriggers();
     } else {
@@ -310,13 +341,33 @@ void PhysicsWorld::Impl::testAllTriggers() {
     staticTriggerPairs.clear();
     for (const TriggerPair& p : triggerPairsNow)
         if (isStatic(p)) staticTriggerPairs.push_back(p);
+    staticPairsVersion = staticVersion;
+}
+
+void PhysicsWorld::Impl::listMovers() {
     movingBodies.clear();
     for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
         if (const BodyRecord* b = bodies.atIndex(i); b && !b->isStatic) movingBodies.push_back(i);
     ridingTriggers.clear();
+    restingTriggers.clear();
     for (std::uint32_t i = 0; i < triggers.capacity(); ++i)
-        if (const TriggerRecord* t = triggers.atIndex(i); t && t->attachedTo) ridingTriggers.push_back(i);
-    staticPairsVersion = staticVersion;
+        if (const TriggerRecord* t = triggers.atIndex(i)) (t->attachedTo ? ridingTriggers : restingTriggers).push_back(i);
+}
+
+// Every trigger is in the broadphase as if placed this step, so its trees and their pairs come
+// out as they would if all were; only riding triggers whose body moved get a new box, in slot
+// order, the order the trees see changes in.
+void PhysicsWorld::Impl::placeTriggers() {
+    for (std::uint32_t i : restingTriggers)
+        if (TriggerRecord* t = triggers.atIndex(i); t && !stageAgain(*broadphase, *t->object)) placeTrigger(*this, *t);
+    for (std::uint32_t i : ridingTriggers) {
+        TriggerRecord* t = triggers.atIndex(i);
+        btTransform at;
+        if (!t || !triggerTransform(*this, *t, at)) continue;
+        if (sameBits(at, t->object->getWorldTransform()) && stageAgain(*broadphase, *t->object)) continue;
+        t->object->setWorldTransform(at);
+        world->updateSingleAabb(t->object.get());
+    }
 }
 
 namespace {

@@ -133,7 +133,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticVersion = 1;
     std::uint64_t staticPairsVersion = 0;
     std::vector<TriggerPair> staticTriggerPairs;
-    std::vector<std::uint32_t> movingBodies, ridingTriggers;
+    std::vector<std::uint32_t> movingBodies, ridingTriggers, restingTriggers;
     std::vector<std::uint32_t> nearbyTriggers;
     void staticsChanged() { ++staticVersion; }
     std::vector<ContactPair> contactPairs, contactPairsNow;
@@ -156,6 +156,8 @@ struct PhysicsWorld::Impl {
     void updateWheels(float dt);
     void updateJointActivity();
     void updateTriggers();
+    void listMovers();
+    void placeTriggers();
     void testAllTriggers();
     void testMovingAgainstStaticTriggers();
     void updateContacts();
