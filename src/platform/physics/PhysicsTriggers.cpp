@@ -27,20 +27,7 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
         : w(world), self(index), trigger(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto index = static_cast<std::uint32_t>(o->getUserIndex());
-        if (static_cast<ObjectKind>(o->getUserIndex2()) == ObjectKind::Trigger) {
-            if (index == self) return false;
-            const TriggerRecord* other = w.triggers.atIndex(index);
-            if (!other || !other->enabled) return false;
-            if (trigger.attachedTo && other->attachedTo == trigger.attachedTo) return false;
-            return w.layersCollide(trigger.layer, other->layer);
-        }
-        const BodyRecord* b = w.bodies.atIndex(index);
-        if (!b) return false;
-        if (b->groundPlane && !trigger.detectsGroundPlane) return false;
-        if (trigger.attachedTo.index == index) return false;  // a body never triggers its own sensors
-        return w.layersCollide(trigger.layer, b->layer);
+        return triggerNotices(w, self, trigger, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -48,24 +35,7 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 0.0f) return 0;
         const btCollisionObject* other = a->getCollisionObject() == trigger.object.get() ? b->getCollisionObject()
                                                                                           : a->getCollisionObject();
-        const auto index = static_cast<std::uint32_t>(other->getUserIndex());
-        const bool isTrigger = static_cast<ObjectKind>(other->getUserIndex2()) == ObjectKind::Trigger;
-        TriggerPair pair;
-        std::uint32_t first = self, second = index;
-        if (isTrigger && second < first) std::swap(first, second);
-        pair.key = pairKey(first, isTrigger, second);
-        TriggerEvent& e = pair.info;
-        e.trigger = w.triggers.handleAt(first);
-        e.triggerUserId = w.triggers.atIndex(first)->userId;
-        e.otherIsTrigger = isTrigger;
-        if (isTrigger) {
-            e.otherTrigger = w.triggers.handleAt(second);
-            e.otherUserId = w.triggers.atIndex(second)->userId;
-        } else {
-            e.otherBody = w.bodies.handleAt(second);
-            e.otherUserId = w.bodies.atIndex(second)->userId;
-        }
-        w.triggerPairsNow.push_back(pair);
+        recordTriggerPair(w, self, other);
         return 0;
     }
 };
@@ -84,17 +54,17 @@ bool triggerTransform(const PhysicsWorld::Impl& w, const TriggerRecord& t, btTra
     return true;
 }
 
-void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
-    btTransform at;
-    if (!triggerTransform(w, t, at)) return;
+void moveTrigger(PhysicsWorld::Impl& w, TriggerRecord& t, const btTransform& at) {
     t.object->setWorldTransform(at);
+    btVector3 lo, hi;
+    t.object->getCollisionShape()->getAabb(at, lo, hi);
+    t.bounds = btDbvtVolume::FromMM(lo, hi);
     w.world->updateSingleAabb(t.object.get());
 }
 
-bool sameBits(const btTransform& a, const btTransform& b) {
-    for (int r = 0; r < 3; ++r)
-        if (std::memcmp(a.getBasis()[r].m_floats, b.getBasis()[r].m_floats, 3 * sizeof(btScalar)) != 0) return false;
-    return std::memcmp(a.getOrigin().m_floats, b.getOrigin().m_floats, 3 * sizeof(btScalar)) == 0;
+void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
+    btTransform at;
+    if (triggerTransform(w, t, at)) moveTrigger(w, t, at);
 }
 
 // What the broadphase does when an object is placed at the box it already has: nothing but move
@@ -144,6 +114,44 @@ void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, bool stayOnEnt
 }
 
 }  // namespace
+
+bool triggerNotices(const PhysicsWorld::Impl& w, std::uint32_t self, const TriggerRecord& trigger,
+                    const btCollisionObject* o) {
+    const auto index = static_cast<std::uint32_t>(o->getUserIndex());
+    if (static_cast<ObjectKind>(o->getUserIndex2()) == ObjectKind::Trigger) {
+        if (index == self) return false;
+        const TriggerRecord* other = w.triggers.atIndex(index);
+        if (!other || !other->enabled) return false;
+        if (trigger.attachedTo && other->attachedTo == trigger.attachedTo) return false;
+        return w.layersCollide(trigger.layer, other->layer);
+    }
+    const BodyRecord* b = w.bodies.atIndex(index);
+    if (!b) return false;
+    if (b->groundPlane && !trigger.detectsGroundPlane) return false;
+    if (trigger.attachedTo.index == index) return false;  // a body never triggers its own sensors
+    return w.layersCollide(trigger.layer, b->layer);
+}
+
+void recordTriggerPair(PhysicsWorld::Impl& w, std::uint32_t self, const btCollisionObject* other) {
+    const auto index = static_cast<std::uint32_t>(other->getUserIndex());
+    const bool isTrigger = static_cast<ObjectKind>(other->getUserIndex2()) == ObjectKind::Trigger;
+    TriggerPair pair;
+    std::uint32_t first = self, second = index;
+    if (isTrigger && second < first) std::swap(first, second);
+    pair.key = pairKey(first, isTrigger, second);
+    TriggerEvent& e = pair.info;
+    e.trigger = w.triggers.handleAt(first);
+    e.triggerUserId = w.triggers.atIndex(first)->userId;
+    e.otherIsTrigger = isTrigger;
+    if (isTrigger) {
+        e.otherTrigger = w.triggers.handleAt(second);
+        e.otherUserId = w.triggers.atIndex(second)->userId;
+    } else {
+        e.otherBody = w.bodies.handleAt(second);
+        e.otherUserId = w.bodies.atIndex(second)->userId;
+    }
+    w.triggerPairsNow.push_back(pair);
+}
 
 namespace {
 
@@ -255,13 +263,7 @@ void PhysicsWorld::Impl::updateTriggers() {
         testAllTriggers();
     } else {
         triggerPairsNow.insert(triggerPairsNow.end(), staticTriggerPairs.begin(), staticTriggerPairs.end());
-        for (std::uint32_t i : ridingTriggers) {
-            TriggerRecord* t = triggers.atIndex(i);
-            if (!t || !t->enabled) continue;
-            TriggerOverlapCallback cb(*this, i, *t);
-            world->contactTest(t->object.get(), cb);
-        }
-        testMovingAgainstStaticTriggers();
+        testMovers();
     }
     diffPairs(triggerPairs, triggerPairsNow, true, [this](TriggerEvent e, OverlapPhase phase) {
         e.phase = phase;
@@ -344,16 +346,6 @@ void PhysicsWorld::Impl::testAllTriggers() {
     staticPairsVersion = staticVersion;
 }
 
-void PhysicsWorld::Impl::listMovers() {
-    movingBodies.clear();
-    for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
-        if (const BodyRecord* b = bodies.atIndex(i); b && !b->isStatic) movingBodies.push_back(i);
-    ridingTriggers.clear();
-    restingTriggers.clear();
-    for (std::uint32_t i = 0; i < triggers.capacity(); ++i)
-        if (const TriggerRecord* t = triggers.atIndex(i)) (t->attachedTo ? ridingTriggers : restingTriggers).push_back(i);
-}
-
 // Every trigger is in the broadphase as if placed this step, so its trees and their pairs come
 // out as they would if all were; only riding triggers whose body moved get a new box, in slot
 // order, the order the trees see changes in.
@@ -365,54 +357,8 @@ void PhysicsWorld::Impl::placeTriggers() {
         btTransform at;
         if (!t || !triggerTransform(*this, *t, at)) continue;
         if (sameBits(at, t->object->getWorldTransform()) && stageAgain(*broadphase, *t->object)) continue;
-        t->object->setWorldTransform(at);
-        world->updateSingleAabb(t->object.get());
+        moveTrigger(*this, *t, at);
     }
-}
-
-namespace {
-
-// The static triggers whose broadphase boxes touch a box.
-struct StaticTriggersNear : btBroadphaseAabbCallback {
-    const PhysicsWorld::Impl& w;
-    std::vector<std::uint32_t>& out;
-    StaticTriggersNear(const PhysicsWorld::Impl& world, std::vector<std::uint32_t>& found) : w(world), out(found) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (static_cast<ObjectKind>(o->getUserIndex2()) != ObjectKind::Trigger) return true;
-        const auto index = static_cast<std::uint32_t>(o->getUserIndex());
-        const TriggerRecord* t = w.triggers.atIndex(index);
-        if (t && t->enabled && !t->attachedTo) out.push_back(index);
-        return true;
-    }
-};
-
-}  // namespace
-
-// What a static trigger's own broadphase query would find of a moving object, tested the same
-// way: the object's broadphase box against the trigger's exact box, then the trigger's filter and
-// the same pair test from the trigger's side.
-void PhysicsWorld::Impl::testMovingAgainstStaticTriggers() {
-    const auto test = [this](btCollisionObject* mover) {
-        const auto* proxy = static_cast<const btDbvtProxy*>(mover->getBroadphaseHandle());
-        if (!proxy || !proxy->leaf) return;
-        const btDbvtVolume& box = proxy->leaf->volume;
-        nearbyTriggers.clear();
-        StaticTriggersNear near(*this, nearbyTriggers);
-        broadphase->aabbTest(box.Mins(), box.Maxs(), near);
-        for (std::uint32_t i : nearbyTriggers) {
-            TriggerRecord& t = *triggers.atIndex(i);
-            btVector3 lo, hi;
-            t.object->getCollisionShape()->getAabb(t.object->getWorldTransform(), lo, hi);
-            if (!Intersect(box, btDbvtVolume::FromMM(lo, hi))) continue;
-            TriggerOverlapCallback cb(*this, i, t);
-            if (cb.needsCollision(mover->getBroadphaseHandle())) world->contactPairTest(t.object.get(), mover, cb);
-        }
-    };
-    for (std::uint32_t i : movingBodies)
-        if (BodyRecord* b = bodies.atIndex(i)) test(b->rb.get());
-    for (std::uint32_t i : ridingTriggers)
-        if (TriggerRecord* t = triggers.atIndex(i)) test(t->object.get());
 }
 
 // A removed body or trigger leaves every pair it was in, reported as an exit.
