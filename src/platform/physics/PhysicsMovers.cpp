@@ -101,7 +101,7 @@ void PhysicsWorld::Impl::gatherNear(Mover& m, const btDbvtVolume& box) {
 }
 
 // One trigger's shape test against another object; the answer stands while neither moves.
-void PhysicsWorld::Impl::testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b) {
+bool PhysicsWorld::Impl::testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b) {
     const std::uint64_t key = (static_cast<std::uint64_t>(aIndex) << 32) | (isTrigger(b) ? 1ull << 31 : 0ull) |
                               static_cast<std::uint32_t>(b->getUserIndex());
     TouchMemo& memo = touchMemos[key];
@@ -114,6 +114,7 @@ void PhysicsWorld::Impl::testPair(const btCollisionObject* a, std::uint32_t aInd
     }
     memo.usedAt = steps + 1;
     if (memo.touching) recordTriggerPair(*this, aIndex, b);
+    return memo.touching;
 }
 
 // The pairs a riding trigger's own query and a static trigger's query would find of what moves,
@@ -134,12 +135,15 @@ void PhysicsWorld::Impl::testMovers() {
         const btDbvtVolume* box = brokerBox(m.object);
         if (!box || std::isnan(box->Mins().x())) continue;
         if (m.gatheredAt != staticVersion || !m.room.Contain(*box)) gatherNear(m, *box);
+        // A pair found from one side is not tested from the other: it is the same pair.
         for (const Mover::Near& n : m.near) {
+            bool found = false;
             if (n.moverTests) {
                 const btDbvtVolume* other = brokerBox(n.object);
-                if (other && Intersect(*other, self->bounds)) testPair(m.object, m.index, n.object);
+                if (other && Intersect(*other, self->bounds)) found = testPair(m.object, m.index, n.object);
             }
-            if (n.nearTests && Intersect(*box, triggers.atIndex(n.index)->bounds)) testPair(n.object, n.index, m.object);
+            if (!found && n.nearTests && Intersect(*box, triggers.atIndex(n.index)->bounds))
+                testPair(n.object, n.index, m.object);
         }
         moverSweep.emplace_back(box->Mins().x(), i);
     }
@@ -147,8 +151,8 @@ void PhysicsWorld::Impl::testMovers() {
     std::sort(moverSweep.begin(), moverSweep.end());
     const auto riderMeets = [this](const Mover& rider, const Mover& other, const btDbvtVolume& otherBox) {
         const TriggerRecord& t = *triggers.atIndex(rider.index);
-        if (Intersect(otherBox, t.bounds) && triggerNotices(*this, rider.index, t, other.object))
-            testPair(rider.object, rider.index, other.object);
+        return Intersect(otherBox, t.bounds) && triggerNotices(*this, rider.index, t, other.object) &&
+               testPair(rider.object, rider.index, other.object);
     };
     for (std::size_t i = 0; i < moverSweep.size(); ++i) {
         const Mover& a = movers[moverSweep[i].second];
@@ -158,8 +162,8 @@ void PhysicsWorld::Impl::testMovers() {
             if (!a.isTrigger && !b.isTrigger) continue;
             const btDbvtVolume& boxB = *brokerBox(b.object);
             if (!Intersect(boxA, boxB)) continue;
-            if (a.isTrigger) riderMeets(a, b, boxB);
-            if (b.isTrigger) riderMeets(b, a, boxA);
+            const bool found = a.isTrigger && riderMeets(a, b, boxB);
+            if (!found && b.isTrigger) riderMeets(b, a, boxA);
         }
     }
 }

@@ -63,7 +63,8 @@ struct TriggerRecord {
     std::uint64_t userId = 0;
     bool detectsGroundPlane = false;
     bool enabled = true;
-    btDbvtVolume bounds;  // the shape's box where it stands, kept by every placement
+    // The shape's box where it stands, kept by every placement.
+    btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
 };
 
 struct WheelRecord {
@@ -193,7 +194,7 @@ struct PhysicsWorld::Impl {
     void testAllTriggers();
     void testMovers();
     void gatherNear(Mover& m, const btDbvtVolume& box);
-    void testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b);
+    bool testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b);
     void updateContacts();
 
     void forgetBody(BodyHandle h);
