@@ -314,8 +314,8 @@ TEST(PhysicsWorld, KinematicFollowerRidesWithParentUntilMadeDynamic) {
 namespace {
 
 // A street of static sensors and boxes that a kinematic truck with two sensors, a sliding box with
-// one, a car with a wide sensor, parked cars and a falling box pass through; static things change
-// on the way. `redoAll` makes every step test
+// one, a car with a wide sensor, parked cars, a volume moved along and a falling box pass through;
+// static things change on the way. `redoAll` makes every step test
 // every trigger afresh (toggling a sensor changes the static world), the reference for what the
 // kept static pairs must give.
 std::vector<std::vector<TriggerEvent>> driveThroughSensors(bool redoAll) {
@@ -359,9 +359,16 @@ std::vector<std::vector<TriggerEvent>> driveThroughSensors(bool redoAll) {
     lane.userId = 191;
     w.createTrigger(lane, parkedToo);
 
+    // A bodiless volume that follows the truck now and then, as a spawner does.
+    TriggerDesc spawner;
+    spawner.collider = CollisionShape::box({2.0f, 1.0f, 2.0f});
+    spawner.userId = 200;
+    const TriggerHandle spawnerVolume = w.createTrigger(spawner);
+
     std::vector<std::vector<TriggerEvent>> steps;
     std::vector<TriggerEvent> events;
     for (int s = 0; s < 240; ++s) {
+        if (s >= 30 && s % 3 == 0) w.setTriggerPose(spawnerVolume, {{1.5f, 0.5f, -16.0f + 0.12f * static_cast<float>(s)}, {1, 0, 0, 0}});
         w.setPose(truck, {{0.0f, 0.6f, -16.0f + 0.12f * static_cast<float>(s)}, {1, 0, 0, 0}});
         w.setPose(car, {{0.9f, 0.6f, 14.0f - 0.15f * static_cast<float>(s)}, {1, 0, 0, 0}});
         if (s >= 190) w.setPose(parked, {{3.0f - 0.05f * static_cast<float>(s - 190), 0.6f, -6.0f}, {1, 0, 0, 0}});
@@ -409,6 +416,7 @@ TEST(PhysicsWorld, KeptStaticTriggerPairsReportLikeAFullTest) {
                 if ((e.triggerUserId == a && e.otherUserId == b) || (e.triggerUserId == b && e.otherUserId == a)) return true;
         return false;
     };
-    EXPECT_TRUE(sawPair(171, 141) && sawPair(171, 140) && sawPair(181, 191) && sawPair(181, 182))
+    EXPECT_TRUE(sawPair(171, 141) && sawPair(171, 140) && sawPair(181, 191) && sawPair(181, 182) && sawPair(200, 141) &&
+                sawPair(200, 104) && sawPair(200, 130) && sawPair(200, 120))
         << "moving sensors must meet sensors, bodies and each other";
 }

@@ -86,18 +86,25 @@ void PhysicsWorld::Impl::gatherNear(Mover& m, const btDbvtVolume& box) {
     m.room = box;
     m.room.Expand(btVector3(kRoom, kRoom, kRoom));
     m.near.clear();
-    StaticsIn in(*this, m.near);
+    found.clear();
+    StaticsIn in(*this, found);
     broadphase->aabbTest(m.room.Mins(), m.room.Maxs(), in);
-    const TriggerRecord* self = m.isTrigger ? triggers.atIndex(m.index) : nullptr;
-    for (Mover::Near& n : m.near) {
-        n.moverTests = self && triggerNotices(*this, m.index, *self, n.object);
-        if (isTrigger(n.object)) {
-            const TriggerRecord& s = *triggers.atIndex(n.index);
-            n.nearTests = s.enabled && triggerNotices(*this, n.index, s, m.object);
-        }
-    }
-    std::erase_if(m.near, [](const Mover::Near& n) { return !n.moverTests && !n.nearTests; });
+    for (const Mover::Near& n : found) addNear(m, n.object, n.index);
     m.gatheredAt = staticVersion;
+}
+
+// Keeps a static neighbour with the tests the pair needs, if any.
+void PhysicsWorld::Impl::addNear(Mover& m, const btCollisionObject* object, std::uint32_t index) {
+    Mover::Near n;
+    n.object = object;
+    n.index = index;
+    const TriggerRecord* self = m.isTrigger ? triggers.atIndex(m.index) : nullptr;
+    n.moverTests = self && triggerNotices(*this, m.index, *self, object);
+    if (isTrigger(object)) {
+        const TriggerRecord& s = *triggers.atIndex(index);
+        n.nearTests = s.enabled && triggerNotices(*this, index, s, m.object);
+    }
+    if (n.moverTests || n.nearTests) m.near.push_back(n);
 }
 
 // One trigger's shape test against another object; the answer stands while neither moves.

@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 
 constexpr std::uint64_t kOtherIsTrigger = 1ull << 32;
+// More static triggers moved between two steps than this are found again by the full test.
+constexpr std::size_t kMovedStaticsAtMost = 8;
 
 std::uint64_t pairKey(std::uint32_t trigger, bool otherIsTrigger, std::uint32_t other) {
     return (static_cast<std::uint64_t>(trigger) << 33) | (otherIsTrigger ? kOtherIsTrigger : 0) | other;
@@ -233,9 +235,10 @@ void PhysicsWorld::setTriggerEnabled(TriggerHandle h, bool enabled) {
 void PhysicsWorld::setTriggerPose(TriggerHandle h, const Pose& p) {
     if (TriggerRecord* t = impl_->triggers.get(h)) {
         // The same pose sent again changes nothing the kept pairs depend on.
-        if (!t->attachedTo && !samePoseBits(t->pose, p)) impl_->staticsChanged();
+        const bool moved = !t->attachedTo && !samePoseBits(t->pose, p);
         t->pose = p;
         placeTrigger(*impl_, *t);
+        if (moved) impl_->staticTriggerMoved(h.index);
     }
 }
 
@@ -262,6 +265,7 @@ void PhysicsWorld::Impl::updateTriggers() {
     if (staticPairsVersion != staticVersion) {
         testAllTriggers();
     } else {
+        if (!movedStatics.empty()) refreshMovedStatics();
         triggerPairsNow.insert(triggerPairsNow.end(), staticTriggerPairs.begin(), staticTriggerPairs.end());
         testMovers();
     }
@@ -333,17 +337,89 @@ void PhysicsWorld::Impl::testAllTriggers() {
         TriggerOverlapCallback cb(*this, i, *t);
         world->contactTest(t->object.get(), cb);
     }
-    const auto isStatic = [this](const TriggerPair& p) {
-        const auto first = static_cast<std::uint32_t>(p.key >> 33);
-        const auto second = static_cast<std::uint32_t>(p.key & 0xffffffffu);
-        if (triggers.atIndex(first)->attachedTo) return false;
-        if (p.info.otherIsTrigger) return !triggers.atIndex(second)->attachedTo;
-        return bodies.atIndex(second)->isStatic;
-    };
     staticTriggerPairs.clear();
     for (const TriggerPair& p : triggerPairsNow)
-        if (isStatic(p)) staticTriggerPairs.push_back(p);
+        if (isStaticPair(p)) staticTriggerPairs.push_back(p);
     staticPairsVersion = staticVersion;
+    movedStatics.clear();
+}
+
+bool PhysicsWorld::Impl::isStaticPair(const TriggerPair& p) const {
+    const auto first = static_cast<std::uint32_t>(p.key >> 33);
+    const auto second = static_cast<std::uint32_t>(p.key & 0xffffffffu);
+    if (triggers.atIndex(first)->attachedTo) return false;
+    if (p.info.otherIsTrigger) return !triggers.atIndex(second)->attachedTo;
+    return bodies.atIndex(second)->isStatic;
+}
+
+// A few static triggers moved (a volume that follows something): only their kept pairs are
+// found again, by the same queries the full test runs, theirs and the other static triggers'.
+void PhysicsWorld::Impl::staticTriggerMoved(std::uint32_t index) {
+    if (std::find(movedStatics.begin(), movedStatics.end(), index) != movedStatics.end()) return;
+    movedStatics.push_back(index);
+    // Many at once (a world shift): the full test is the cheaper one.
+    if (movedStatics.size() > kMovedStaticsAtMost) staticsChanged();
+}
+
+namespace {
+
+// The enabled static triggers whose broadphase boxes touch a box.
+struct StaticTriggersIn : btBroadphaseAabbCallback {
+    const PhysicsWorld::Impl& w;
+    std::vector<std::uint32_t>& out;
+    StaticTriggersIn(const PhysicsWorld::Impl& world, std::vector<std::uint32_t>& found) : w(world), out(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (static_cast<ObjectKind>(o->getUserIndex2()) != ObjectKind::Trigger) return true;
+        const auto index = static_cast<std::uint32_t>(o->getUserIndex());
+        const TriggerRecord* t = w.triggers.atIndex(index);
+        if (t && t->enabled && !t->attachedTo) out.push_back(index);
+        return true;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::refreshMovedStatics() {
+    const auto involves = [this](const TriggerPair& p) {
+        const auto first = static_cast<std::uint32_t>(p.key >> 33);
+        const auto second = static_cast<std::uint32_t>(p.key & 0xffffffffu);
+        for (std::uint32_t i : movedStatics)
+            if (first == i || (p.info.otherIsTrigger && second == i)) return true;
+        return false;
+    };
+    std::erase_if(staticTriggerPairs, involves);
+    // triggerPairsNow is empty until the kept pairs go in: it takes the answers meanwhile.
+    for (std::uint32_t i : movedStatics) {
+        TriggerRecord* s = triggers.atIndex(i);
+        if (!s || s->attachedTo || !s->enabled) continue;
+        TriggerOverlapCallback own(*this, i, *s);
+        world->contactTest(s->object.get(), own);
+        const auto* proxy = static_cast<const btDbvtProxy*>(s->object->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) continue;
+        const btDbvtVolume box = proxy->leaf->volume;
+        nearbyTriggers.clear();
+        StaticTriggersIn in(*this, nearbyTriggers);
+        broadphase->aabbTest(box.Mins(), box.Maxs(), in);
+        for (std::uint32_t j : nearbyTriggers) {
+            TriggerRecord& t = *triggers.atIndex(j);
+            if (j == i || !Intersect(box, t.bounds)) continue;
+            TriggerOverlapCallback theirs(*this, j, t);
+            if (theirs.needsCollision(s->object->getBroadphaseHandle()))
+                world->contactPairTest(t.object.get(), s->object.get(), theirs);
+        }
+        // Movers whose neighbours were gathered before it came near learn of it.
+        for (Mover& m : movers) {
+            if (m.gatheredAt != staticVersion || !Intersect(m.room, box)) continue;
+            const auto known = [&](const Mover::Near& n) { return n.object == s->object.get(); };
+            if (std::any_of(m.near.begin(), m.near.end(), known)) continue;
+            addNear(m, s->object.get(), i);
+        }
+    }
+    for (const TriggerPair& p : triggerPairsNow)
+        if (isStaticPair(p)) staticTriggerPairs.push_back(p);
+    triggerPairsNow.clear();
+    movedStatics.clear();
 }
 
 // Every trigger is in the broadphase as if placed this step, so its trees and their pairs come

@@ -164,7 +164,9 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticPairsVersion = 0;
     std::vector<TriggerPair> staticTriggerPairs;
     std::vector<std::uint32_t> movingBodies, ridingTriggers, restingTriggers;
+    std::vector<std::uint32_t> movedStatics, nearbyTriggers;
     std::vector<Mover> movers;
+    std::vector<Mover::Near> found;
     std::vector<std::pair<float, std::uint32_t>> moverSweep;
     std::unordered_map<std::uint64_t, TouchMemo> touchMemos;
     std::uint64_t memosVersion = 0;
@@ -194,6 +196,10 @@ struct PhysicsWorld::Impl {
     void testAllTriggers();
     void testMovers();
     void gatherNear(Mover& m, const btDbvtVolume& box);
+    void addNear(Mover& m, const btCollisionObject* object, std::uint32_t index);
+    void staticTriggerMoved(std::uint32_t index);
+    void refreshMovedStatics();
+    bool isStaticPair(const TriggerPair& p) const;
     bool testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b);
     void updateContacts();
 
