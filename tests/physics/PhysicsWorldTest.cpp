@@ -313,8 +313,9 @@ TEST(PhysicsWorld, KinematicFollowerRidesWithParentUntilMadeDynamic) {
 
 namespace {
 
-// A street of static sensors and boxes that a kinematic truck with two sensors, a sliding box and
-// a falling box pass through; static things change on the way. `redoAll` makes every step test
+// A street of static sensors and boxes that a kinematic truck with two sensors, a sliding box with
+// one, a car with a wide sensor, parked cars, a volume moved along and a falling box pass through;
+// static things change on the way. `redoAll` makes every step test
 // every trigger afresh (toggling a sensor changes the static world), the reference for what the
 // kept static pairs must give.
 std::vector<std::vector<TriggerEvent>> driveThroughSensors(bool redoAll) {
@@ -335,12 +336,44 @@ std::vector<std::vector<TriggerEvent>> driveThroughSensors(bool redoAll) {
     w.createTrigger(front, truck);
     const BodyHandle slider = addBox(w, {-0.3f, 0.5f, 10.0f}, 1.0f, false, 150);
     w.setVelocity(slider, {0, 0, -6.0f});
+    TriggerDesc nose;
+    nose.collider = CollisionShape::box(glm::vec3(0.3f));
+    nose.pose.position = {0, 0, -0.9f};
+    nose.userId = 151;
+    w.createTrigger(nose, slider);
     addBox(w, {0.2f, 4.0f, -3.0f}, 1.0f, false, 160);
+    // A car coming the other way with a wide sensor down to the road: it meets the truck, the
+    // truck's sensors, the road and the static sensors while both move.
+    const BodyHandle car = addBox(w, {0.9f, 0.6f, 14.0f}, 1.0f, true, 170);
+    TriggerDesc lane;
+    lane.collider = CollisionShape::box({1.0f, 0.65f, 2.0f});
+    lane.pose.position = {0, -0.2f, 0.5f};
+    lane.userId = 171;
+    const TriggerHandle laneSensor = w.createTrigger(lane, car);
+    // Two parked cars whose sensors overlap each other and a static sensor; one drives off later.
+    const BodyHandle parked = addBox(w, {3.0f, 0.6f, -6.0f}, 1.0f, true, 180);
+    lane.userId = 181;
+    w.createTrigger(lane, parked);
+    addSensor(w, {3.5f, 0.5f, -6.5f}, 182);
+    const BodyHandle parkedToo = addBox(w, {3.0f, 0.6f, -3.5f}, 1.0f, true, 190);
+    lane.userId = 191;
+    w.createTrigger(lane, parkedToo);
+
+    // A bodiless volume that follows the truck now and then, as a spawner does.
+    TriggerDesc spawner;
+    spawner.collider = CollisionShape::box({2.0f, 1.0f, 2.0f});
+    spawner.userId = 200;
+    const TriggerHandle spawnerVolume = w.createTrigger(spawner);
 
     std::vector<std::vector<TriggerEvent>> steps;
     std::vector<TriggerEvent> events;
     for (int s = 0; s < 240; ++s) {
+        if (s >= 30 && s % 3 == 0) w.setTriggerPose(spawnerVolume, {{1.5f, 0.5f, -16.0f + 0.12f * static_cast<float>(s)}, {1, 0, 0, 0}});
         w.setPose(truck, {{0.0f, 0.6f, -16.0f + 0.12f * static_cast<float>(s)}, {1, 0, 0, 0}});
+        w.setPose(car, {{0.9f, 0.6f, 14.0f - 0.15f * static_cast<float>(s)}, {1, 0, 0, 0}});
+        if (s >= 190) w.setPose(parked, {{3.0f - 0.05f * static_cast<float>(s - 190), 0.6f, -6.0f}, {1, 0, 0, 0}});
+        if (s == 130) w.setTriggerEnabled(laneSensor, false);
+        if (s == 140) w.setTriggerEnabled(laneSensor, true);
         if (s == 60) w.destroyBody(post);
         if (s == 80) post = addBox(w, {0.0f, 0.5f, 3.0f}, 0.0f, false, 131);
         if (s == 100) w.setTriggerPose(sensors[6], {{0.0f, 0.5f, 5.0f}, {1, 0, 0, 0}});
@@ -377,4 +410,13 @@ TEST(PhysicsWorld, KeptStaticTriggerPairsReportLikeAFullTest) {
         seen += full[s].size();
     }
     EXPECT_GT(seen, 200u) << "the drive must pass through the sensors";
+    const auto sawPair = [&](std::uint64_t a, std::uint64_t b) {
+        for (const auto& step : full)
+            for (const TriggerEvent& e : step)
+                if ((e.triggerUserId == a && e.otherUserId == b) || (e.triggerUserId == b && e.otherUserId == a)) return true;
+        return false;
+    };
+    EXPECT_TRUE(sawPair(171, 141) && sawPair(171, 140) && sawPair(181, 191) && sawPair(181, 182) && sawPair(200, 141) &&
+                sawPair(200, 104) && sawPair(200, 130) && sawPair(200, 120))
+        << "moving sensors must meet sensors, bodies and each other";
 }

@@ -91,6 +91,7 @@ Pose PhysicsSystem::poseOf(const Transform& t) { return {t.position(), t.rotatio
 
 void PhysicsSystem::add(Collider* c) {
     addUnique(colliders_, c);
+    staticCollidersStale_ = true;
     c->registered_ = true;
     // Built at the next step or query, so fields set right after adding the collider count.
     if (Rigidbody* rb = c->attachedRigidbody()) rb->dirty_ = true;
@@ -105,10 +106,12 @@ void PhysicsSystem::remove(Collider* c) {
     c->registered_ = false;
     if (Rigidbody* rb = c->attachedRigidbody()) rb->dirty_ = true;
     removeItem(colliders_, c);
+    staticCollidersStale_ = true;
 }
 
 void PhysicsSystem::add(Rigidbody* r) {
     addUnique(bodies_, r);
+    staticCollidersStale_ = true;
     // Colliders below it stop being static.
     std::vector<Collider*> below;
     r->gameObject().getComponentsInChildren<Collider>(below, false);
@@ -120,7 +123,10 @@ void PhysicsSystem::add(Rigidbody* r) {
     }
 }
 
-void PhysicsSystem::remove(Rigidbody* r) { removeItem(bodies_, r); }
+void PhysicsSystem::remove(Rigidbody* r) {
+    removeItem(bodies_, r);
+    staticCollidersStale_ = true;
+}
 void PhysicsSystem::add(WheelCollider* w) { addUnique(wheels_, w); }
 void PhysicsSystem::remove(WheelCollider* w) { removeItem(wheels_, w); }
 void PhysicsSystem::add(BallJoint* j) { addUnique(joints_, j); }
@@ -167,8 +173,21 @@ void PhysicsSystem::flushStatics() {
     }
 }
 
+const std::vector<Ref<Collider>>& PhysicsSystem::staticColliders() {
+    // A collider's rigid body is looked up again only after the hierarchy changed; so is this list.
+    const std::uint64_t version = engine_.world().structureVersion();
+    if (staticCollidersStale_ || version != staticCollidersVersion_) {
+        staticColliders_.clear();
+        for (const auto& ref : colliders_)
+            if (!ref->attachedRigidbody()) staticColliders_.push_back(ref);
+        staticCollidersVersion_ = version;
+        staticCollidersStale_ = false;
+    }
+    return staticColliders_;
+}
+
 void PhysicsSystem::syncToPhysics() {
-    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; });
+    if (std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; }) > 0) staticCollidersStale_ = true;
     flushStatics();
     std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r; });
     for (const auto& ref : bodies_) {
@@ -184,9 +203,9 @@ void PhysicsSystem::syncToPhysics() {
         }
     }
     // Static colliders follow their objects (tiles move with the world shift).
-    for (const auto& ref : colliders_) {
+    for (const auto& ref : staticColliders()) {
         Collider* c = ref.get();
-        if (c->attachedRigidbody()) continue;
+        if (!c) continue;
         const bool hasBody = world_.exists(c->staticBody_) || world_.exists(c->trigger_);
         // An unchanged world matrix is an unmoved collider: nothing to compare or send.
         const std::uint32_t version = c->transform().worldVersion();

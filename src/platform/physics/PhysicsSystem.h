@@ -72,10 +72,16 @@ private:
     void syncFromPhysics(bool interpolated);
     void dispatchEvents();
     void buildStatic(Collider& c);
+    const std::vector<Ref<Collider>>& staticColliders();
 
     Engine& engine_;
     PhysicsWorld world_;
     std::vector<Ref<Collider>> colliders_;
+    // The colliders without a rigid body, in the order of colliders_, for as long as the
+    // hierarchy and the list stay as they were.
+    std::vector<Ref<Collider>> staticColliders_;
+    std::uint64_t staticCollidersVersion_ = 0;
+    bool staticCollidersStale_ = true;
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Ref<WheelCollider>> wheels_;
     std::vector<Ref<BallJoint>> joints_;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "platform/core/FrameCosts.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,8 @@ namespace engine {
 namespace {
 
 constexpr std::uint64_t kOtherIsTrigger = 1ull << 32;
+// More static triggers moved between two steps than this are found again by the full test.
+constexpr std::size_t kMovedStaticsAtMost = 8;
 
 std::uint64_t pairKey(std::uint32_t trigger, bool otherIsTrigger, std::uint32_t other) {
     return (static_cast<std::uint64_t>(trigger) << 33) | (otherIsTrigger ? kOtherIsTrigger : 0) | other;
@@ -26,20 +29,7 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
         : w(world), self(index), trigger(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto index = static_cast<std::uint32_t>(o->getUserIndex());
-        if (static_cast<ObjectKind>(o->getUserIndex2()) == ObjectKind::Trigger) {
-            if (index == self) return false;
-            const TriggerRecord* other = w.triggers.atIndex(index);
-            if (!other || !other->enabled) return false;
-            if (trigger.attachedTo && other->attachedTo == trigger.attachedTo) return false;
-            return w.layersCollide(trigger.layer, other->layer);
-        }
-        const BodyRecord* b = w.bodies.atIndex(index);
-        if (!b) return false;
-        if (b->groundPlane && !trigger.detectsGroundPlane) return false;
-        if (trigger.attachedTo.index == index) return false;  // a body never triggers its own sensors
-        return w.layersCollide(trigger.layer, b->layer);
+        return triggerNotices(w, self, trigger, static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -47,39 +37,56 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 0.0f) return 0;
         const btCollisionObject* other = a->getCollisionObject() == trigger.object.get() ? b->getCollisionObject()
                                                                                           : a->getCollisionObject();
-        const auto index = static_cast<std::uint32_t>(other->getUserIndex());
-        const bool isTrigger = static_cast<ObjectKind>(other->getUserIndex2()) == ObjectKind::Trigger;
-        TriggerPair pair;
-        std::uint32_t first = self, second = index;
-        if (isTrigger && second < first) std::swap(first, second);
-        pair.key = pairKey(first, isTrigger, second);
-        TriggerEvent& e = pair.info;
-        e.trigger = w.triggers.handleAt(first);
-        e.triggerUserId = w.triggers.atIndex(first)->userId;
-        e.otherIsTrigger = isTrigger;
-        if (isTrigger) {
-            e.otherTrigger = w.triggers.handleAt(second);
-            e.otherUserId = w.triggers.atIndex(second)->userId;
-        } else {
-            e.otherBody = w.bodies.handleAt(second);
-            e.otherUserId = w.bodies.atIndex(second)->userId;
-        }
-        w.triggerPairsNow.push_back(pair);
+        recordTriggerPair(w, self, other);
         return 0;
     }
 };
 
 bool samePoseBits(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
 
-void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
+// Where a trigger stands now: its own pose, or its pose on the body it rides. False when its body is gone.
+bool triggerTransform(const PhysicsWorld::Impl& w, const TriggerRecord& t, btTransform& out) {
     Pose p = t.pose;
     if (t.attachedTo) {
         const BodyRecord* b = w.bodies.get(t.attachedTo);
-        if (!b) return;
+        if (!b) return false;
         p = PhysicsWorld::Impl::poseOf(*b) * t.pose;
     }
-    t.object->setWorldTransform(btTransform(toBt(glm::normalize(p.rotation)), toBt(p.position)));
+    out = btTransform(toBt(glm::normalize(p.rotation)), toBt(p.position));
+    return true;
+}
+
+void moveTrigger(PhysicsWorld::Impl& w, TriggerRecord& t, const btTransform& at) {
+    t.object->setWorldTransform(at);
+    btVector3 lo, hi;
+    t.object->getCollisionShape()->getAabb(at, lo, hi);
+    t.bounds = btDbvtVolume::FromMM(lo, hi);
     w.world->updateSingleAabb(t.object.get());
+}
+
+void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
+    btTransform at;
+    if (triggerTransform(w, t, at)) moveTrigger(w, t, at);
+}
+
+// What the broadphase does when an object is placed at the box it already has: nothing but move
+// it to the stage of this step, which keeps it out of the set of things that stopped moving. Done
+// by hand it skips the box and the tree, and the trees keep exactly the shape they had.
+bool stageAgain(btDbvtBroadphase& bp, btCollisionObject& o) {
+    auto* p = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    if (!p || p->stage == btDbvtBroadphase::STAGECOUNT || o.getActivationState() == DISABLE_SIMULATION) return false;
+    btDbvtProxy*& from = bp.m_stageRoots[p->stage];
+    if (p->links[0]) p->links[0]->links[1] = p->links[1];
+    else from = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+    p->links[0] = nullptr;
+    p->links[1] = to;
+    if (to) to->links[0] = p;
+    to = p;
+    p->stage = bp.m_stageCurrent;
+    ++bp.m_updates_call;
+    return true;
 }
 
 // With stayOnEnter a new pair also reports "stay" in the step it enters (a probe that waits one
@@ -109,6 +116,44 @@ void diffPairs(std::vector<Pair>& before, std::vector<Pair>& now, bool stayOnEnt
 }
 
 }  // namespace
+
+bool triggerNotices(const PhysicsWorld::Impl& w, std::uint32_t self, const TriggerRecord& trigger,
+                    const btCollisionObject* o) {
+    const auto index = static_cast<std::uint32_t>(o->getUserIndex());
+    if (static_cast<ObjectKind>(o->getUserIndex2()) == ObjectKind::Trigger) {
+        if (index == self) return false;
+        const TriggerRecord* other = w.triggers.atIndex(index);
+        if (!other || !other->enabled) return false;
+        if (trigger.attachedTo && other->attachedTo == trigger.attachedTo) return false;
+        return w.layersCollide(trigger.layer, other->layer);
+    }
+    const BodyRecord* b = w.bodies.atIndex(index);
+    if (!b) return false;
+    if (b->groundPlane && !trigger.detectsGroundPlane) return false;
+    if (trigger.attachedTo.index == index) return false;  // a body never triggers its own sensors
+    return w.layersCollide(trigger.layer, b->layer);
+}
+
+void recordTriggerPair(PhysicsWorld::Impl& w, std::uint32_t self, const btCollisionObject* other) {
+    const auto index = static_cast<std::uint32_t>(other->getUserIndex());
+    const bool isTrigger = static_cast<ObjectKind>(other->getUserIndex2()) == ObjectKind::Trigger;
+    TriggerPair pair;
+    std::uint32_t first = self, second = index;
+    if (isTrigger && second < first) std::swap(first, second);
+    pair.key = pairKey(first, isTrigger, second);
+    TriggerEvent& e = pair.info;
+    e.trigger = w.triggers.handleAt(first);
+    e.triggerUserId = w.triggers.atIndex(first)->userId;
+    e.otherIsTrigger = isTrigger;
+    if (isTrigger) {
+        e.otherTrigger = w.triggers.handleAt(second);
+        e.otherUserId = w.triggers.atIndex(second)->userId;
+    } else {
+        e.otherBody = w.bodies.handleAt(second);
+        e.otherUserId = w.bodies.atIndex(second)->userId;
+    }
+    w.triggerPairsNow.push_back(pair);
+}
 
 namespace {
 
@@ -190,9 +235,10 @@ void PhysicsWorld::setTriggerEnabled(TriggerHandle h, bool enabled) {
 void PhysicsWorld::setTriggerPose(TriggerHandle h, const Pose& p) {
     if (TriggerRecord* t = impl_->triggers.get(h)) {
         // The same pose sent again changes nothing the kept pairs depend on.
-        if (!t->attachedTo && !samePoseBits(t->pose, p)) impl_->staticsChanged();
+        const bool moved = !t->attachedTo && !samePoseBits(t->pose, p);
         t->pose = p;
         placeTrigger(*impl_, *t);
+        if (moved) impl_->staticTriggerMoved(h.index);
     }
 }
 
@@ -214,23 +260,14 @@ void PhysicsWorld::drainContactEvents(std::vector<ContactEvent>& out) {
 void PhysicsWorld::Impl::updateTriggers() {
     CostScope cost(CostKind::Triggers);
     triggerPairsNow.clear();
-    // Every trigger is placed as before, so the broadphase sees the same calls whatever is kept.
-    for (std::uint32_t i = 0; i < triggers.capacity(); ++i) {
-        TriggerRecord* t = triggers.atIndex(i);
-        if (!t) continue;
-        placeTrigger(*this, *t);
-    }
+    if (staticPairsVersion != staticVersion) listMovers();
+    placeTriggers();
     if (staticPairsVersion != staticVersion) {
         testAllTriggers();
     } else {
+        if (!movedStatics.empty()) refreshMovedStatics();
         triggerPairsNow.insert(triggerPairsNow.end(), staticTriggerPairs.begin(), staticTriggerPairs.end());
-        for (std::uint32_t i : ridingTriggers) {
-            TriggerRecord* t = triggers.atIndex(i);
-            if (!t || !t->enabled) continue;
-            TriggerOverlapCallback cb(*this, i, *t);
-            world->contactTest(t->object.get(), cb);
-        }
-        testMovingAgainstStaticTriggers();
+        testMovers();
     }
     diffPairs(triggerPairs, triggerPairsNow, true, [this](TriggerEvent e, OverlapPhase phase) {
         e.phase = phase;
@@ -300,32 +337,37 @@ void PhysicsWorld::Impl::testAllTriggers() {
         TriggerOverlapCallback cb(*this, i, *t);
         world->contactTest(t->object.get(), cb);
     }
-    const auto isStatic = [this](const TriggerPair& p) {
-        const auto first = static_cast<std::uint32_t>(p.key >> 33);
-        const auto second = static_cast<std::uint32_t>(p.key & 0xffffffffu);
-        if (triggers.atIndex(first)->attachedTo) return false;
-        if (p.info.otherIsTrigger) return !triggers.atIndex(second)->attachedTo;
-        return bodies.atIndex(second)->isStatic;
-    };
     staticTriggerPairs.clear();
     for (const TriggerPair& p : triggerPairsNow)
-        if (isStatic(p)) staticTriggerPairs.push_back(p);
-    movingBodies.clear();
-    for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
-        if (const BodyRecord* b = bodies.atIndex(i); b && !b->isStatic) movingBodies.push_back(i);
-    ridingTriggers.clear();
-    for (std::uint32_t i = 0; i < triggers.capacity(); ++i)
-        if (const TriggerRecord* t = triggers.atIndex(i); t && t->attachedTo) ridingTriggers.push_back(i);
+        if (isStaticPair(p)) staticTriggerPairs.push_back(p);
     staticPairsVersion = staticVersion;
+    movedStatics.clear();
+}
+
+bool PhysicsWorld::Impl::isStaticPair(const TriggerPair& p) const {
+    const auto first = static_cast<std::uint32_t>(p.key >> 33);
+    const auto second = static_cast<std::uint32_t>(p.key & 0xffffffffu);
+    if (triggers.atIndex(first)->attachedTo) return false;
+    if (p.info.otherIsTrigger) return !triggers.atIndex(second)->attachedTo;
+    return bodies.atIndex(second)->isStatic;
+}
+
+// A few static triggers moved (a volume that follows something): only their kept pairs are
+// found again, by the same queries the full test runs, theirs and the other static triggers'.
+void PhysicsWorld::Impl::staticTriggerMoved(std::uint32_t index) {
+    if (std::find(movedStatics.begin(), movedStatics.end(), index) != movedStatics.end()) return;
+    movedStatics.push_back(index);
+    // Many at once (a world shift): the full test is the cheaper one.
+    if (movedStatics.size() > kMovedStaticsAtMost) staticsChanged();
 }
 
 namespace {
 
-// The static triggers whose broadphase boxes touch a box.
-struct StaticTriggersNear : btBroadphaseAabbCallback {
+// The enabled static triggers whose broadphase boxes touch a box.
+struct StaticTriggersIn : btBroadphaseAabbCallback {
     const PhysicsWorld::Impl& w;
     std::vector<std::uint32_t>& out;
-    StaticTriggersNear(const PhysicsWorld::Impl& world, std::vector<std::uint32_t>& found) : w(world), out(found) {}
+    StaticTriggersIn(const PhysicsWorld::Impl& world, std::vector<std::uint32_t>& found) : w(world), out(found) {}
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (static_cast<ObjectKind>(o->getUserIndex2()) != ObjectKind::Trigger) return true;
@@ -338,30 +380,61 @@ struct StaticTriggersNear : btBroadphaseAabbCallback {
 
 }  // namespace
 
-// What a static trigger's own broadphase query would find of a moving object, tested the same
-// way: the object's broadphase box against the trigger's exact box, then the trigger's filter and
-// the same pair test from the trigger's side.
-void PhysicsWorld::Impl::testMovingAgainstStaticTriggers() {
-    const auto test = [this](btCollisionObject* mover) {
-        const auto* proxy = static_cast<const btDbvtProxy*>(mover->getBroadphaseHandle());
-        if (!proxy || !proxy->leaf) return;
-        const btDbvtVolume& box = proxy->leaf->volume;
-        nearbyTriggers.clear();
-        StaticTriggersNear near(*this, nearbyTriggers);
-        broadphase->aabbTest(box.Mins(), box.Maxs(), near);
-        for (std::uint32_t i : nearbyTriggers) {
-            TriggerRecord& t = *triggers.atIndex(i);
-            btVector3 lo, hi;
-            t.object->getCollisionShape()->getAabb(t.object->getWorldTransform(), lo, hi);
-            if (!Intersect(box, btDbvtVolume::FromMM(lo, hi))) continue;
-            TriggerOverlapCallback cb(*this, i, t);
-            if (cb.needsCollision(mover->getBroadphaseHandle())) world->contactPairTest(t.object.get(), mover, cb);
-        }
+void PhysicsWorld::Impl::refreshMovedStatics() {
+    const auto involves = [this](const TriggerPair& p) {
+        const auto first = static_cast<std::uint32_t>(p.key >> 33);
+        const auto second = static_cast<std::uint32_t>(p.key & 0xffffffffu);
+        for (std::uint32_t i : movedStatics)
+            if (first == i || (p.info.otherIsTrigger && second == i)) return true;
+        return false;
     };
-    for (std::uint32_t i : movingBodies)
-        if (BodyRecord* b = bodies.atIndex(i)) test(b->rb.get());
-    for (std::uint32_t i : ridingTriggers)
-        if (TriggerRecord* t = triggers.atIndex(i)) test(t->object.get());
+    std::erase_if(staticTriggerPairs, involves);
+    // triggerPairsNow is empty until the kept pairs go in: it takes the answers meanwhile.
+    for (std::uint32_t i : movedStatics) {
+        TriggerRecord* s = triggers.atIndex(i);
+        if (!s || s->attachedTo || !s->enabled) continue;
+        TriggerOverlapCallback own(*this, i, *s);
+        world->contactTest(s->object.get(), own);
+        const auto* proxy = static_cast<const btDbvtProxy*>(s->object->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) continue;
+        const btDbvtVolume box = proxy->leaf->volume;
+        nearbyTriggers.clear();
+        StaticTriggersIn in(*this, nearbyTriggers);
+        broadphase->aabbTest(box.Mins(), box.Maxs(), in);
+        for (std::uint32_t j : nearbyTriggers) {
+            TriggerRecord& t = *triggers.atIndex(j);
+            if (j == i || !Intersect(box, t.bounds)) continue;
+            TriggerOverlapCallback theirs(*this, j, t);
+            if (theirs.needsCollision(s->object->getBroadphaseHandle()))
+                world->contactPairTest(t.object.get(), s->object.get(), theirs);
+        }
+        // Movers whose neighbours were gathered before it came near learn of it.
+        for (Mover& m : movers) {
+            if (m.gatheredAt != staticVersion || !Intersect(m.room, box)) continue;
+            const auto known = [&](const Mover::Near& n) { return n.object == s->object.get(); };
+            if (std::any_of(m.near.begin(), m.near.end(), known)) continue;
+            addNear(m, s->object.get(), i);
+        }
+    }
+    for (const TriggerPair& p : triggerPairsNow)
+        if (isStaticPair(p)) staticTriggerPairs.push_back(p);
+    triggerPairsNow.clear();
+    movedStatics.clear();
+}
+
+// Every trigger is in the broadphase as if placed this step, so its trees and their pairs come
+// out as they would if all were; only riding triggers whose body moved get a new box, in slot
+// order, the order the trees see changes in.
+void PhysicsWorld::Impl::placeTriggers() {
+    for (std::uint32_t i : restingTriggers)
+        if (TriggerRecord* t = triggers.atIndex(i); t && !stageAgain(*broadphase, *t->object)) placeTrigger(*this, *t);
+    for (std::uint32_t i : ridingTriggers) {
+        TriggerRecord* t = triggers.atIndex(i);
+        btTransform at;
+        if (!t || !triggerTransform(*this, *t, at)) continue;
+        if (sameBits(at, t->object->getWorldTransform()) && stageAgain(*broadphase, *t->object)) continue;
+        moveTrigger(*this, *t, at);
+    }
 }
 
 // A removed body or trigger leaves every pair it was in, reported as an exit.

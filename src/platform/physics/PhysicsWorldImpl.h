@@ -3,10 +3,13 @@
 // Internal state of PhysicsWorld, shared by its source files.
 
 #include <array>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -60,6 +63,8 @@ struct TriggerRecord {
     std::uint64_t userId = 0;
     bool detectsGroundPlane = false;
     bool enabled = true;
+    // The shape's box where it stands, kept by every placement.
+    btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
 };
 
 struct WheelRecord {
@@ -84,6 +89,31 @@ struct TriggerPair {
     std::uint64_t key = 0;
     TriggerEvent info;
     bool operator<(const TriggerPair& o) const { return key < o.key; }
+};
+
+// Something that moves, as the trigger tests see it: a body that is not static or a trigger riding
+// on a body. It keeps the static things near it (a box around it with room to move in) with the
+// tests each pair needs, until it leaves that box or something static changes.
+struct Mover {
+    struct Near {
+        const btCollisionObject* object = nullptr;
+        std::uint32_t index = 0;
+        bool moverTests = false;  // a riding trigger looks at it
+        bool nearTests = false;   // a static trigger that looks at the mover
+    };
+    btCollisionObject* object = nullptr;
+    std::uint32_t index = 0;
+    bool isTrigger = false;
+    btDbvtVolume room;
+    std::uint64_t gatheredAt = 0;  // the static version `near` belongs to
+    std::vector<Near> near;
+};
+
+// The last shape test of one ordered pair, good while neither has moved by a single bit.
+struct TouchMemo {
+    btTransform a, b;
+    std::uint64_t usedAt = 0;
+    bool touching = false;
 };
 
 struct ContactPair {
@@ -129,12 +159,17 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> triggerPairs, triggerPairsNow;
     // What static triggers overlap among static things changes only when a static thing does:
     // those pairs are kept, and each step tests only what moves (bodies that are not static and
-    // triggers riding on a body) against the static triggers near it.
+    // triggers riding on a body) against what is near it.
     std::uint64_t staticVersion = 1;
     std::uint64_t staticPairsVersion = 0;
     std::vector<TriggerPair> staticTriggerPairs;
-    std::vector<std::uint32_t> movingBodies, ridingTriggers;
-    std::vector<std::uint32_t> nearbyTriggers;
+    std::vector<std::uint32_t> movingBodies, ridingTriggers, restingTriggers;
+    std::vector<std::uint32_t> movedStatics, nearbyTriggers;
+    std::vector<Mover> movers;
+    std::vector<Mover::Near> found;
+    std::vector<std::pair<float, std::uint32_t>> moverSweep;
+    std::unordered_map<std::uint64_t, TouchMemo> touchMemos;
+    std::uint64_t memosVersion = 0;
     void staticsChanged() { ++staticVersion; }
     std::vector<ContactPair> contactPairs, contactPairsNow;
     std::vector<TriggerEvent> triggerEvents;
@@ -156,8 +191,16 @@ struct PhysicsWorld::Impl {
     void updateWheels(float dt);
     void updateJointActivity();
     void updateTriggers();
+    void listMovers();
+    void placeTriggers();
     void testAllTriggers();
-    void testMovingAgainstStaticTriggers();
+    void testMovers();
+    void gatherNear(Mover& m, const btDbvtVolume& box);
+    void addNear(Mover& m, const btCollisionObject* object, std::uint32_t index);
+    void staticTriggerMoved(std::uint32_t index);
+    void refreshMovedStatics();
+    bool isStaticPair(const TriggerPair& p) const;
+    bool testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b);
     void updateContacts();
 
     void forgetBody(BodyHandle h);
@@ -170,5 +213,17 @@ struct PhysicsWorld::Impl {
 void buildShapes(ShapeStore& store, const std::vector<CollisionShape>& colliders, const glm::vec3& com, bool& hasConcave);
 
 std::uint64_t bodyKey(const btCollisionObject* o);
+
+inline bool sameBits(const btTransform& a, const btTransform& b) {
+    for (int r = 0; r < 3; ++r)
+        if (std::memcmp(a.getBasis()[r].m_floats, b.getBasis()[r].m_floats, 3 * sizeof(btScalar)) != 0) return false;
+    return std::memcmp(a.getOrigin().m_floats, b.getOrigin().m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+// Whether a trigger looks at another object at all, before any shape test.
+bool triggerNotices(const PhysicsWorld::Impl& w, std::uint32_t self, const TriggerRecord& trigger,
+                    const btCollisionObject* other);
+// Records that a trigger overlaps another object in this step.
+void recordTriggerPair(PhysicsWorld::Impl& w, std::uint32_t self, const btCollisionObject* other);
 
 }  // namespace engine

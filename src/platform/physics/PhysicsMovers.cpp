@@ -1,0 +1,178 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace engine {
+
+namespace {
+
+// How far a mover may go from where it gathered its static neighbours, in metres.
+constexpr float kRoom = 4.0f;
+// A pair's last shape test is forgotten after this many steps without one.
+constexpr std::uint64_t kMemoSteps = 128;
+
+bool isTrigger(const btCollisionObject* o) { return static_cast<ObjectKind>(o->getUserIndex2()) == ObjectKind::Trigger; }
+
+// The box the broadphase holds for an object: what its own queries test others against.
+const btDbvtVolume* brokerBox(const btCollisionObject* o) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+    return proxy && proxy->leaf ? &proxy->leaf->volume : nullptr;
+}
+
+// Static bodies and static triggers in a box.
+struct StaticsIn : btBroadphaseAabbCallback {
+    const PhysicsWorld::Impl& w;
+    std::vector<Mover::Near>& out;
+    StaticsIn(const PhysicsWorld::Impl& world, std::vector<Mover::Near>& found) : w(world), out(found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto index = static_cast<std::uint32_t>(o->getUserIndex());
+        if (isTrigger(o)) {
+            const TriggerRecord* t = w.triggers.atIndex(index);
+            if (!t || t->attachedTo) return true;
+        } else {
+            const BodyRecord* b = w.bodies.atIndex(index);
+            if (!b || !b->isStatic) return true;
+        }
+        Mover::Near n;
+        n.object = o;
+        n.index = index;
+        out.push_back(n);
+        return true;
+    }
+};
+
+// Whether a shape test finds the two overlapping, by the rule the pairs are reported by.
+struct Touch : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (!(cp.getDistance() > 0.0f)) touching = true;
+        return 0;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::listMovers() {
+    movingBodies.clear();
+    movers.clear();
+    for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
+        if (BodyRecord* b = bodies.atIndex(i); b && !b->isStatic) {
+            movingBodies.push_back(i);
+            Mover& m = movers.emplace_back();
+            m.object = b->rb.get();
+            m.index = i;
+        }
+    ridingTriggers.clear();
+    restingTriggers.clear();
+    for (std::uint32_t i = 0; i < triggers.capacity(); ++i) {
+        TriggerRecord* t = triggers.atIndex(i);
+        if (!t) continue;
+        if (!t->attachedTo) {
+            restingTriggers.push_back(i);
+            continue;
+        }
+        ridingTriggers.push_back(i);
+        Mover& m = movers.emplace_back();
+        m.object = t->object.get();
+        m.index = i;
+        m.isTrigger = true;
+    }
+}
+
+void PhysicsWorld::Impl::gatherNear(Mover& m, const btDbvtVolume& box) {
+    m.room = box;
+    m.room.Expand(btVector3(kRoom, kRoom, kRoom));
+    m.near.clear();
+    found.clear();
+    StaticsIn in(*this, found);
+    broadphase->aabbTest(m.room.Mins(), m.room.Maxs(), in);
+    for (const Mover::Near& n : found) addNear(m, n.object, n.index);
+    m.gatheredAt = staticVersion;
+}
+
+// Keeps a static neighbour with the tests the pair needs, if any.
+void PhysicsWorld::Impl::addNear(Mover& m, const btCollisionObject* object, std::uint32_t index) {
+    Mover::Near n;
+    n.object = object;
+    n.index = index;
+    const TriggerRecord* self = m.isTrigger ? triggers.atIndex(m.index) : nullptr;
+    n.moverTests = self && triggerNotices(*this, m.index, *self, object);
+    if (isTrigger(object)) {
+        const TriggerRecord& s = *triggers.atIndex(index);
+        n.nearTests = s.enabled && triggerNotices(*this, index, s, m.object);
+    }
+    if (n.moverTests || n.nearTests) m.near.push_back(n);
+}
+
+// One trigger's shape test against another object; the answer stands while neither moves.
+bool PhysicsWorld::Impl::testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(aIndex) << 32) | (isTrigger(b) ? 1ull << 31 : 0ull) |
+                              static_cast<std::uint32_t>(b->getUserIndex());
+    TouchMemo& memo = touchMemos[key];
+    if (memo.usedAt == 0 || !sameBits(memo.a, a->getWorldTransform()) || !sameBits(memo.b, b->getWorldTransform())) {
+        Touch touch;
+        world->contactPairTest(const_cast<btCollisionObject*>(a), const_cast<btCollisionObject*>(b), touch);
+        memo.a = a->getWorldTransform();
+        memo.b = b->getWorldTransform();
+        memo.touching = touch.touching;
+    }
+    memo.usedAt = steps + 1;
+    if (memo.touching) recordTriggerPair(*this, aIndex, b);
+    return memo.touching;
+}
+
+// The pairs a riding trigger's own query and a static trigger's query would find of what moves,
+// from the same boxes and the same shape tests: a static trigger's exact box against the mover's
+// broadphase box, a riding trigger's exact box against everything's broadphase box.
+void PhysicsWorld::Impl::testMovers() {
+    if (memosVersion != staticVersion) {
+        touchMemos.clear();
+        memosVersion = staticVersion;
+    } else if (steps % kMemoSteps == 0) {
+        std::erase_if(touchMemos, [this](const auto& m) { return m.second.usedAt + kMemoSteps < steps; });
+    }
+    moverSweep.clear();
+    for (std::uint32_t i = 0; i < movers.size(); ++i) {
+        Mover& m = movers[i];
+        const TriggerRecord* self = m.isTrigger ? triggers.atIndex(m.index) : nullptr;
+        if (m.isTrigger && (!self || !self->enabled)) continue;
+        const btDbvtVolume* box = brokerBox(m.object);
+        if (!box || std::isnan(box->Mins().x())) continue;
+        if (m.gatheredAt != staticVersion || !m.room.Contain(*box)) gatherNear(m, *box);
+        // A pair found from one side is not tested from the other: it is the same pair.
+        for (const Mover::Near& n : m.near) {
+            bool found = false;
+            if (n.moverTests) {
+                const btDbvtVolume* other = brokerBox(n.object);
+                if (other && Intersect(*other, self->bounds)) found = testPair(m.object, m.index, n.object);
+            }
+            if (!found && n.nearTests && Intersect(*box, triggers.atIndex(n.index)->bounds))
+                testPair(n.object, n.index, m.object);
+        }
+        moverSweep.emplace_back(box->Mins().x(), i);
+    }
+    // Movers among themselves: a sweep along x over their broadphase boxes.
+    std::sort(moverSweep.begin(), moverSweep.end());
+    const auto riderMeets = [this](const Mover& rider, const Mover& other, const btDbvtVolume& otherBox) {
+        const TriggerRecord& t = *triggers.atIndex(rider.index);
+        return Intersect(otherBox, t.bounds) && triggerNotices(*this, rider.index, t, other.object) &&
+               testPair(rider.object, rider.index, other.object);
+    };
+    for (std::size_t i = 0; i < moverSweep.size(); ++i) {
+        const Mover& a = movers[moverSweep[i].second];
+        const btDbvtVolume& boxA = *brokerBox(a.object);
+        for (std::size_t j = i + 1; j < moverSweep.size() && moverSweep[j].first <= boxA.Maxs().x(); ++j) {
+            const Mover& b = movers[moverSweep[j].second];
+            if (!a.isTrigger && !b.isTrigger) continue;
+            const btDbvtVolume& boxB = *brokerBox(b.object);
+            if (!Intersect(boxA, boxB)) continue;
+            const bool found = a.isTrigger && riderMeets(a, b, boxB);
+            if (!found && b.isTrigger) riderMeets(b, a, boxA);
+        }
+    }
+}
+
+}  // namespace engine
