@@ -260,8 +260,6 @@ bool GLRenderer::Impl::init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, colour)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, clip)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
     glBindVertexArray(0);
 
@@ -479,7 +477,8 @@ bool GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m,
     const SceneLocations& u = p->u;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform4fv(u.colour, 1, &m->colour.x);
+    const glm::vec4 colour(glm::pow(glm::max(glm::vec3(m->colour), glm::vec3(0.0f)), glm::vec3(2.2f)), m->colour.a);
+    glUniform4fv(u.colour, 1, &colour.x);
     const glm::vec3 emission = m->emissionColour * m->emission;
     glUniform3fv(u.emission, 1, &emission.x);
     if (kind == 0) {
@@ -616,7 +615,8 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     glm::vec3 sunDir = glm::length(world.sun().direction) > 1e-6f ? glm::normalize(world.sun().direction) : glm::vec3(0, -1, 0);
     if (s.placedBodies && glm::length(s.toSun) > 1e-6f) sunDir = -glm::normalize(s.toSun);
     glUniform3fv(glGetUniformLocation(sky, "uSunDirection"), 1, &sunDir.x);
-    glUniform3fv(glGetUniformLocation(sky, "uToMoon"), 1, &s.toMoon.x);
+    const glm::vec3 toMoon = glm::length(s.toMoon) > 1e-6f ? glm::normalize(s.toMoon) : glm::vec3(0.0f);
+    glUniform3fv(glGetUniformLocation(sky, "uToMoon"), 1, &toMoon.x);
     glUniform1f(glGetUniformLocation(sky, "uMoon"), moon);
     glUniform1f(glGetUniformLocation(sky, "uStars"), s.stars);
     glUniform3fv(glGetUniformLocation(sky, "uSunDisc"), 1, &s.sunDiscColour.x);
