@@ -28,6 +28,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     bool cutout = false;  // a vertex colour clear enough to be dropped
+    bool flatUp = false;  // level and facing up, like a stretch of ground: it shades nothing beneath it
 };
 
 struct GpuTexture {
@@ -154,6 +155,18 @@ bool hasClearTexel(const Image& img) {
     for (std::size_t i = 3; i < img.rgba.size(); i += 4)
         if (img.rgba[i] == 0) return true;
     return false;
+}
+
+// Whether every face looks up and the whole mesh lies within a few centimetres of one height.
+bool isFlatUp(const MeshData& m) {
+    if (m.positions.empty() || m.normals.size() != m.positions.size()) return false;
+    float lo = m.positions[0].y, hi = lo;
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+        if (m.normals[i].y < 0.98f * glm::length(m.normals[i])) return false;
+        lo = std::min(lo, m.positions[i].y);
+        hi = std::max(hi, m.positions[i].y);
+    }
+    return hi - lo < 0.1f;
 }
 
 bool hasClearColour(const MeshData& m) {
@@ -310,6 +323,7 @@ void GLRenderer::Impl::uploadMesh(GpuMesh& gpu, const MeshData& data) {
     glBindVertexArray(0);
     gpu.indexCount = GLsizei(data.indices.size());
     gpu.cutout = hasClearColour(data);
+    gpu.flatUp = isFlatUp(data);
 }
 
 const GpuMesh* GLRenderer::Impl::meshFor(const RenderWorld& world, MeshHandle h) {
@@ -714,10 +728,11 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
     const int calls = drawCalls, tris = triangles;
     const GLsizeiptr identityOffset = uploadInstances(q);
     const auto& batches = world.staticBatches();
-    // Only what lies in the box can cast into it.
+    // Only what lies in the box can cast into it. Level ground and roads facing up cast only onto
+    // what lies beneath them, which no camera sees: most of the map's pixels spared.
     if (staticVersion == world.staticVersion())
         for (auto i : q.staticOpaque)
-            if (sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
+            if (!staticMeshes[i].flatUp && sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
                 drawInstanced(staticMeshes[i], identityOffset, 1);
     for (const auto& d : q.opaque)
         if (sphereInFrustum(lightPlanes, d.centre, d.radius))
