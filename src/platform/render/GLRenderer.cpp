@@ -29,6 +29,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     bool cutout = false;  // a vertex colour clear enough to be dropped
     bool flatUp = false;  // level and facing up, like a stretch of ground: it shades nothing beneath it
+    float top = 0.0f;     // the highest vertex
 };
 
 struct GpuTexture {
@@ -205,7 +206,8 @@ struct GLRenderer::Impl {
     std::uint32_t staticVersion = 0;
     std::vector<Vertex> scratch;
     struct OpaqueDraw {
-        float distance;
+        bool underfoot;  // level ground below the eye
+        float distance;  // for ground: how far below the eye
         bool isStatic;
         std::uint32_t index;  // into staticOpaque's batches or the queue's opaque draws
     };
@@ -324,6 +326,7 @@ void GLRenderer::Impl::uploadMesh(GpuMesh& gpu, const MeshData& data) {
     gpu.indexCount = GLsizei(data.indices.size());
     gpu.cutout = hasClearColour(data);
     gpu.flatUp = isFlatUp(data);
+    gpu.top = data.positions.empty() ? 0.0f : std::max_element(data.positions.begin(), data.positions.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.y < b.y; })->y;
 }
 
 const GpuMesh* GLRenderer::Impl::meshFor(const RenderWorld& world, MeshHandle h) {
@@ -791,12 +794,18 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     // Opaque front to back, so the depth test spares the shading of what lies behind.
     opaqueOrder.clear();
     const auto nearness = [&](glm::vec3 c, float r) { return std::max(glm::length(c - q.eye) - r, 0.0f); };
-    for (std::uint32_t i : q.staticOpaque)
-        opaqueOrder.push_back({nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
+    // Level ground below the eye hides nothing that stands on it, but everything standing on it
+    // hides ground: it goes last, the highest first (the road before the grass beneath it).
+    for (std::uint32_t i : q.staticOpaque) {
+        const GpuMesh& m = staticMeshes[i];
+        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({true, q.eye.y - m.top, true, i});
+        else opaqueOrder.push_back({false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
+    }
     for (std::uint32_t i = 0; i < q.opaque.size(); ++i)
-        opaqueOrder.push_back({nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
-    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(),
-                     [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.distance < b.distance; });
+        opaqueOrder.push_back({false, nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
+        return a.underfoot != b.underfoot ? b.underfoot : a.distance < b.distance;
+    });
     for (const OpaqueDraw& d : opaqueOrder) {
         if (d.isStatic) drawStatic(d.index);
         else drawGroup(q.opaque[d.index]);
