@@ -326,7 +326,8 @@ void GLRenderer::Impl::uploadMesh(GpuMesh& gpu, const MeshData& data) {
     gpu.indexCount = GLsizei(data.indices.size());
     gpu.cutout = hasClearColour(data);
     gpu.flatUp = isFlatUp(data);
-    gpu.top = data.positions.empty() ? 0.0f : std::max_element(data.positions.begin(), data.positions.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.y < b.y; })->y;
+    gpu.top = data.positions.empty() ? 0.0f : data.positions[0].y;
+    for (const glm::vec3& p : data.positions) gpu.top = std::max(gpu.top, p.y);
 }
 
 const GpuMesh* GLRenderer::Impl::meshFor(const RenderWorld& world, MeshHandle h) {
@@ -735,7 +736,8 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
     // what lies beneath them, which no camera sees: most of the map's pixels spared.
     if (staticVersion == world.staticVersion())
         for (auto i : q.staticOpaque)
-            if (!staticMeshes[i].flatUp && sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
+            if (!staticMeshes[i].flatUp &&
+                sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
                 drawInstanced(staticMeshes[i], identityOffset, 1);
     for (const auto& d : q.opaque)
         if (sphereInFrustum(lightPlanes, d.centre, d.radius))
