@@ -1,9 +1,10 @@
 // Frame time of the real game while driving, as a player sees it at 1280 x 720: the truck and
 // trailer on the autopilot's route with traffic, the sky, the route line and the HUD, drawn by
 // the GL renderer under a private Xvfb.
-//   bench_render [FRAMES] [--shot PNG] [game options, e.g. --quality 5 --clock "2026-06-21 23:30"]
+//   bench_render [FRAMES] [--shot PNG] [--weather NAME] [game options, e.g. --quality 5 --clock "2026-06-21 23:30"]
 // --shot writes the last measured frame, to hold the picture of one build against another's;
-// --clock sets the time of day through the time-and-weather screen.
+// --clock sets the time of day and --weather (Clear, Rain, Storm, ...) the sky, both through the
+// time-and-weather screen.
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -80,10 +81,11 @@ double processCpuMs() {
 
 int main(int argc, char** argv) {
     int frames = 300;
-    std::string shot;
+    std::string shot, weather;
     std::vector<std::string> gameArgs;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) shot = argv[++i];
+        else if (std::strcmp(argv[i], "--weather") == 0 && i + 1 < argc) weather = argv[++i];
         else if (i == 1 && std::atoi(argv[i]) > 0) frames = std::max(10, std::atoi(argv[i]));
         else gameArgs.emplace_back(argv[i]);
     }
@@ -132,10 +134,11 @@ int main(int argc, char** argv) {
             std::puts("bench_render: the drive does not start");
             return 1;
         }
-        // A given clock takes effect as a player sets it: through the time-and-weather screen.
-        if (options.clock &&
+        // A given clock or weather takes effect as a player sets it: through the time-and-weather screen.
+        const std::string pick = "/HUDS/Huds/MenuTimeAndWeather/Weather/" + (weather.empty() ? std::string("Clear") : weather);
+        if ((options.clock || !weather.empty()) &&
             (!press(game, "/HUDS/Huds/GameHUD/PauseButton") || !press(game, "/HUDS/Huds/MenuPause/TimeWeather") ||
-             !press(game, "/HUDS/Huds/MenuTimeAndWeather/Weather/Clear") ||
+             !press(game, pick.c_str()) ||
              !press(game, "/HUDS/Huds/MenuTimeAndWeather/Resume") || !press(game, "/HUDS/Huds/MenuPause/Resume")))
             return 1;
         stepFrames(game, 240);  // out of the lot and onto the road

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -47,7 +48,6 @@ TEST(ScreenGeometry, ClipsRunsAndPixelOrigin) {
     EXPECT_EQ(g.ranges[0].indexCount, 12u);
     EXPECT_EQ(g.vertices[0].position, glm::vec2(10, 20));
     EXPECT_EQ(g.vertices[0].uv, glm::vec2(0, 1));  // top edge samples the image's top
-    EXPECT_EQ(g.vertices.back().clip, glm::vec4(0, 0, 1280, 720));
 
     ScreenBatch rotated;
     q = {};
@@ -57,6 +57,78 @@ TEST(ScreenGeometry, ClipsRunsAndPixelOrigin) {
     buildScreenGeometry(rotated, {100, 100}, g);
     EXPECT_NEAR(g.vertices[0].position.x, 10.0f, 1e-4f);  // top left swings to the top right
     EXPECT_NEAR(g.vertices[0].position.y, 0.0f, 1e-4f);
+}
+
+// Clipping happens on the CPU: what is left of a quad covers exactly its visible part, with the
+// uvs it had there, and nothing drawn is wasted on hidden or clear quads.
+TEST(ScreenGeometry, CutsQuadsToTheirClipRectangles) {
+    struct Case {
+        const char* what;
+        glm::vec4 clip;  // x, y, width, height; zero size: none
+        float alpha;
+        glm::vec4 covered;  // x0, y0, x1, y1 of what remains; empty: nothing drawn
+    };
+    const Case cases[] = {
+        {"no clip", {0, 0, 0, 0}, 1.0f, {100, 100, 300, 200}},
+        {"clip around the quad", {50, 50, 400, 400}, 1.0f, {100, 100, 300, 200}},
+        {"clip inside the quad", {150, 120, 50, 40}, 1.0f, {150, 120, 200, 160}},
+        {"clip over one corner", {250, 150, 200, 200}, 1.0f, {250, 150, 300, 200}},
+        {"clip elsewhere", {400, 400, 10, 10}, 1.0f, {0, 0, 0, 0}},
+        {"fully clear", {0, 0, 0, 0}, 0.0f, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenBatch batch;
+        ScreenQuad q;
+        q.rect = {100, 100, 200, 100};
+        q.uvRect = {0, 0, 1, 1};
+        q.clip = c.clip;
+        q.colour.a = c.alpha;
+        batch.add(q);
+        ScreenGeometry g;
+        buildScreenGeometry(batch, {640, 480}, g);
+        if (c.covered.z <= c.covered.x) {
+            EXPECT_TRUE(g.ranges.empty());
+            EXPECT_TRUE(g.indices.empty());
+            continue;
+        }
+        ASSERT_EQ(g.ranges.size(), 1u);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        float area = 0.0f;
+        for (std::size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+            const glm::vec2 a = g.vertices[g.indices[i]].position, b = g.vertices[g.indices[i + 1]].position,
+                            d = g.vertices[g.indices[i + 2]].position;
+            area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+        }
+        for (const ScreenVertex& v : g.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            // The image maps linearly over the unclipped rectangle, top edge to v = 1.
+            const glm::vec2 uv((v.position.x - 100.0f) / 200.0f, 1.0f - (v.position.y - 100.0f) / 100.0f);
+            EXPECT_NEAR(v.uv.x, uv.x, 1e-5f);
+            EXPECT_NEAR(v.uv.y, uv.y, 1e-5f);
+        }
+        EXPECT_EQ(lo, glm::vec2(c.covered.x, c.covered.y));
+        EXPECT_EQ(hi, glm::vec2(c.covered.z, c.covered.w));
+        EXPECT_NEAR(area, (c.covered.z - c.covered.x) * (c.covered.w - c.covered.y), 1e-2f) << "no overlap, no gap";
+    }
+
+    // A turned quad keeps only what lies inside the clip as well.
+    ScreenBatch turned;
+    ScreenQuad q;
+    q.rect = {0, 0, 100, 100};
+    q.rotationDegrees = 45;
+    q.clip = {40, 40, 20, 20};
+    turned.add(q);
+    ScreenGeometry g;
+    buildScreenGeometry(turned, {640, 480}, g);
+    ASSERT_FALSE(g.vertices.empty());
+    for (const ScreenVertex& v : g.vertices) {
+        EXPECT_GE(v.position.x, 40.0f - 1e-3f);
+        EXPECT_LE(v.position.x, 60.0f + 1e-3f);
+        EXPECT_GE(v.position.y, 40.0f - 1e-3f);
+        EXPECT_LE(v.position.y, 60.0f + 1e-3f);
+    }
 }
 
 TEST(Image, PngRoundTripAndBadBytes) {

@@ -28,6 +28,8 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     bool cutout = false;  // a vertex colour clear enough to be dropped
+    bool flatUp = false;  // level and facing up, like a stretch of ground: it shades nothing beneath it
+    float top = 0.0f;     // the highest vertex
 };
 
 struct GpuTexture {
@@ -156,6 +158,18 @@ bool hasClearTexel(const Image& img) {
     return false;
 }
 
+// Whether every face looks up and the whole mesh lies within a few centimetres of one height.
+bool isFlatUp(const MeshData& m) {
+    if (m.positions.empty() || m.normals.size() != m.positions.size()) return false;
+    float lo = m.positions[0].y, hi = lo;
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+        if (m.normals[i].y < 0.98f * glm::length(m.normals[i])) return false;
+        lo = std::min(lo, m.positions[i].y);
+        hi = std::max(hi, m.positions[i].y);
+    }
+    return hi - lo < 0.1f;
+}
+
 bool hasClearColour(const MeshData& m) {
     return std::any_of(m.colours.begin(), m.colours.end(), [](const glm::vec4& c) { return c.a < 0.003f; });
 }
@@ -192,7 +206,8 @@ struct GLRenderer::Impl {
     std::uint32_t staticVersion = 0;
     std::vector<Vertex> scratch;
     struct OpaqueDraw {
-        float distance;
+        bool underfoot;  // level ground below the eye
+        float distance;  // for ground: how far below the eye
         bool isStatic;
         std::uint32_t index;  // into staticOpaque's batches or the queue's opaque draws
     };
@@ -260,8 +275,6 @@ bool GLRenderer::Impl::init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, colour)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, clip)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
     glBindVertexArray(0);
 
@@ -312,6 +325,9 @@ void GLRenderer::Impl::uploadMesh(GpuMesh& gpu, const MeshData& data) {
     glBindVertexArray(0);
     gpu.indexCount = GLsizei(data.indices.size());
     gpu.cutout = hasClearColour(data);
+    gpu.flatUp = isFlatUp(data);
+    gpu.top = data.positions.empty() ? 0.0f : data.positions[0].y;
+    for (const glm::vec3& p : data.positions) gpu.top = std::max(gpu.top, p.y);
 }
 
 const GpuMesh* GLRenderer::Impl::meshFor(const RenderWorld& world, MeshHandle h) {
@@ -479,7 +495,8 @@ bool GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m,
     const SceneLocations& u = p->u;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform4fv(u.colour, 1, &m->colour.x);
+    const glm::vec4 colour(glm::pow(glm::max(glm::vec3(m->colour), glm::vec3(0.0f)), glm::vec3(2.2f)), m->colour.a);
+    glUniform4fv(u.colour, 1, &colour.x);
     const glm::vec3 emission = m->emissionColour * m->emission;
     glUniform3fv(u.emission, 1, &emission.x);
     if (kind == 0) {
@@ -616,7 +633,8 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     glm::vec3 sunDir = glm::length(world.sun().direction) > 1e-6f ? glm::normalize(world.sun().direction) : glm::vec3(0, -1, 0);
     if (s.placedBodies && glm::length(s.toSun) > 1e-6f) sunDir = -glm::normalize(s.toSun);
     glUniform3fv(glGetUniformLocation(sky, "uSunDirection"), 1, &sunDir.x);
-    glUniform3fv(glGetUniformLocation(sky, "uToMoon"), 1, &s.toMoon.x);
+    const glm::vec3 toMoon = glm::length(s.toMoon) > 1e-6f ? glm::normalize(s.toMoon) : glm::vec3(0.0f);
+    glUniform3fv(glGetUniformLocation(sky, "uToMoon"), 1, &toMoon.x);
     glUniform1f(glGetUniformLocation(sky, "uMoon"), moon);
     glUniform1f(glGetUniformLocation(sky, "uStars"), s.stars);
     glUniform3fv(glGetUniformLocation(sky, "uSunDisc"), 1, &s.sunDiscColour.x);
@@ -714,10 +732,12 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
     const int calls = drawCalls, tris = triangles;
     const GLsizeiptr identityOffset = uploadInstances(q);
     const auto& batches = world.staticBatches();
-    // Only what lies in the box can cast into it.
+    // Only what lies in the box can cast into it. Level ground and roads facing up cast only onto
+    // what lies beneath them, which no camera sees: most of the map's pixels spared.
     if (staticVersion == world.staticVersion())
         for (auto i : q.staticOpaque)
-            if (sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
+            if (!staticMeshes[i].flatUp &&
+                sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
                 drawInstanced(staticMeshes[i], identityOffset, 1);
     for (const auto& d : q.opaque)
         if (sphereInFrustum(lightPlanes, d.centre, d.radius))
@@ -776,12 +796,18 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     // Opaque front to back, so the depth test spares the shading of what lies behind.
     opaqueOrder.clear();
     const auto nearness = [&](glm::vec3 c, float r) { return std::max(glm::length(c - q.eye) - r, 0.0f); };
-    for (std::uint32_t i : q.staticOpaque)
-        opaqueOrder.push_back({nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
+    // Level ground below the eye hides nothing that stands on it, but everything standing on it
+    // hides ground: it goes last, the highest first (the road before the grass beneath it).
+    for (std::uint32_t i : q.staticOpaque) {
+        const GpuMesh& m = staticMeshes[i];
+        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({true, q.eye.y - m.top, true, i});
+        else opaqueOrder.push_back({false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
+    }
     for (std::uint32_t i = 0; i < q.opaque.size(); ++i)
-        opaqueOrder.push_back({nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
-    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(),
-                     [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.distance < b.distance; });
+        opaqueOrder.push_back({false, nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
+        return a.underfoot != b.underfoot ? b.underfoot : a.distance < b.distance;
+    });
     for (const OpaqueDraw& d : opaqueOrder) {
         if (d.isStatic) drawStatic(d.index);
         else drawGroup(q.opaque[d.index]);

@@ -28,7 +28,8 @@ void main() {
     vNormal = cof * aNormal * sign(det);
     vWorld = world.xyz;
     vUv = aUv * uTextureScale;
-    vColour = aColour;
+    // Into linear light here rather than per pixel: pow scales, so the texel can be multiplied after.
+    vColour = vec4(pow(max(aColour.rgb, vec3(0.0)), vec3(2.2)), aColour.a);
     vLight = uLightMatrix * world;
     gl_Position = uViewProjection * world;
 }
@@ -59,7 +60,7 @@ in vec4 vLight;
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColour;
+uniform vec4 uColour;         // rgb in linear light
 uniform vec3 uEmission;
 uniform float uWetness;
 uniform float uDarkening;     // of the albedo when wet
@@ -83,24 +84,20 @@ vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
 
 #ifdef SHADOWS
-// 1 lit by the sun .. 0 in shadow; four taps soften the edge. Outside the map: lit.
+// 1 lit by the sun .. 0 in shadow. The map compares with linear filtering, so one lookup already
+// blends the four nearest texels and softens the edge. Outside the map: lit.
 float sunLight(float ndl) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.0025, 0.0006, ndl);
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = (vec2(i & 1, i >> 1) - 0.5) * texel * 1.5;
-        lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-    }
-    return lit * 0.25;
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 #endif
 
 void main() {
 #ifdef TEXTURED
-    vec4 base = texture(uTexture, vUv) * vColour * uColour;
+    vec4 texel = texture(uTexture, vUv);
+    vec4 base = vec4(toLinear(texel.rgb), texel.a) * vColour * uColour;
 #else
     vec4 base = vColour * uColour;  // the plain white texture
 #endif
@@ -111,7 +108,7 @@ void main() {
 #ifdef ALPHA_TEST
     if (base.a < 0.003) discard;
 #endif
-    vec3 albedo = toLinear(base.rgb);
+    vec3 albedo = base.rgb;
     vec3 colour;
 #if KIND == 0
     vec3 n = normalize(vNormal);
@@ -177,11 +174,14 @@ std::string withDefines(const char* source, const std::string& defines) {
 }
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;  // rotation-only view, so the camera's position does not matter
+out vec3 vRay;
 void main() {
-    // One triangle covering the screen.
+    // One triangle covering the screen, on the far plane. The far plane's w is the same at every
+    // pixel, so the view ray interpolates linearly and only needs normalising per pixel.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -189,13 +189,12 @@ void main() {
 // Variants: GRADIENT, SUN, STARS and MOON each only when it shows.
 const char* const kSkyFragment = R"(#version 330 core
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;  // rotation-only view, so the camera's position does not matter
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uSharpness;
-uniform vec3 uSunDirection;
+uniform vec3 uSunDirection;  // unit vectors, normalised once on the CPU
 uniform vec3 uSunDisc;
 uniform float uSunSize;
 uniform vec3 uToMoon;
@@ -208,8 +207,7 @@ float hash(vec3 p) {
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 void main() {
-    vec4 p = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w);
+    vec3 dir = normalize(vRay);
     float t = dir.y;
     vec3 colour = uHorizon;
 #ifdef GRADIENT
@@ -221,7 +219,7 @@ void main() {
     }
 #endif
 #ifdef SUN
-    float sCos = dot(dir, -normalize(uSunDirection));
+    float sCos = -dot(dir, uSunDirection);
     float s = max(sCos, 0.0);
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
     colour += uSunDisc * (0.25 * (s32 * s32) + 0.12 * (s4 * s2));
@@ -239,7 +237,7 @@ void main() {
     }
 #endif
 #ifdef MOON
-    float m = max(dot(dir, normalize(uToMoon)), 0.0);
+    float m = max(dot(dir, uToMoon), 0.0);
     float m2 = m * m, m4 = m2 * m2, m8 = m4 * m4;
     colour += vec3(0.6, 0.7, 0.9) * uMoon * 0.12 * (m8 * m8 * m8);
     colour = mix(colour, vec3(0.92, 0.93, 0.88), uMoon * smoothstep(0.99955, 0.99965, m));
@@ -252,30 +250,24 @@ const char* const kScreenVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in vec4 aClip;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColour;
-out vec4 vClip;
 void main() {
     vUv = aUv;
     vColour = aColour;
-    vClip = aClip;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// Quads arrive cut to their clip rectangles, so nothing here drops pixels.
 const char* const kScreenFragment = R"(#version 330 core
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
-in vec4 vClip;
 uniform sampler2D uTexture;
-uniform vec2 uScreen;
 out vec4 fragColour;
 void main() {
-    vec2 p = vec2(gl_FragCoord.x, uScreen.y - gl_FragCoord.y);
-    if (p.x < vClip.x || p.y < vClip.y || p.x >= vClip.z || p.y >= vClip.w) discard;
 #ifdef TEXTURED
     fragColour = texture(uTexture, vUv) * vColour;
 #else

@@ -3,6 +3,73 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+struct Corner {
+    glm::vec2 position, uv;
+};
+
+// A triangle's 3 corners plus at most one more per side of the clip rectangle.
+struct Polygon {
+    Corner corners[7];
+    int count = 0;
+};
+
+// The part of `in` on the inner side of `edge` along `axis` (at or above it when `keepAbove`);
+// uvs follow linearly, as the rasterizer interpolates them across the triangle.
+Polygon clipAgainst(const Polygon& in, int axis, float edge, bool keepAbove) {
+    Polygon out;
+    const auto inside = [&](const Corner& c) { return keepAbove ? c.position[axis] >= edge : c.position[axis] <= edge; };
+    for (int i = 0; i < in.count; ++i) {
+        const Corner& a = in.corners[i];
+        const Corner& b = in.corners[(i + 1) % in.count];
+        const bool aIn = inside(a), bIn = inside(b);
+        if (aIn) out.corners[out.count++] = a;
+        if (aIn != bIn) {
+            const float t = (edge - a.position[axis]) / (b.position[axis] - a.position[axis]);
+            out.corners[out.count++] = {glm::mix(a.position, b.position, t), glm::mix(a.uv, b.uv, t)};
+        }
+    }
+    return out;
+}
+
+void emitFan(const Polygon& p, const glm::vec4& colour, ScreenGeometry& out) {
+    if (p.count < 3) return;
+    const auto base = std::uint32_t(out.vertices.size());
+    for (int i = 0; i < p.count; ++i) out.vertices.push_back({p.corners[i].position, p.corners[i].uv, colour});
+    for (std::uint32_t i = 1; i + 1 < std::uint32_t(p.count); ++i) out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
+    out.ranges.back().indexCount += std::uint32_t(p.count - 2) * 3;
+}
+
+// The quad as its two triangles, cut to the clip rectangle (x0, y0, x1, y1) here rather than
+// per pixel: a masked panel, such as the map behind its frame, then costs only the pixels that show.
+void emitQuad(const Corner (&c)[4], const glm::vec4& colour, const glm::vec4& clip, ScreenGeometry& out) {
+    glm::vec2 lo = c[0].position, hi = c[0].position;
+    for (const Corner& k : c) {
+        lo = glm::min(lo, k.position);
+        hi = glm::max(hi, k.position);
+    }
+    if (hi.x <= clip.x || hi.y <= clip.y || lo.x >= clip.z || lo.y >= clip.w) return;  // nothing shows
+    if (lo.x >= clip.x && lo.y >= clip.y && hi.x <= clip.z && hi.y <= clip.w) {
+        const auto base = std::uint32_t(out.vertices.size());
+        for (const Corner& k : c) out.vertices.push_back({k.position, k.uv, colour});
+        out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        out.ranges.back().indexCount += 6;
+        return;
+    }
+    for (const auto& tri : {glm::ivec3(0, 1, 2), glm::ivec3(0, 2, 3)}) {
+        Polygon p;
+        p.count = 3;
+        for (int k = 0; k < 3; ++k) p.corners[k] = c[tri[k]];
+        p = clipAgainst(p, 0, clip.x, true);
+        p = clipAgainst(p, 0, clip.z, false);
+        p = clipAgainst(p, 1, clip.y, true);
+        p = clipAgainst(p, 1, clip.w, false);
+        emitFan(p, colour, out);
+    }
+}
+
+}  // namespace
 
 void buildScreenGeometry(const ScreenBatch& batch, glm::ivec2 px, ScreenGeometry& out) {
     out.vertices.clear();
@@ -11,34 +78,33 @@ void buildScreenGeometry(const ScreenBatch& batch, glm::ivec2 px, ScreenGeometry
     const glm::vec4 noClip(0.0f, 0.0f, float(px.x), float(px.y));
     for (const ScreenQuad& q : batch.quads()) {
         if (q.rect.z <= 0.0f || q.rect.w <= 0.0f) continue;
+        if (q.colour.a <= 0.0f) continue;  // blends to nothing
         glm::vec4 clip = noClip;
         if (q.clip.z > 0.0f && q.clip.w > 0.0f) clip = {q.clip.x, q.clip.y, q.clip.x + q.clip.z, q.clip.y + q.clip.w};
         if (clip.z <= clip.x || clip.w <= clip.y) continue;  // clipped away entirely
         if (out.ranges.empty() || !(out.ranges.back().texture == q.texture))
             out.ranges.push_back({q.texture, std::uint32_t(out.indices.size()), 0});
-        const glm::vec2 pivot(q.rect.x + q.rect.z * q.pivot.x, q.rect.y + q.rect.w * q.pivot.y);
-        const float a = glm::radians(q.rotationDegrees), c = std::cos(a), s = std::sin(a);
-        const glm::vec2 corners[4] = {{q.rect.x, q.rect.y}, {q.rect.x + q.rect.z, q.rect.y},
-                                      {q.rect.x + q.rect.z, q.rect.y + q.rect.w}, {q.rect.x, q.rect.y + q.rect.w}};
-        // uv runs from the image's bottom left, so the quad's top edge takes the rectangle's top.
-        const float u0 = q.uvRect.x, u1 = q.uvRect.x + q.uvRect.z, v0 = q.uvRect.y, v1 = q.uvRect.y + q.uvRect.w;
-        const glm::vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-        const auto base = std::uint32_t(out.vertices.size());
+        Corner corners[4];
         if (q.freeCorners) {
-            for (int k = 0; k < 4; ++k) out.vertices.push_back({q.corners[k], q.cornerUvs[k], q.colour, clip});
-            out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-            out.ranges.back().indexCount += 6;
-            continue;
+            for (int k = 0; k < 4; ++k) corners[k] = {q.corners[k], q.cornerUvs[k]};
+        } else {
+            const glm::vec2 pivot(q.rect.x + q.rect.z * q.pivot.x, q.rect.y + q.rect.w * q.pivot.y);
+            const float a = glm::radians(q.rotationDegrees), c = std::cos(a), s = std::sin(a);
+            const glm::vec2 at[4] = {{q.rect.x, q.rect.y}, {q.rect.x + q.rect.z, q.rect.y},
+                                     {q.rect.x + q.rect.z, q.rect.y + q.rect.w}, {q.rect.x, q.rect.y + q.rect.w}};
+            // uv runs from the image's bottom left, so the quad's top edge takes the rectangle's top.
+            const float u0 = q.uvRect.x, u1 = q.uvRect.x + q.uvRect.z, v0 = q.uvRect.y, v1 = q.uvRect.y + q.uvRect.w;
+            const glm::vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+            for (int k = 0; k < 4; ++k) {
+                const glm::vec2 d = at[k] - pivot;
+                // y grows downwards, so this turns clockwise on screen.
+                corners[k] = {pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c), uvs[k]};
+            }
         }
-        for (int k = 0; k < 4; ++k) {
-            const glm::vec2 d = corners[k] - pivot;
-            // y grows downwards, so this turns clockwise on screen.
-            const glm::vec2 p = pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c);
-            out.vertices.push_back({p, uvs[k], q.colour, clip});
-        }
-        out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        out.ranges.back().indexCount += 6;
+        emitQuad(corners, q.colour, clip, out);
     }
+    // A run whose quads were all clipped away draws nothing.
+    std::erase_if(out.ranges, [](const QuadRange& r) { return r.indexCount == 0; });
 }
 
 }  // namespace engine

@@ -13,10 +13,10 @@ struct ScreenVertex {
     glm::vec2 position;  // pixels, top-left origin
     glm::vec2 uv;
     glm::vec4 colour;
-    glm::vec4 clip;      // x0, y0, x1, y1 in pixels
 };
 
-// The 2D layer as triangles, split into runs of one texture (one draw call each).
+// The 2D layer as triangles, already cut to each quad's clip rectangle, split into runs of one
+// texture (one draw call each).
 struct ScreenGeometry {
     std::vector<ScreenVertex> vertices;
     std::vector<std::uint32_t> indices;
