@@ -70,7 +70,7 @@ void UISystem::build(float dt, float udt) {
     UIBuildContext context{*text_, 1.0f};
     for (Canvas* c : order_) {
         UILayout::layout(*c, screen_, context, udt);
-        UILayout::build(*c, list_, hits_, context, dt, udt);
+        UILayout::build(*c, buildsDrawList_ ? &list_ : nullptr, hits_, context, dt, udt);
     }
 }
 
