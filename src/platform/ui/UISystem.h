@@ -40,7 +40,8 @@ public:
     void layoutNow() { build(0.0f, 0.0f); }
 
     // Off when nothing draws the UI (a headless game): the frame pass still runs fades, lays out
-    // and collects pointer targets, but builds no quads and leaves the draw list empty.
+    // the screen canvases and collects pointer targets, but builds no quads and leaves the draw
+    // list empty; world-space canvases are laid out only while they are drawn.
     void setBuildsDrawList(bool on) { buildsDrawList_ = on; }
     bool buildsDrawList() const { return buildsDrawList_; }
     const UIDrawList& drawList() const { return list_; }
