@@ -70,9 +70,8 @@ void UILayout::measure(GameObject& o, UIBuildContext& context) {
         preferred[main] = sum + g->spacing * static_cast<float>(std::max(0, count - 1)) + pad[main];
         preferred[cross] = widest + pad[cross];
     } else {
-        for (const auto& c : o.components()) {
-            auto* graphic = dynamic_cast<Graphic*>(c.get());
-            if (graphic && graphic->enabled() && graphic->hasPreferredSize()) {
+        for (Graphic* graphic : rt->graphics()) {
+            if (graphic->enabled() && graphic->hasPreferredSize()) {
                 preferred = graphic->preferredSize(context);
                 break;
             }
@@ -233,9 +232,8 @@ void UILayout::draw(GameObject& o, float alpha, bool clipped, UIRect clip, UIDra
     RectTransform* rt = o.getComponent<RectTransform>();
     const Mask* mask = enabledComponent<Mask>(o);
     if (rt) {
-        for (const auto& c : o.components()) {
-            auto* graphic = dynamic_cast<Graphic*>(c.get());
-            if (!graphic || !graphic->enabled()) continue;
+        for (Graphic* graphic : rt->graphics()) {
+            if (!graphic->enabled()) continue;
             graphic->tickFade(dt, udt);
             if (list && !(mask && !mask->showMaskGraphic) && alpha > 0.0f) {
                 UIMeshBuilder mesh(*list, rt->outputMatrix(), vec4(1.0f, 1.0f, 1.0f, alpha), graphic->mainTexture(),
