@@ -79,25 +79,31 @@ template <class T> void RenderSystem::prune(std::vector<Ref<T>>& list) {
 }
 
 void RenderSystem::render() {
-    // Nothing is destroyed or marked for it without a structure change, and nothing was added.
-    if (prunedAt_ != engine_.world().structureVersion()) {
+    // Nothing is destroyed or marked for it, enabled, disabled, activated or deactivated without a
+    // structure change: on the other frames (and when nothing was added) the lists are still live
+    // and every renderer's visibility still holds.
+    const bool structureChanged = prunedAt_ != engine_.world().structureVersion();
+    if (structureChanged) {
         prune(renderers_);
         prune(cameras_);
         prune(lights_);
         prune(lines_);
         prune(particles_);
+        liveRenderers_.clear();
+        for (const auto& ref : renderers_) liveRenderers_.push_back(ref.get());
         prunedAt_ = engine_.world().structureVersion();
     }
 
-    for (const auto& ref : renderers_) {
-        MeshRenderer* r = ref.get();
+    for (MeshRenderer* r : liveRenderers_) {
         if (!r->instance_) continue;
-        const bool visible = r->isActiveAndEnabled();
-        if (visible != r->visible_) {
-            world_.setVisible(r->instance_, visible);
-            r->visible_ = visible;
+        if (structureChanged) {
+            const bool visible = r->isActiveAndEnabled();
+            if (visible != r->visible_) {
+                world_.setVisible(r->instance_, visible);
+                r->visible_ = visible;
+            }
         }
-        if (!visible) continue;
+        if (!r->visible_) continue;
         const Transform& t = r->transform();
         if (t.worldVersion() == r->syncedVersion_) continue;
         r->syncedVersion_ = t.worldVersion();
