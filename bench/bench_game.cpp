@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -46,8 +47,26 @@ struct Run {
     std::array<double, kCostKinds> costUsPerFrame{};
 };
 
-bool endPanelShown(Engine& engine) {
-    auto* c = engine.world().findObjectOfType<GameController>();
+// A lookup done again only after the world's structure changed: the bench's own checks stay out
+// of the figures (a walk of every object each frame would count in the CPU per frame but in no
+// cost kind).
+template <class T> class Lookup {
+public:
+    T* get(const World& world) {
+        if (at_ != world.structureVersion()) {
+            found_ = Ref<T>(world.findObjectOfType<T>());
+            at_ = world.structureVersion();
+        }
+        return found_.get();
+    }
+
+private:
+    std::uint64_t at_ = 0;
+    Ref<T> found_;
+};
+
+bool endPanelShown(Lookup<GameController>& controller, const World& world) {
+    const GameController* c = controller.get(world);
     return c && c->menuEndMission.get() && c->menuEndMission.get()->activeSelf();
 }
 
@@ -78,23 +97,25 @@ Run runMission(bool traffic) {
         FrameCosts::setEnabled(true);
         const double wall0 = wallSeconds(), cpu0 = processCpuSeconds();
         bool trafficOff = traffic;
+        Lookup<TrafficSystem> trafficSystem;
+        Lookup<GameController> controller;
         while (!game.finished()) {
             if (!trafficOff) {
                 // Switched off once the scene has it, before it places a car.
-                if (auto* t = engine.world().findObjectOfType<TrafficSystem>()) {
+                if (auto* t = trafficSystem.get(engine.world())) {
                     t->gameObject().setActive(false);
                     trafficOff = true;
                 }
             }
             game.stepFrame();
-            if (game.frames() % 30 == 0 && endPanelShown(engine)) break;
+            if (game.frames() % 30 == 0 && endPanelShown(controller, engine.world())) break;
         }
         run.cpuSeconds = processCpuSeconds() - cpu0;
         run.wallSeconds = wallSeconds() - wall0;
         FrameCosts::setEnabled(false);
         run.simSeconds = engine.time().realtimeSinceStartup - sim0;
         run.frames = game.frames() - frames0;
-        run.completed = endPanelShown(engine);
+        run.completed = endPanelShown(controller, engine.world());
         for (int k = 0; k < kCostKinds; ++k)
             run.costUsPerFrame[static_cast<std::size_t>(k)] =
                 static_cast<double>(FrameCosts::nanoseconds(static_cast<CostKind>(k))) * 1e-3 / static_cast<double>(run.frames);

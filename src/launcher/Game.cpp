@@ -195,6 +195,7 @@ void Game::startUI() {
     ui_ = std::make_unique<engine::UISystem>(*engine_);
     ui_->setInput(&input_->input());
     ui_->setScreenSize(glm::vec2(render_->windowSize()));
+    ui_->setBuildsDrawList(!options_.headless);  // nothing draws it headless
     uiBridge_ = std::make_unique<UIRenderBridge>(*engine_, *ui_, *render_);
     auto fonts = std::make_unique<engine::FontTextLayout>(engine::FontSet::loadDefault(), uiBridge_->atlasTextureId());
     uiBridge_->setFontLayout(fonts.get());

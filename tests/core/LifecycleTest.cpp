@@ -24,6 +24,22 @@ struct Recorder : Component {
     void onDestroy() override { gCalls.push_back(id + ".onDestroy"); }
 };
 
+// Uses update only: it drops out of the fixed and late passes.
+struct UpdateOnly : Component {
+    std::string id;
+    explicit UpdateOnly(std::string i) : id(std::move(i)) {}
+    void update() override { gCalls.push_back(id + ".update"); }
+};
+
+// Wakes another object from its start.
+struct Waker : Component {
+    GameObject* target = nullptr;
+    void start() override {
+        gCalls.push_back("waker.start");
+        target->setActive(true);
+    }
+};
+
 struct EngineFixture : ::testing::Test {
     Engine engine;
     EngineFixture() {
@@ -76,6 +92,37 @@ TEST_F(EngineFixture, InactiveObjectsWakeWhenActivatedAndDisableWhenDeactivated)
     gCalls.clear();
     engine.stepHeadless();
     EXPECT_TRUE(gCalls.empty()) << "inactive components get no frame calls";
+}
+
+TEST_F(EngineFixture, FramePassesKeepCreationOrderAsComponentsComeGoAndWake) {
+    World& w = engine.world();
+    w.createObject("A")->addComponent<Recorder>("a");
+    GameObject* b = w.createObject("B");
+    b->addComponent<UpdateOnly>("b");
+    GameObject* d = w.createObject("D");
+    d->setActive(false);
+    d->addComponent<Recorder>("d");
+    w.createObject("C")->addComponent<Recorder>("c");
+    w.createObject("E")->addComponent<Waker>()->target = d;
+    gCalls.clear();
+    using Calls = std::vector<std::string>;
+    engine.stepHeadless();
+    // d, woken by a later component's start, starts before this frame's update, as before.
+    EXPECT_EQ(gCalls, (Calls{"a.start", "c.start", "waker.start", "d.awake", "d.onEnable", "a.fixedUpdate",
+                             "c.fixedUpdate", "d.start", "a.update", "b.update", "d.update", "c.update",
+                             "a.lateUpdate", "d.lateUpdate", "c.lateUpdate"}));
+    b->destroy();
+    w.createObject("F")->addComponent<Recorder>("f");
+    for (int frame = 2; frame <= 3; ++frame) {
+        gCalls.clear();
+        engine.stepHeadless();
+        Calls expected;
+        if (frame == 2) expected.push_back("f.start");
+        for (const char* pass : {".fixedUpdate", ".update", ".lateUpdate"}) {
+            for (const char* id : {"a", "d", "c", "f"}) expected.push_back(id + std::string(pass));
+        }
+        EXPECT_EQ(gCalls, expected) << "frame " << frame;
+    }
 }
 
 TEST_F(EngineFixture, WeakHandlesReadAbsentOnlyAfterTheFrameEnds) {

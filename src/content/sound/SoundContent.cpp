@@ -1,5 +1,6 @@
 #include "content/sound/SoundContent.h"
 
+#include <cstdint>
 #include <string>
 
 #include "gameplay/parking/AnimHudEndMission.h"
@@ -58,12 +59,17 @@ GameObject* buildTruckSounds(World& w) {
 }
 
 // The truck's sound manager, looked up again only once the last one found is gone or inactive
-// (the hooks run every frame).
+// (the hooks run every frame), and while there is none only after the scene changed (a truck on
+// the road with no sounds yet asks at every physics step).
 VXSoundManager* soundManager() {
     static Ref<VXSoundManager> cached;
+    static std::uint64_t missedAt = 0;
     VXSoundManager* m = cached.get();
-    if (!m || m->isDestroyPending() || !m->gameObject().activeInHierarchy())
-        cached = m = Engine::current().world().findObjectOfType<VXSoundManager>();
+    if (m && !m->isDestroyPending() && m->gameObject().activeInHierarchy()) return m;
+    const World& w = Engine::current().world();
+    if (missedAt == w.structureVersion()) return nullptr;
+    cached = m = w.findObjectOfType<VXSoundManager>();
+    missedAt = m ? 0 : w.structureVersion();
     return m;
 }
 

@@ -19,8 +19,6 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
-
 SequenceId Component::startSequence(Sequence sequence) {
     if (destroyPending_ || !owner_->activeInHierarchy()) return 0;
     return owner_->world().scheduler().start(std::move(sequence), this);

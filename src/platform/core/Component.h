@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -55,13 +56,14 @@ public:
 
     const Time& time() const;
 
-    // Engine hooks.
+    // Engine hooks. The world drops a component from the per-frame passes it does not override
+    // (these defaults mark it), so overrides must not call them.
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    virtual void fixedUpdate() { idleHooks_ |= kFixedUpdateHook; }
+    virtual void update() { idleHooks_ |= kUpdateHook; }
+    virtual void lateUpdate() { idleHooks_ |= kLateUpdateHook; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
@@ -78,7 +80,10 @@ private:
     friend class GameObject;
     friend class World;
 
+    static constexpr std::uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+
     GameObject* owner_ = nullptr;
+    std::uint8_t idleHooks_ = 0;  // per-frame hooks found not overridden
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -90,6 +95,8 @@ private:
 #include "platform/core/GameObject.h"
 
 namespace engine {
+
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {

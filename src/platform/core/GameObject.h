@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ public:
     template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Grows whenever a component is added or removed: lets callers keep what they found on it.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Deferred to the end of the frame; the object stays readable until then.
     void destroy();
@@ -65,7 +68,10 @@ private:
 
     Component* attach(std::unique_ptr<Component> component);
     // After any change to the component list; the kept lookups may no longer hold.
-    void componentsChanged() { lookups_.clear(); }
+    void componentsChanged() {
+        lookups_.clear();
+        ++componentsVersion_;
+    }
     void refreshActive(bool parentActive);
     void markDestroyPending();
 
@@ -85,6 +91,7 @@ private:
         const void* found;
     };
     mutable std::vector<Lookup> lookups_;
+    std::uint32_t componentsVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -81,10 +81,15 @@ void World::endCreation() {
     for (Component* c : batch) {
         if (c->awoken_ && !c->destroyPending_) activate(c);
     }
+    noteStructureChange();  // the batch is awake now: it may start
 }
 
 void World::registerComponent(Component* component) {
     components_.push_back(component);
+    unstarted_.push_back(component);
+    fixedUpdaters_.push_back(component);
+    updaters_.push_back(component);
+    lateUpdaters_.push_back(component);
     if (creationDepth_ > 0) {
         pendingAwake_.push_back(component);
     } else if (component->owner_->activeInHierarchy()) {
@@ -169,6 +174,22 @@ void World::retire(Component* c) {
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
     componentsRemoved_ = true;
+    ++removals_;
+}
+
+void World::compactComponents() {
+    std::erase(components_, nullptr);
+    unstarted_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (Component* c : components_) {
+        if (!c->started_) unstarted_.push_back(c);
+        if (!(c->idleHooks_ & Component::kFixedUpdateHook)) fixedUpdaters_.push_back(c);
+        if (!(c->idleHooks_ & Component::kUpdateHook)) updaters_.push_back(c);
+        if (!(c->idleHooks_ & Component::kLateUpdateHook)) lateUpdaters_.push_back(c);
+    }
+    componentsRemoved_ = false;
 }
 
 void World::destroyNow(GameObject* object) {
@@ -216,11 +237,10 @@ void World::flushDestroyed() {
         }
     }
     if (componentsRemoved_) {
-        std::erase(components_, nullptr);
+        compactComponents();
         std::erase_if(pendingAwake_, [&](Component* c) {
             return std::find(components_.begin(), components_.end(), c) == components_.end();
         });
-        componentsRemoved_ = false;
     }
 }
 
@@ -233,10 +253,7 @@ void World::unloadScene(Scene& scene) {
         root->markDestroyPending();
         destroyNow(root);
     }
-    if (componentsRemoved_) {
-        std::erase(components_, nullptr);
-        componentsRemoved_ = false;
-    }
+    if (componentsRemoved_) compactComponents();
     if (&scene == persistent_) return;
     if (activeScene_ == &scene) activeScene_ = nullptr;
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
@@ -302,41 +319,58 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 }
 
 void World::runStarts() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Whether a component may start changes only with the structure: nothing to do on quiet frames.
+    if (startsCheckedAt_ == structureVersion_) return;
+    const std::uint64_t checked = structureVersion_;  // a start that changes it asks for another look
+    bool startedAny = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (!c || c->started_ || !c->awoken_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        unstarted_[i] = nullptr;
+        startedAny = true;
+        const std::uint64_t removals = removals_;
         c->start();
+        if (removals_ != removals) {
+            // A scene went away under the pass: go on over the rebuilt list, which holds only the
+            // components still waiting.
+            i = static_cast<std::size_t>(-1);
+            startedAny = false;
+        }
     }
+    if (startedAny) std::erase(unstarted_, nullptr);
+    startsCheckedAt_ = checked;
 }
 
-namespace {
-// Components added during the pass wait for the next frame.
-template <class Call> void runPhase(std::vector<Component*>& list, Call&& call) {
-    const std::size_t n = list.size();
+// Components added during the pass wait for the next frame. A component seen without its own hook
+// leaves the pass for good.
+template <class Call> void World::runPass(std::vector<Component*>& pass, std::uint8_t hook, Call&& call) {
+    const std::size_t n = pass.size();
+    const std::uint64_t removals = removals_;
+    bool dropped = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && !c->isDestroyPending()) call(c);
+        Component* c = pass[i];
+        if (!c || c->destroyPending_ || !c->started_ || !c->isActiveAndEnabled()) continue;
+        call(c);
+        if (removals_ != removals) return;  // a scene went away under the pass; the lists are rebuilt
+        if (c->idleHooks_ & hook) {
+            pass[i] = nullptr;
+            dropped = true;
+        }
     }
+    if (dropped) std::erase(pass, nullptr);
 }
-}  // namespace
 
 void World::runFixedUpdate() {
-    runPhase(components_, [](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
-    });
+    runPass(fixedUpdaters_, Component::kFixedUpdateHook, [](Component* c) { c->fixedUpdate(); });
 }
 
 void World::runUpdate() {
-    runPhase(components_, [](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->update();
-    });
+    runPass(updaters_, Component::kUpdateHook, [](Component* c) { c->update(); });
 }
 
 void World::runLateUpdate() {
-    runPhase(components_, [](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-    });
+    runPass(lateUpdaters_, Component::kLateUpdateHook, [](Component* c) { c->lateUpdate(); });
 }
 
 }  // namespace engine

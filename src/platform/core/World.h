@@ -83,6 +83,9 @@ private:
     void retire(Component* component);
     template <class Visit> void forEachObject(Visit&& visit, bool includeInactive) const;
     static std::uint64_t nextStructureVersion();
+    template <class Call> void runPass(std::vector<Component*>& pass, std::uint8_t hook, Call&& call);
+    // Drops retired components from the list and the passes, keeping creation order.
+    void compactComponents();
 
     Time& time_;
     Scheduler& scheduler_;
@@ -91,6 +94,14 @@ private:
     Scene* activeScene_ = nullptr;
     Scene* persistent_ = nullptr;
     std::vector<Component*> components_;   // live, in creation order
+    // The per-frame passes walk only the components that may use them, in the same order:
+    // not yet started, and not yet found without their own fixedUpdate, update or lateUpdate.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::uint64_t startsCheckedAt_ = 0;  // structure version after the last start pass
+    std::uint64_t removals_ = 0;         // grows whenever components are retired
     std::vector<Component*> pendingAwake_;
     std::vector<GameObject*> pendingDestroyObjects_;
     std::vector<Component*> pendingDestroyComponents_;

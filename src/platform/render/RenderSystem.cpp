@@ -52,32 +52,58 @@ TextureHandle RenderSystem::uiTexture(std::uint32_t id) const {
     return id < uiTextures_.size() ? uiTextures_[id] : TextureHandle{};
 }
 
-void RenderSystem::add(MeshRenderer* r) { renderers_.emplace_back(r); }
-void RenderSystem::add(SceneCamera* c) { cameras_.emplace_back(c); }
-void RenderSystem::add(SceneLight* l) { lights_.emplace_back(l); }
-void RenderSystem::add(LineDrawer* l) { lines_.emplace_back(l); }
-void RenderSystem::add(ParticleSystem* p) { particles_.emplace_back(p); }
+// Each addition asks for the next frame's prune.
+void RenderSystem::add(MeshRenderer* r) {
+    renderers_.emplace_back(r);
+    prunedAt_ = 0;
+}
+void RenderSystem::add(SceneCamera* c) {
+    cameras_.emplace_back(c);
+    prunedAt_ = 0;
+}
+void RenderSystem::add(SceneLight* l) {
+    lights_.emplace_back(l);
+    prunedAt_ = 0;
+}
+void RenderSystem::add(LineDrawer* l) {
+    lines_.emplace_back(l);
+    prunedAt_ = 0;
+}
+void RenderSystem::add(ParticleSystem* p) {
+    particles_.emplace_back(p);
+    prunedAt_ = 0;
+}
 
 template <class T> void RenderSystem::prune(std::vector<Ref<T>>& list) {
     std::erase_if(list, [](const Ref<T>& r) { return !r || r->isDestroyPending(); });
 }
 
 void RenderSystem::render() {
-    prune(renderers_);
-    prune(cameras_);
-    prune(lights_);
-    prune(lines_);
-    prune(particles_);
+    // Nothing is destroyed or marked for it, enabled, disabled, activated or deactivated without a
+    // structure change: on the other frames (and when nothing was added) the lists are still live
+    // and every renderer's visibility still holds.
+    const bool structureChanged = prunedAt_ != engine_.world().structureVersion();
+    if (structureChanged) {
+        prune(renderers_);
+        prune(cameras_);
+        prune(lights_);
+        prune(lines_);
+        prune(particles_);
+        liveRenderers_.clear();
+        for (const auto& ref : renderers_) liveRenderers_.push_back(ref.get());
+        prunedAt_ = engine_.world().structureVersion();
+    }
 
-    for (const auto& ref : renderers_) {
-        MeshRenderer* r = ref.get();
+    for (MeshRenderer* r : liveRenderers_) {
         if (!r->instance_) continue;
-        const bool visible = r->isActiveAndEnabled();
-        if (visible != r->visible_) {
-            world_.setVisible(r->instance_, visible);
-            r->visible_ = visible;
+        if (structureChanged) {
+            const bool visible = r->isActiveAndEnabled();
+            if (visible != r->visible_) {
+                world_.setVisible(r->instance_, visible);
+                r->visible_ = visible;
+            }
         }
-        if (!visible) continue;
+        if (!r->visible_) continue;
         const Transform& t = r->transform();
         if (t.worldVersion() == r->syncedVersion_) continue;
         r->syncedVersion_ = t.worldVersion();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,8 @@ private:
     std::vector<Ref<SceneLight>> lights_;
     std::vector<Ref<LineDrawer>> lines_;
     std::vector<Ref<ParticleSystem>> particles_;
+    std::vector<MeshRenderer*> liveRenderers_;  // renderers_ as of the last prune
+    std::uint64_t prunedAt_ = 0;                // world structure version of the last prune
     RenderSystem* previous_ = nullptr;
     std::vector<TextureHandle> uiTextures_{TextureHandle{}};
 };

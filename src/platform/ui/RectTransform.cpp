@@ -1,6 +1,19 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/ui/Graphic.h"
+
 namespace engine {
+
+const std::vector<Graphic*>& RectTransform::graphics() const {
+    const GameObject& o = gameObject();
+    if (!graphicsKnown_ || graphicsVersion_ != o.componentsVersion()) {
+        graphics_.clear();
+        o.getComponents<Graphic>(graphics_);
+        graphicsVersion_ = o.componentsVersion();
+        graphicsKnown_ = true;
+    }
+    return graphics_;
+}
 
 void RectTransform::setAnchoredPosition(vec2 v) {
     anchoredPosition_ = v;

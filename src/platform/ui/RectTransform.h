@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/ui/UITypes.h"
 
 namespace engine {
+
+class Graphic;
 
 // The layout rectangle of a UI object, in layout units relative to its parent's rectangle. The UI
 // system recomputes it each frame and writes the result into the object's Transform (local x and
@@ -48,6 +53,9 @@ public:
     vec2 preferredSize() const { return preferred_; }
     vec2 parentSize() const { return parentSize_; }
 
+    // The object's graphics in component order, kept until its components change.
+    const std::vector<Graphic*>& graphics() const;
+
 private:
     friend class UILayout;
 
@@ -66,6 +74,9 @@ private:
     vec2 writtenLocal_{0.0f};      // what the last layout wrote into the Transform
     bool laidOut_ = false;
     bool localPositionWins_ = false;
+    mutable std::vector<Graphic*> graphics_;
+    mutable std::uint32_t graphicsVersion_ = 0;
+    mutable bool graphicsKnown_ = false;
 };
 
 }  // namespace engine

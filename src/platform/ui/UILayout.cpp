@@ -70,9 +70,8 @@ void UILayout::measure(GameObject& o, UIBuildContext& context) {
         preferred[main] = sum + g->spacing * static_cast<float>(std::max(0, count - 1)) + pad[main];
         preferred[cross] = widest + pad[cross];
     } else {
-        for (const auto& c : o.components()) {
-            auto* graphic = dynamic_cast<Graphic*>(c.get());
-            if (graphic && graphic->enabled() && graphic->hasPreferredSize()) {
+        for (Graphic* graphic : rt->graphics()) {
+            if (graphic->enabled() && graphic->hasPreferredSize()) {
                 preferred = graphic->preferredSize(context);
                 break;
             }
@@ -227,18 +226,17 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
     }
 }
 
-void UILayout::draw(GameObject& o, float alpha, bool clipped, UIRect clip, UIDrawList& list,
+void UILayout::draw(GameObject& o, float alpha, bool clipped, UIRect clip, UIDrawList* list,
                     std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt) {
     if (const CanvasGroup* g = enabledComponent<CanvasGroup>(o)) alpha = (g->ignoreParentGroups() ? 1.0f : alpha) * g->alpha();
     RectTransform* rt = o.getComponent<RectTransform>();
     const Mask* mask = enabledComponent<Mask>(o);
     if (rt) {
-        for (const auto& c : o.components()) {
-            auto* graphic = dynamic_cast<Graphic*>(c.get());
-            if (!graphic || !graphic->enabled()) continue;
+        for (Graphic* graphic : rt->graphics()) {
+            if (!graphic->enabled()) continue;
             graphic->tickFade(dt, udt);
-            if (!(mask && !mask->showMaskGraphic) && alpha > 0.0f) {
-                UIMeshBuilder mesh(list, rt->outputMatrix(), vec4(1.0f, 1.0f, 1.0f, alpha), graphic->mainTexture(),
+            if (list && !(mask && !mask->showMaskGraphic) && alpha > 0.0f) {
+                UIMeshBuilder mesh(*list, rt->outputMatrix(), vec4(1.0f, 1.0f, 1.0f, alpha), graphic->mainTexture(),
                                    clipped, clip);
                 graphic->populate(mesh, *rt, context);
             }
@@ -255,19 +253,25 @@ void UILayout::draw(GameObject& o, float alpha, bool clipped, UIRect clip, UIDra
     }
 }
 
-void UILayout::build(Canvas& canvas, UIDrawList& list, std::vector<UIHitTarget>& hits, UIBuildContext& context,
+void UILayout::build(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>& hits, UIBuildContext& context,
                      float dt, float udt) {
+    const bool worldSpace = canvas.renderMode() == CanvasRenderMode::WorldSpace;
+    context.pixelsPerUnit = canvas.scaleFactor();
+    if (!list) {
+        draw(canvas.gameObject(), 1.0f, false, {}, nullptr, worldSpace ? nullptr : &hits, context, dt, udt);
+        return;
+    }
+    UIDrawList& quads = *list;
     UIDrawLayer layer;
-    layer.worldSpace = canvas.renderMode() == CanvasRenderMode::WorldSpace;
+    layer.worldSpace = worldSpace;
     layer.sortOrder = canvas.sortOrder();
     layer.objectLayer = canvas.gameObject().layer();
     if (layer.worldSpace) layer.frame = canvas.transform().localToWorld();
-    layer.firstQuad = list.quads.size();
-    context.pixelsPerUnit = canvas.scaleFactor();
+    layer.firstQuad = quads.quads.size();
     // World-space canvases are not hit by screen pointers.
-    draw(canvas.gameObject(), 1.0f, false, {}, list, layer.worldSpace ? nullptr : &hits, context, dt, udt);
-    layer.quadCount = list.quads.size() - layer.firstQuad;
-    list.layers.push_back(layer);
+    draw(canvas.gameObject(), 1.0f, false, {}, &quads, layer.worldSpace ? nullptr : &hits, context, dt, udt);
+    layer.quadCount = quads.quads.size() - layer.firstQuad;
+    quads.layers.push_back(layer);
 }
 
 }  // namespace engine

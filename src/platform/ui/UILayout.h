@@ -24,7 +24,8 @@ struct UIHitTarget {
 class UILayout {
 public:
     static void layout(Canvas& canvas, vec2 screenPixels, UIBuildContext& context, float unscaledDeltaTime);
-    static void build(Canvas& canvas, UIDrawList& list, std::vector<UIHitTarget>& hits, UIBuildContext& context,
+    // Fades and pointer targets always; quads only into a list (none when nothing draws them).
+    static void build(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>& hits, UIBuildContext& context,
                       float deltaTime, float unscaledDeltaTime);
 
 private:
@@ -32,7 +33,7 @@ private:
     static void place(GameObject& object, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt);
     static void placeRect(RectTransform& rt, const UIRect& parentRect);
     static void arrangeChildren(GameObject& object, RectTransform& rt);
-    static void draw(GameObject& object, float alpha, bool clipped, UIRect clip, UIDrawList& list,
+    static void draw(GameObject& object, float alpha, bool clipped, UIRect clip, UIDrawList* list,
                      std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt);
 };
 

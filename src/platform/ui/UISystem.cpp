@@ -69,8 +69,11 @@ void UISystem::build(float dt, float udt) {
     hits_.clear();
     UIBuildContext context{*text_, 1.0f};
     for (Canvas* c : order_) {
-        UILayout::layout(*c, screen_, context, udt);
-        UILayout::build(*c, list_, hits_, context, dt, udt);
+        // A world-space canvas's layout only feeds its quads (pointers and the dump never see it):
+        // with no quads to build, its fades still run but it is not laid out.
+        const bool layoutOnlyDrawn = c->renderMode() == CanvasRenderMode::WorldSpace;
+        if (buildsDrawList_ || !layoutOnlyDrawn) UILayout::layout(*c, screen_, context, udt);
+        UILayout::build(*c, buildsDrawList_ ? &list_ : nullptr, hits_, context, dt, udt);
     }
 }
 

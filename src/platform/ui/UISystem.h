@@ -39,6 +39,11 @@ public:
     // Lays out and rebuilds the draw list now, without advancing time (objects built this frame).
     void layoutNow() { build(0.0f, 0.0f); }
 
+    // Off when nothing draws the UI (a headless game): the frame pass still runs fades, lays out
+    // the screen canvases and collects pointer targets, but builds no quads and leaves the draw
+    // list empty; world-space canvases are laid out only while they are drawn.
+    void setBuildsDrawList(bool on) { buildsDrawList_ = on; }
+    bool buildsDrawList() const { return buildsDrawList_; }
     const UIDrawList& drawList() const { return list_; }
     // The topmost element under the pixel that catches pointers, or null.
     GameObject* raycast(vec2 pixel) const;
@@ -54,6 +59,7 @@ private:
     UIDrawList list_;
     std::vector<UIHitTarget> hits_;
     std::vector<class Canvas*> order_;
+    bool buildsDrawList_ = true;
 };
 
 }  // namespace engine
