@@ -38,7 +38,9 @@ TEST(RenderSync, VisibilityAndPlacementFollowTheSceneFrameByFrame) {
     RenderSystem render{engine, std::make_unique<NullRenderer>()};
     std::vector<GameObject*> objects;
     for (int i = 0; i < 3; ++i) {
-        objects.push_back(engine.world().createObject("R" + std::to_string(i)));
+        std::string name = "R";  // appended, not concatenated: GCC 12 warns of a bogus overlap at -O2
+        name += std::to_string(i);
+        objects.push_back(engine.world().createObject(name));
         objects.back()->addComponent<MeshRenderer>();
     }
     engine.stepHeadless();
