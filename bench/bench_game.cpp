@@ -80,7 +80,9 @@ Run runMission(bool traffic) {
     o.autopilot = true;
     o.quality = 5;
     o.prefsDir = prefs;
-    o.script = std::filesystem::path(HAULIER_SOURCE_DIR) / "tests/autopilot/short-mission.script";
+    // Ten cars and their lights make the mission longer: the traffic run has its own quit time.
+    o.script = std::filesystem::path(HAULIER_SOURCE_DIR) /
+               (traffic ? "tests/autopilot/short-mission-traffic.script" : "tests/autopilot/short-mission.script");
     o.logLevel = LogLevel::Error;
     gameplay::parking::resetRunStatus();
     Run run;
