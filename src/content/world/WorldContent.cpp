@@ -102,10 +102,10 @@ MeshData postMesh() {
     const glm::vec4 grey{0.3f, 0.32f, 0.33f, 1};
     kit::prism(m, kit::place({0, 0, 0}), 0.14f, 0.11f, 5.8f, 6, grey);
     kit::box(m, kit::place({1.8f, 5.5f, 0}), {3.8f, 0.16f, 0.16f}, grey);
-    kit::box(m, kit::place({3.4f, 4.0f, 0.05f}), {0.5f, 1.5f, 0.35f}, {0.12f, 0.12f, 0.12f, 1});  // housing
-    kit::box(m, kit::place({3.4f, 5.5f, 0.05f}), {0.08f, 0.06f, 0.08f}, grey);
+    kit::box(m, kit::place({3.4f, 4.0f, -0.05f}), {0.5f, 1.5f, 0.35f}, {0.12f, 0.12f, 0.12f, 1});  // housing
+    kit::box(m, kit::place({3.4f, 5.5f, -0.05f}), {0.08f, 0.06f, 0.08f}, grey);
     for (float y : {4.15f, 4.6f, 5.05f})  // visors
-        kit::box(m, kit::place({3.4f, y + 0.16f, -0.2f}), {0.4f, 0.03f, 0.16f}, {0.1f, 0.1f, 0.1f, 1});
+        kit::box(m, kit::place({3.4f, y + 0.16f, 0.2f}), {0.4f, 0.03f, 0.16f}, {0.1f, 0.1f, 0.1f, 1});
     return m;
 }
 
@@ -121,7 +121,8 @@ GameObject* buildTrafficLight(World& world) {
     root->setLayer(shared::layers::Scenery);
     const WorldPalette* pal = palette();
     OneOffMeshes& m = oneOffs();
-    // First child: the three lamps, red, green, yellow, facing the traffic they govern (-z).
+    // First child: the three lamps, red, green, yellow, facing the traffic they govern: the post
+    // stands at its stop line on the driver's right, the driver comes from +z.
     GameObject* lamps = world.createObject("Lamps", &root->transform());
     const struct {
         const char* name;
@@ -129,7 +130,7 @@ GameObject* buildTrafficLight(World& world) {
     } order[3] = {{"Red", 5.05f}, {"Green", 4.15f}, {"Yellow", 4.6f}};
     for (const auto& l : order) {
         GameObject* lamp = world.createObject(l.name, &lamps->transform());
-        lamp->transform().setLocalPosition({3.4f, l.y, -0.14f});
+        lamp->transform().setLocalPosition({3.4f, l.y, 0.14f});
         if (pal) {
             auto* r = lamp->addComponent<MeshRenderer>();
             r->mesh = upload(m.lamp, &lampMesh, "TrafficLight/lamp");

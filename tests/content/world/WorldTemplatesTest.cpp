@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "WorldContentFixture.h"
 #include "navigation/LaneGeometry.h"
 #include "platform/physics/ColliderComponent.h"
@@ -171,6 +173,32 @@ TEST_F(WorldContentFixture, SignAnchorsMatchTheSlotsAndTheTrafficLightHasItsLamp
     for (int k = 0; k < 3; ++k) EXPECT_NE(lamps->child(k)->gameObject().getComponent<MeshRenderer>(), nullptr);
     for (const char* m : {"LightRed", "LightYellow", "LightGreen", "LightOff"}) EXPECT_TRUE(content::world::worldMaterial(m)) << m;
     EXPECT_NE(render.world().material(content::world::worldMaterial("LightRed"))->kind, ShaderKind::Lit);
+}
+
+// Every light shows its lamps to the drivers it holds: turned as the junction places it, the red lamp
+// stands out of the post's arm toward a driver arriving at its stop line (they saw the housing's
+// back before).
+TEST_F(WorldContentFixture, EveryTrafficLightFacesTheDriversItHolds) {
+    const auto network = nlohmann::json::parse(*Resources::loadText("world/network.json"));
+    const auto places = nlohmann::json::parse(*Resources::loadText("world/places.json"));
+    const auto& waypoints = network["waypoints"];
+    GameObject* post = Templates::instantiate(engine.world(), "TrafficLight");
+    ASSERT_NE(post, nullptr);
+    Transform* red = post->transform().find("Lamps/Red");
+    ASSERT_NE(red, nullptr);
+    int checked = 0;
+    for (const auto& junction : places["trafficLightJunctions"])
+        for (const auto& light : junction["trafficLights"]) {
+            const int target = light["targetWaypointIndex"].get<int>();
+            const float headingDeg = waypoints[static_cast<std::size_t>(target)]["rotation"][1].get<float>();
+            post->transform().setLocalEulerAngles({0.0f, light["rotation"].get<float>(), 0.0f});
+            const glm::vec3 heading = math::fromEuler({0.0f, headingDeg, 0.0f}) * math::kForward;
+            const glm::vec3 out = red->position() - post->transform().position();
+            EXPECT_GT(glm::dot(out, -heading), 0.1f) << "light for waypoint " << target << " turned "
+                                                     << light["rotation"].get<float>() << " faces away from its drivers";
+            ++checked;
+        }
+    EXPECT_GT(checked, 200);
 }
 
 // The block the truck sees: 7 x 7 tiles around a city centre plus the city stay within the
