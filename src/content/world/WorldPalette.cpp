@@ -162,9 +162,11 @@ void build(RenderWorld& rw, WorldPalette& p) {
     clouds.texture = rw.createTexture(cloudTexture());
     clouds.setColor("_Color", {1, 1, 1, 0.9f});
     p.clouds = rw.createMaterial(clouds);
-    p.lightRed = emissive(rw, {1.0f, 0.12f, 0.08f}, 2.0f);
-    p.lightYellow = emissive(rw, {1.0f, 0.72f, 0.1f}, 2.0f);
-    p.lightGreen = emissive(rw, {0.15f, 1.0f, 0.45f}, 2.0f);
+    // In linear light: the small green and blue parts of a bright lamp come out large after the
+    // screen's gamma (the red lamp looked salmon, the green one cyan-white).
+    p.lightRed = emissive(rw, {1.0f, 0.03f, 0.02f}, 2.0f);
+    p.lightYellow = emissive(rw, {1.0f, 0.4f, 0.02f}, 2.0f);
+    p.lightGreen = emissive(rw, {0.02f, 0.5f, 0.18f}, 2.0f);
     p.lightOff = lit(rw, {0.1f, 0.1f, 0.1f, 1.0f}, 0.6f);
     Material marker(ShaderKind::Unlit, kMarkerName);
     p.marker = rw.createMaterial(marker);
