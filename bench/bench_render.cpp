@@ -77,6 +77,14 @@ double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+// CPU time of the calling thread alone: the game and the driver's vertex and binning work, which
+// no rasterizer thread shares.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,18 +157,19 @@ int main(int argc, char** argv) {
         const bool invocations = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
         FrameQuery counter(invocations ? GL_FRAGMENT_SHADER_INVOCATIONS_ARB : GL_SAMPLES_PASSED);
         FrameQuery passing(GL_SAMPLES_PASSED);
-        std::vector<double> ms, cpu;
+        std::vector<double> ms, cpu, mainCpu;
         std::vector<std::uint64_t> shaded, passed;
         std::vector<int> drawCalls, triangles;
         for (int f = 0; f < frames; ++f) {
             glFinish();
             counter.begin();
             if (invocations) passing.begin();
-            const double c0 = processCpuMs();
+            const double c0 = processCpuMs(), m0 = threadCpuMs();
             const auto t0 = std::chrono::steady_clock::now();
             game.stepFrame();
             glFinish();
             const auto t1 = std::chrono::steady_clock::now();
+            mainCpu.push_back(threadCpuMs() - m0);
             cpu.push_back(processCpuMs() - c0);
             if (invocations) passed.push_back(passing.end());
             shaded.push_back(counter.end());
@@ -186,10 +195,10 @@ int main(int argc, char** argv) {
                     game.engine().quality().effectiveLevel(),
                     invocations ? "fragment shader invocations" : "samples passed");
         if (passed.empty()) passed = shaded;
-        std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"median_cpu_ms\":%.3f,\"draw_calls\":%d,"
+        std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"median_cpu_ms\":%.3f,\"median_main_thread_cpu_ms\":%.3f,\"draw_calls\":%d,"
                     "\"shaded_pixels_per_frame\":%llu,\"shaded_per_screen_pixel\":%.2f,"
                     "\"depth_passed_pixels_per_frame\":%llu,\"triangles\":%d}\n",
-                    median(ms), worst, median(cpu), median(drawCalls), static_cast<unsigned long long>(median(shaded)),
+                    median(ms), worst, median(cpu), median(mainCpu), median(drawCalls), static_cast<unsigned long long>(median(shaded)),
                     double(median(shaded)) / (1280.0 * 720.0), static_cast<unsigned long long>(median(passed)),
                     median(triangles));
     }
