@@ -47,12 +47,14 @@ struct Run {
     std::array<double, kCostKinds> costUsPerFrame{};
 };
 
-// A lookup done again only after the world's structure changed: the bench's own checks stay out
-// of the figures (a walk of every object each frame would count in the CPU per frame but in no
-// cost kind).
+// A lookup kept while what it found is live, and otherwise done again only after the world's
+// structure changed: the bench's own checks stay out of the figures (a walk of every object each
+// frame would count in the CPU per frame but in no cost kind).
 template <class T> class Lookup {
 public:
     T* get(const World& world) {
+        if (T* kept = found_.get(); kept && !kept->isDestroyPending() && kept->gameObject().activeInHierarchy())
+            return kept;
         if (at_ != world.structureVersion()) {
             found_ = Ref<T>(world.findObjectOfType<T>());
             at_ = world.structureVersion();

@@ -127,7 +127,11 @@ void Autopilot::gatherTraffic() {
     carRefs_.clear();
     redPoints_.clear();
     if (!traffic_.get() && --trafficSearchWait_ <= 0) {
-        traffic_ = world().findObjectOfType<TrafficSystem>();
+        // A search in an unchanged world would find nothing again.
+        if (trafficSearchedAt_ != world().structureVersion()) {
+            traffic_ = world().findObjectOfType<TrafficSystem>();
+            trafficSearchedAt_ = traffic_.get() ? 0 : world().structureVersion();
+        }
         trafficSearchWait_ = 60;
     }
     if (TrafficSystem* t = traffic_.get()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -70,6 +71,7 @@ private:
     engine::Ref<TrafficSystem> traffic_;
     // A scene without (active) traffic is searched again about once a second, not every frame.
     int trafficSearchWait_ = 0;
+    std::uint64_t trafficSearchedAt_ = 0;  // world structure version of the last search that found none
     static constexpr float kGiveUpWaiting = 20.0f;  // s stopped behind one car before driving on
     std::vector<TrafficCar> cars_;
     std::vector<engine::Ref<TrafficSystemCar>> carRefs_;

@@ -85,6 +85,23 @@ TEST_F(SequenceFixture, ADestroyedComponentNeverResumes) {
     EXPECT_EQ(engine.scheduler().runningCount(), 0u);
 }
 
+// Owners seen live are not checked again until the scene changes: a parent switched off after
+// frames of an unchanged scene still ends its children's sequences, and only theirs.
+TEST_F(SequenceFixture, DeactivatingAnAncestorLaterStopsTheOwnersSequence) {
+    GameObject* parent = engine.world().createObject("P");
+    waiter->transform().setParent(&parent->transform());
+    auto* other = engine.world().createObject("O")->addComponent<Waiter>();
+    waiter->startSequence(waiter->waitThenMark(1.0f));
+    other->startSequence(other->waitThenMark(1.0f));
+    engine.stepSeconds(0.5);
+    parent->setActive(false);
+    engine.stepHeadless();
+    parent->setActive(true);
+    engine.stepSeconds(1.0);
+    EXPECT_EQ(waiter->log, (std::vector<std::string>{"begin"}));
+    EXPECT_EQ(other->log.back(), "after 1");
+}
+
 TEST_F(SequenceFixture, StopAllEndsOnlyThisComponentsSequences) {
     auto* other = engine.world().createObject("O")->addComponent<Waiter>();
     waiter->startSequence(waiter->waitThenMark(0.5f));

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace engine {
 namespace {
@@ -80,10 +81,15 @@ void Scheduler::beginChild(Sequence::Handle parent, Sequence::Handle child) {
     add(child, owner, hasOwner);
 }
 
-bool Scheduler::ownerGone(const Entry& e) const {
+bool Scheduler::ownerGone(Entry& e) const {
     if (!e.hasOwner) return false;
+    // Nothing is destroyed, marked for it or deactivated without a structure change.
+    const std::uint64_t at = world_ ? world_->structureVersion() : 0;
+    if (at != 0 && e.ownerLiveAt == at) return false;
     Component* c = e.owner.get();
-    return !c || c->isDestroyPending() || !c->gameObject().activeInHierarchy();
+    const bool gone = !c || c->isDestroyPending() || !c->gameObject().activeInHierarchy();
+    if (!gone) e.ownerLiveAt = at;
+    return gone;
 }
 
 void Scheduler::resume(std::size_t index) {

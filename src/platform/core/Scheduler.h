@@ -12,6 +12,7 @@
 namespace engine {
 
 class Component;
+class World;
 
 using SequenceId = std::uint64_t;
 
@@ -36,6 +37,14 @@ public:
     void cancelInvoke(const Component* owner);
     bool isInvoking(const Component* owner) const;
 
+    // The world whose structure version tells when a sequence's owner may have gone; with more
+    // than one world on this scheduler (or after one went) every owner is checked every time.
+    void watch(const World& world) { world_ = watchers_++ == 0 ? &world : nullptr; }
+    void unwatch() {
+        --watchers_;
+        world_ = nullptr;
+    }
+
     void afterFixedStep();
     void afterUpdate();
     void atEndOfFrame();
@@ -52,6 +61,7 @@ private:
         Sequence::Handle handle;
         Ref<Component> owner;
         bool hasOwner = false;
+        std::uint64_t ownerLiveAt = 0;  // structure version the owner was last seen live at
         bool stopped = false;
         bool done = false;
     };
@@ -64,7 +74,7 @@ private:
     };
 
     SequenceId add(Sequence::Handle handle, Ref<Component> owner, bool hasOwner);
-    bool ownerGone(const Entry& e) const;
+    bool ownerGone(Entry& e) const;
     void resume(std::size_t index);
     bool ready(const Entry& e, WaitKind phase) const;
     void runPhase(WaitKind phase);
@@ -73,6 +83,8 @@ private:
     const Entry* findEntry(SequenceId id) const;
 
     const Time& time_;
+    const World* world_ = nullptr;
+    int watchers_ = 0;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<TimedCall> calls_;
     SequenceId nextId_ = 1;

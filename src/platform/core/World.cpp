@@ -12,9 +12,13 @@ namespace engine {
 
 World::World(Time& time, Scheduler& scheduler) : time_(time), scheduler_(scheduler) {
     persistent_ = &createScene("DontDestroyOnLoad", -1);
+    scheduler_.watch(*this);
 }
 
-World::~World() { unloadAll(); }
+World::~World() {
+    unloadAll();
+    scheduler_.unwatch();
+}
 
 void World::unloadAll() {
     // Persistent objects go last, as they would at application quit.

@@ -94,6 +94,11 @@ void RenderSystem::render() {
         prunedAt_ = engine_.world().structureVersion();
     }
 
+    // Without drawing, a renderer's place is read by nobody: only its visibility is kept.
+    if (drawsNothing_ && !structureChanged) {
+        finishFrame();
+        return;
+    }
     for (MeshRenderer* r : liveRenderers_) {
         if (!r->instance_) continue;
         if (structureChanged) {
@@ -103,7 +108,7 @@ void RenderSystem::render() {
                 r->visible_ = visible;
             }
         }
-        if (!r->visible_) continue;
+        if (!r->visible_ || drawsNothing_) continue;
         const Transform& t = r->transform();
         if (t.worldVersion() == r->syncedVersion_) continue;
         r->syncedVersion_ = t.worldVersion();
@@ -112,6 +117,10 @@ void RenderSystem::render() {
             world_.setTransform(r->instance_, m);
             r->synced_ = m;
         }
+    }
+    if (drawsNothing_) {
+        finishFrame();
+        return;
     }
     for (const auto& ref : cameras_) {
         SceneCamera* c = ref.get();
@@ -148,6 +157,10 @@ void RenderSystem::render() {
             line->points[i] = d->useWorldSpace ? d->positions[i] : vec3(m * vec4(d->positions[i], 1.0f));
         }
     }
+    finishFrame();
+}
+
+void RenderSystem::finishFrame() {
     for (const auto& ref : particles_) {
         ParticleSystem* p = ref.get();
         if (ParticleEmitter* e = world_.emitter(p->emitter_)) {

@@ -37,6 +37,9 @@ public:
     glm::ivec2 windowSize() const { return windowPx_; }
     void setWindowSize(glm::ivec2 px) { windowPx_ = px; }
     void setQualityLevel(int level, bool expensive);
+    // For a backend that never draws (the headless game): places are no longer copied into the
+    // render world, only what game code reads there stays live (visibility, particles).
+    void setDrawsNothing(bool drawsNothing) { drawsNothing_ = drawsNothing; }
     const FrameStats& lastFrame() const { return renderer_->lastFrame(); }
     bool readPixels(Image& out) { return renderer_->readPixels(out); }
 
@@ -54,6 +57,7 @@ public:
 
 private:
     template <class T> static void prune(std::vector<Ref<T>>& list);
+    void finishFrame();  // particles, then the backend
 
     Engine& engine_;
     RenderWorld world_;
@@ -67,6 +71,7 @@ private:
     std::vector<Ref<ParticleSystem>> particles_;
     std::vector<MeshRenderer*> liveRenderers_;  // renderers_ as of the last prune
     std::uint64_t prunedAt_ = 0;                // world structure version of the last prune
+    bool drawsNothing_ = false;
     RenderSystem* previous_ = nullptr;
     std::vector<TextureHandle> uiTextures_{TextureHandle{}};
 };

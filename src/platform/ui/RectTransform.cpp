@@ -1,18 +1,25 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace engine {
 
-const std::vector<Graphic*>& RectTransform::graphics() const {
+void RectTransform::refreshComponents() const {
     const GameObject& o = gameObject();
-    if (!graphicsKnown_ || graphicsVersion_ != o.componentsVersion()) {
-        graphics_.clear();
-        o.getComponents<Graphic>(graphics_);
-        graphicsVersion_ = o.componentsVersion();
-        graphicsKnown_ = true;
-    }
-    return graphics_;
+    graphics_.clear();
+    o.getComponents<Graphic>(graphics_);
+    parts_ = {o.getComponent<LayoutGroup>(), o.getComponent<LayoutElement>(), o.getComponent<ContentSizeFitter>(),
+              o.getComponent<ScrollRect>(),  o.getComponent<CanvasGroup>(),   o.getComponent<Mask>(),
+              o.getComponent<RectMask2D>()};
+    graphicsVersion_ = o.componentsVersion();
+    graphicsKnown_ = true;
 }
 
 void RectTransform::setAnchoredPosition(vec2 v) {

@@ -4,11 +4,30 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/UITypes.h"
 
 namespace engine {
 
 class Graphic;
+class LayoutGroup;
+class LayoutElement;
+class ContentSizeFitter;
+class ScrollRect;
+class CanvasGroup;
+class Mask;
+class RectMask2D;
+
+// The components on a UI object the layout asks for on every element every frame (enabled or not).
+struct UIParts {
+    LayoutGroup* layoutGroup = nullptr;
+    LayoutElement* layoutElement = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    ScrollRect* scroll = nullptr;
+    CanvasGroup* canvasGroup = nullptr;
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+};
 
 // The layout rectangle of a UI object, in layout units relative to its parent's rectangle. The UI
 // system recomputes it each frame and writes the result into the object's Transform (local x and
@@ -54,7 +73,15 @@ public:
     vec2 parentSize() const { return parentSize_; }
 
     // The object's graphics in component order, kept until its components change.
-    const std::vector<Graphic*>& graphics() const;
+    const std::vector<Graphic*>& graphics() const {
+        if (!componentsKnown()) refreshComponents();
+        return graphics_;
+    }
+    // The object's other UI components, kept the same way.
+    const UIParts& parts() const {
+        if (!componentsKnown()) refreshComponents();
+        return parts_;
+    }
 
 private:
     friend class UILayout;
@@ -74,7 +101,11 @@ private:
     vec2 writtenLocal_{0.0f};      // what the last layout wrote into the Transform
     bool laidOut_ = false;
     bool localPositionWins_ = false;
+    bool componentsKnown() const { return graphicsKnown_ && graphicsVersion_ == gameObject().componentsVersion(); }
+    void refreshComponents() const;
+
     mutable std::vector<Graphic*> graphics_;
+    mutable UIParts parts_;
     mutable std::uint32_t graphicsVersion_ = 0;
     mutable bool graphicsKnown_ = false;
 };

@@ -22,14 +22,18 @@ template <class T> T* enabledComponent(const GameObject& o) {
     return c && c->enabled() ? c : nullptr;
 }
 
+template <class T> T* ifEnabled(T* c) { return c && c->enabled() ? c : nullptr; }
+
 // Size with the current anchors, against the parent size of the last layout.
 vec2 currentSize(const RectTransform& rt) {
     return rt.sizeDelta() + (rt.anchorMax() - rt.anchorMin()) * rt.parentSize();
 }
 
 bool takesPartInLayout(const GameObject& child) {
-    if (!child.activeInHierarchy() || !child.getComponent<RectTransform>()) return false;
-    const LayoutElement* e = enabledComponent<LayoutElement>(child);
+    if (!child.activeInHierarchy()) return false;
+    const RectTransform* rt = child.getComponent<RectTransform>();
+    if (!rt) return false;
+    const LayoutElement* e = ifEnabled(rt->parts().layoutElement);
     return !(e && e->ignoreLayout);
 }
 
@@ -53,8 +57,9 @@ void UILayout::measure(GameObject& o, UIBuildContext& context) {
     }
     auto* rt = o.getComponent<RectTransform>();
     if (!rt) return;
+    const UIParts& parts = rt->parts();
     vec2 preferred = currentSize(*rt);
-    if (const LayoutGroup* g = enabledComponent<LayoutGroup>(o)) {
+    if (const LayoutGroup* g = ifEnabled(parts.layoutGroup)) {
         const int main = g->mainAxis();
         const int cross = 1 - main;
         float sum = 0.0f, widest = 0.0f;
@@ -77,12 +82,12 @@ void UILayout::measure(GameObject& o, UIBuildContext& context) {
             }
         }
     }
-    if (const LayoutElement* e = enabledComponent<LayoutElement>(o)) {
+    if (const LayoutElement* e = ifEnabled(parts.layoutElement)) {
         if (e->preferredWidth >= 0.0f) preferred.x = e->preferredWidth;
         if (e->preferredHeight >= 0.0f) preferred.y = e->preferredHeight;
     }
     rt->preferred_ = preferred;
-    if (const ContentSizeFitter* f = enabledComponent<ContentSizeFitter>(o)) {
+    if (const ContentSizeFitter* f = ifEnabled(parts.fitter)) {
         const vec2 span = (rt->anchorMax_ - rt->anchorMin_) * rt->parentSize_;
         if (f->horizontalFit == FitMode::PreferredSize) rt->sizeDelta_.x = preferred.x - span.x;
         if (f->verticalFit == FitMode::PreferredSize) rt->sizeDelta_.y = preferred.y - span.y;
@@ -111,7 +116,7 @@ void UILayout::placeRect(RectTransform& rt, const UIRect& parent) {
 }
 
 void UILayout::arrangeChildren(GameObject& o, RectTransform& rt) {
-    const LayoutGroup* g = enabledComponent<LayoutGroup>(o);
+    const LayoutGroup* g = ifEnabled(rt.parts().layoutGroup);
     if (!g) return;
     const int main = g->mainAxis();
     const int cross = 1 - main;
@@ -183,7 +188,7 @@ void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parent
     for (const auto& child : o.children()) {
         if (child->activeInHierarchy()) place(*child, own, m, scale, dt);
     }
-    if (ScrollRect* scroll = enabledComponent<ScrollRect>(o)) {
+    if (ScrollRect* scroll = rt ? ifEnabled(rt->parts().scroll) : enabledComponent<ScrollRect>(o)) {
         RectTransform* content = scroll->content();
         if (content && content->gameObject().activeInHierarchy() && scroll->lateLayout(dt)) {
             GameObject* parent = content->gameObject().parent();
@@ -228,10 +233,11 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
 
 void UILayout::draw(GameObject& o, float alpha, bool clipped, UIRect clip, UIDrawList* list,
                     std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt) {
-    if (const CanvasGroup* g = enabledComponent<CanvasGroup>(o)) alpha = (g->ignoreParentGroups() ? 1.0f : alpha) * g->alpha();
     RectTransform* rt = o.getComponent<RectTransform>();
-    const Mask* mask = enabledComponent<Mask>(o);
+    const CanvasGroup* group = rt ? ifEnabled(rt->parts().canvasGroup) : enabledComponent<CanvasGroup>(o);
+    if (group) alpha = (group->ignoreParentGroups() ? 1.0f : alpha) * group->alpha();
     if (rt) {
+        const Mask* mask = ifEnabled(rt->parts().mask);
         for (Graphic* graphic : rt->graphics()) {
             if (!graphic->enabled()) continue;
             graphic->tickFade(dt, udt);
@@ -242,7 +248,7 @@ void UILayout::draw(GameObject& o, float alpha, bool clipped, UIRect clip, UIDra
             }
             if (hits && graphic->raycastTarget()) hits->push_back({graphic, rt, clipped, clip});
         }
-        if (mask || enabledComponent<RectMask2D>(o)) {
+        if (mask || ifEnabled(rt->parts().rectMask)) {
             const UIRect own = rt->screenRect();
             clip = clipped ? clip.intersect(own) : own;
             clipped = true;
