@@ -61,6 +61,43 @@ TEST_F(CarFixture, WheelsCarryTheCarOnTheGroundAndHangInTheAir) {
     }
 }
 
+// The rays keep what was near them: whatever arrives after, static or moving, and a road the
+// car is moved onto, must still be found.
+TEST_F(CarFixture, WheelsFindWhatComesUnderThemAfterTheyLooked) {
+    BodyDesc far;
+    far.mass = 0.0f;
+    far.colliders.push_back(CollisionShape::box({20.0f, 0.5f, 20.0f}));
+    far.pose.position = {300.0f, -0.5f, 0.0f};
+    const BodyHandle farRoad = w.createBody(far);
+    run(60);
+    const BodyHandle road = w.wheelState(wheels[0]).groundBody;
+    ASSERT_TRUE(w.exists(road));
+
+    BodyDesc kerb;
+    kerb.mass = 0.0f;
+    kerb.colliders.push_back(CollisionShape::box({0.3f, 0.05f, 0.3f}));
+    kerb.pose.position = {-0.8f, 0.05f, -1.3f};
+    const BodyHandle step = w.createBody(kerb);
+    BodyDesc plate;
+    plate.kinematic = true;
+    plate.mass = 10.0f;
+    plate.colliders.push_back(CollisionShape::box({0.3f, 0.05f, 0.3f}));
+    plate.pose.position = {0.8f, 0.05f, 40.0f};
+    const BodyHandle slide = w.createBody(plate);
+    run(2);
+    w.setPose(slide, {{0.8f, 0.05f, 1.3f}, {1, 0, 0, 0}});
+    run(1);
+    EXPECT_EQ(w.wheelState(wheels[0]).groundBody, step);
+    EXPECT_EQ(w.wheelState(wheels[3]).groundBody, slide);
+    EXPECT_EQ(w.wheelState(wheels[1]).groundBody, road);
+
+    Pose there = w.pose(car);
+    there.position.x += 300.0f;
+    w.setPose(car, there);
+    run(1);
+    for (auto h : wheels) EXPECT_EQ(w.wheelState(h).groundBody, farRoad);
+}
+
 TEST_F(CarFixture, MotorTorqueDrivesRpmAndBrakeStops) {
     run(50);
     for (auto h : wheels) w.setWheelMotorTorque(h, 400.0f);

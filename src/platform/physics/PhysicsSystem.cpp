@@ -30,30 +30,33 @@ template <class T> void removeItem(std::vector<Ref<T>>& list, T* item) {
     std::erase_if(list, [&](const Ref<T>& r) { return !r || r.get() == item; });
 }
 
-// Every object that hears about a collider's overlaps: its own, and its rigid body's.
-template <class Call> void notifyObjects(Collider* c, Call&& call) {
+// Every object that hears about a collider's overlaps: its own, and its rigid body's. The
+// handlers are taken before any is called, so what a handler adds or destroys is seen as it
+// would be with a fresh list; `scratch` is shared, so calls nested in a handler stack on it.
+template <class Call> void notifyObjects(std::vector<Ref<Component>>& scratch, Collider* c, Call&& call) {
     if (!c) return;
     GameObject* own = &c->gameObject();
     Rigidbody* rb = c->attachedRigidbody();
     GameObject* body = rb ? &rb->gameObject() : nullptr;
-    std::vector<Component*> targets;
-    for (const auto& comp : own->components()) targets.push_back(comp.get());
+    const std::size_t first = scratch.size();
+    for (const auto& comp : own->components()) scratch.emplace_back(comp.get());
     if (body && body != own) {
-        for (const auto& comp : body->components()) targets.push_back(comp.get());
+        for (const auto& comp : body->components()) scratch.emplace_back(comp.get());
     }
-    std::vector<Ref<Component>> refs(targets.begin(), targets.end());
-    for (auto& r : refs) {
-        if (Component* comp = r.get(); comp && !comp->isDestroyPending() && comp->gameObject().activeInHierarchy()) call(*comp);
+    const std::size_t end = scratch.size();
+    for (std::size_t i = first; i < end; ++i) {
+        if (Component* comp = scratch[i].get(); comp && !comp->isDestroyPending() && comp->gameObject().activeInHierarchy()) call(*comp);
     }
+    scratch.resize(first);
 }
 
 // The collider that stands for a body in reports: the first solid one of a rigid body. A body of
 // triggers only has nothing that can touch.
-Collider* representative(Object* o) {
+Collider* representative(Object* o, std::vector<Collider*>& all) {
     if (auto* c = dynamic_cast<Collider*>(o)) return c;
     if (auto* rb = dynamic_cast<Rigidbody*>(o)) {
         if (!rb->hasSolidColliders()) return nullptr;
-        std::vector<Collider*> all;
+        all.clear();
         rb->gameObject().getComponentsInChildren<Collider>(all, false);
         for (Collider* c : all) {
             if (!c->isTrigger && c->attachedRigidbody() == rb) return c;
@@ -266,13 +269,13 @@ void PhysicsSystem::dispatchEvents() {
     CostScope cost(CostKind::Triggers);
     world_.drainTriggerEvents(triggerEvents_);
     for (const TriggerEvent& e : triggerEvents_) {
-        Collider* trigger = representative(fromId(e.triggerUserId));
-        Collider* other = representative(fromId(e.otherUserId));
+        Collider* trigger = representative(fromId(e.triggerUserId), bodyColliders_);
+        Collider* other = representative(fromId(e.otherUserId), bodyColliders_);
         if (!trigger || !other) continue;
         Ref<Collider> triggerRef(trigger);
         Ref<Collider> otherRef(other);
         auto deliver = [&](Collider* to, Collider* about) {
-            notifyObjects(to, [&](Component& comp) {
+            notifyObjects(handlers_, to, [&](Component& comp) {
                 switch (e.phase) {
                     case OverlapPhase::Enter: comp.onTriggerEnter(*about); break;
                     case OverlapPhase::Stay: comp.onTriggerStay(*about); break;
@@ -287,8 +290,8 @@ void PhysicsSystem::dispatchEvents() {
     for (const ContactEvent& e : contactEvents_) {
         Object* a = fromId(e.userIdA);
         Object* b = fromId(e.userIdB);
-        Collider* ca = representative(a);
-        Collider* cb = representative(b);
+        Collider* ca = representative(a, bodyColliders_);
+        Collider* cb = representative(b, bodyColliders_);
         if (!ca || !cb) continue;
         auto collisionAbout = [&](Collider* about, const vec3& relative) {
             Collision c;
@@ -303,7 +306,7 @@ void PhysicsSystem::dispatchEvents() {
         const Collision forA = collisionAbout(cb, e.relativeVelocity);
         const Collision forB = collisionAbout(ca, -e.relativeVelocity);
         Ref<Collider> refB(cb);
-        notifyObjects(ca, [&](Component& comp) {
+        notifyObjects(handlers_, ca, [&](Component& comp) {
             switch (e.phase) {
                 case OverlapPhase::Enter: comp.onCollisionEnter(forA); break;
                 case OverlapPhase::Stay: comp.onCollisionStay(forA); break;
@@ -311,7 +314,7 @@ void PhysicsSystem::dispatchEvents() {
             }
         });
         if (!refB) continue;
-        notifyObjects(cb, [&](Component& comp) {
+        notifyObjects(handlers_, cb, [&](Component& comp) {
             switch (e.phase) {
                 case OverlapPhase::Enter: comp.onCollisionEnter(forB); break;
                 case OverlapPhase::Stay: comp.onCollisionStay(forB); break;
@@ -328,7 +331,7 @@ std::optional<SceneRaycastHit> PhysicsSystem::raycast(const vec3& origin, const 
     if (!hit) return std::nullopt;
     SceneRaycastHit out;
     Object* o = fromId(hit->userId);
-    out.collider = representative(o);
+    out.collider = representative(o, bodyColliders_);
     out.rigidbody = out.collider ? out.collider->attachedRigidbody() : dynamic_cast<Rigidbody*>(o);
     out.gameObject = out.collider ? &out.collider->gameObject() : (out.rigidbody ? &out.rigidbody->gameObject() : nullptr);
     out.point = hit->point;

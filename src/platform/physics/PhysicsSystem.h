@@ -87,6 +87,8 @@ private:
     std::vector<Ref<BallJoint>> joints_;
     std::vector<TriggerEvent> triggerEvents_;
     std::vector<ContactEvent> contactEvents_;
+    std::vector<Ref<Component>> handlers_;  // reused by every report
+    mutable std::vector<Collider*> bodyColliders_;  // likewise, for finding a body's collider
     PhysicsSystem* previous_ = nullptr;
     bool pendingStatic_ = false;
 };

@@ -21,21 +21,6 @@ float effectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3
     return inv > 1e-9f ? 1.0f / inv : 0.0f;
 }
 
-struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    const PhysicsWorld::Impl& w;
-    const btCollisionObject* self;
-    std::uint32_t mask;
-    WheelRay(const PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to, const btCollisionObject* s,
-             std::uint32_t m)
-        : ClosestRayResultCallback(from, to), w(world), self(s), mask(m) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self || static_cast<ObjectKind>(o->getUserIndex2()) != ObjectKind::Body) return false;
-        const BodyRecord* b = w.bodies.atIndex(static_cast<std::uint32_t>(o->getUserIndex()));
-        return b && ((mask >> b->layer) & 1u);
-    }
-};
-
 }  // namespace
 
 WheelHandle PhysicsWorld::addWheel(BodyHandle body, const WheelDesc& desc) {
@@ -120,21 +105,20 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
         const float reach = wr->desc.suspensionTravel + wr->desc.radius;
         const btVector3 from = toBt(mount);
         const btVector3 to = toBt(mount - up * reach);
-        WheelRay ray(*this, from, to, b->rb.get(), wr->desc.layerMask);
-        world->rayTest(from, to, ray);
-        s.grounded = ray.hasHit();
+        const WheelHit ray = castWheelRay(*wr, from, to, b->rb.get());
+        s.grounded = ray.object != nullptr;
         if (!s.grounded) {
             s.compression = 0.0f;
             s.load = 0.0f;
             s.groundBody = {};
             continue;
         }
-        const float length = std::clamp(ray.m_closestHitFraction * reach - wr->desc.radius, 0.0f,
+        const float length = std::clamp(ray.fraction * reach - wr->desc.radius, 0.0f,
                                         wr->desc.suspensionTravel);
         s.compression = wr->desc.suspensionTravel - length;
-        s.contactPoint = toGlm(ray.m_hitPointWorld);
-        s.contactNormal = glm::normalize(toGlm(ray.m_hitNormalWorld));
-        const auto gi = static_cast<std::uint32_t>(ray.m_collisionObject->getUserIndex());
+        s.contactPoint = toGlm(ray.point);
+        s.contactNormal = glm::normalize(toGlm(ray.normal));
+        const auto gi = static_cast<std::uint32_t>(ray.object->getUserIndex());
         s.groundBody = bodies.handleAt(gi);
         ++b->groundedWheels;
     }

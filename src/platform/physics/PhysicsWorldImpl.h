@@ -72,6 +72,19 @@ struct WheelRecord {
     WheelDesc desc;
     WheelState state;
     float angularVelocity = 0.0f;  // rad/s about the axle
+    // The static bodies near the suspension ray, in a box with room to move in, good until the
+    // ray leaves it or something static changes.
+    btDbvtVolume rayRoom = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+    std::uint64_t rayGatheredAt = 0;
+    std::vector<const btCollisionObject*> nearStatics;
+};
+
+// What a suspension ray found: the closest body, as Bullet's closest-hit ray test reports it.
+struct WheelHit {
+    const btCollisionObject* object = nullptr;
+    btScalar fraction = 1.0f;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};
 };
 
 struct JointRecord {
@@ -169,6 +182,15 @@ struct PhysicsWorld::Impl {
     std::vector<Mover::Near> found;
     std::vector<std::pair<float, std::uint32_t>> moverSweep;
     std::unordered_map<std::uint64_t, TouchMemo> touchMemos;
+    // Every body that is not static with its broadphase box, for the suspension rays: listed
+    // again when bodies change, boxes taken again each step.
+    struct MovableBox {
+        btDbvtVolume box;
+        const btCollisionObject* object = nullptr;
+    };
+    std::vector<MovableBox> wheelMovables;
+    std::uint64_t wheelMovablesAt = 0;
+    std::uint64_t wheelBoxesStep = ~0ull;
     std::uint64_t memosVersion = 0;
     void staticsChanged() { ++staticVersion; }
     std::vector<ContactPair> contactPairs, contactPairsNow;
@@ -189,6 +211,9 @@ struct PhysicsWorld::Impl {
     void updateFollowers();
     void recordPreStep();
     void updateWheels(float dt);
+    WheelHit castWheelRay(WheelRecord& wheel, const btVector3& from, const btVector3& to, const btCollisionObject* self);
+    WheelHit castWheelRayFully(const btVector3& from, const btVector3& to, const btCollisionObject* self,
+                               std::uint32_t mask) const;
     void updateJointActivity();
     void updateTriggers();
     void listMovers();

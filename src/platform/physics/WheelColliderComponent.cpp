@@ -1,16 +1,24 @@
 #include "platform/physics/WheelColliderComponent.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
 
 Rigidbody* WheelCollider::attachedRigidbody() const {
+    const std::uint64_t version = gameObject().world().structureVersion();
+    if (attachedVersion_ == version) return attached_.get();
+    attached_ = nullptr;
     for (GameObject* o = &gameObject(); o; o = o->parent()) {
-        if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) return rb;
+        if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) {
+            attached_ = rb;
+            break;
+        }
     }
-    return nullptr;
+    attachedVersion_ = version;
+    return attached_.get();
 }
 
 void WheelCollider::ensureAttached() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/WheelDesc.h"
@@ -36,6 +39,9 @@ private:
     WheelHandle wheel_;
     int bodyBuild_ = -1;
     Rigidbody* body_ = nullptr;
+    // The body above, found again only after the hierarchy or its components changed.
+    mutable Ref<Rigidbody> attached_;
+    mutable std::uint64_t attachedVersion_ = 0;
     float motorTorque_ = 0.0f;
     float brakeTorque_ = 0.0f;
     float steerAngle_ = 0.0f;
