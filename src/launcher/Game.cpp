@@ -155,7 +155,6 @@ bool Game::start() {
         const glm::ivec2 size = options_.windowWidth > 0 ? glm::ivec2(options_.windowWidth, options_.windowHeight)
                                                          : glm::ivec2(1280, 720);
         render_ = std::make_unique<engine::RenderSystem>(*engine_, std::make_unique<engine::NullRenderer>(false), size);
-        render_->setDrawsNothing(true);
         input_->input().setScreenSize(size);
     } else {
         if (!openWindow()) return false;

@@ -14,7 +14,7 @@ RenderSystem* gCurrent = nullptr;
 }
 
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer, glm::ivec2 windowPx)
-    : engine_(engine), renderer_(std::move(renderer)), windowPx_(windowPx) {
+    : engine_(engine), renderer_(std::move(renderer)), windowPx_(windowPx), drawsNothing_(!renderer_->readsScene()) {
     previous_ = gCurrent;
     gCurrent = this;
     engine_.addSystem(this, 100);

@@ -37,9 +37,6 @@ public:
     glm::ivec2 windowSize() const { return windowPx_; }
     void setWindowSize(glm::ivec2 px) { windowPx_ = px; }
     void setQualityLevel(int level, bool expensive);
-    // For a backend that never draws (the headless game): places are no longer copied into the
-    // render world, only what game code reads there stays live (visibility, particles).
-    void setDrawsNothing(bool drawsNothing) { drawsNothing_ = drawsNothing; }
     const FrameStats& lastFrame() const { return renderer_->lastFrame(); }
     bool readPixels(Image& out) { return renderer_->readPixels(out); }
 
@@ -71,6 +68,8 @@ private:
     std::vector<Ref<ParticleSystem>> particles_;
     std::vector<MeshRenderer*> liveRenderers_;  // renderers_ as of the last prune
     std::uint64_t prunedAt_ = 0;                // world structure version of the last prune
+    // A backend that never reads the scene (the headless game): places are not copied into the
+    // render world, only what game code reads there stays live (visibility, particles).
     bool drawsNothing_ = false;
     RenderSystem* previous_ = nullptr;
     std::vector<TextureHandle> uiTextures_{TextureHandle{}};

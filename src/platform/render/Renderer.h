@@ -29,6 +29,8 @@ public:
     // The last frame's pixels, row 0 at the top; false when the backend draws nothing.
     virtual bool readPixels(Image& out) = 0;
     virtual const char* name() const = 0;
+    // False for a backend that never looks at the scene (the headless game's null renderer).
+    virtual bool readsScene() const { return true; }
 
 protected:
     FrameStats stats_;
@@ -44,6 +46,7 @@ public:
     void renderFrame(const RenderWorld& world, const ScreenBatch* screen, glm::ivec2 windowPx) override;
     bool readPixels(Image&) override { return false; }
     const char* name() const override { return "null"; }
+    bool readsScene() const override { return counting_; }
 
 private:
     bool counting_;
