@@ -182,10 +182,10 @@ void Autopilot::update() {
     gatherTraffic();
     int limitedBy = -1;
     trafficCap_ = TrafficRules::speedCap(course_, s, cars_, redPoints_, &limitedBy);
-    const TrafficSystemCar* holder = limitedBy >= 0 && limitedBy < static_cast<int>(carRefs_.size()) ? carRefs_[limitedBy].get() : nullptr;
+    TrafficSystemCar* holder = limitedBy >= 0 && limitedBy < static_cast<int>(carRefs_.size()) ? carRefs_[limitedBy].get() : nullptr;
     if (holder && s.speed < 0.5f) {
         if (holder != heldBy_.get()) {
-            heldBy_ = const_cast<TrafficSystemCar*>(holder);
+            heldBy_ = holder;
             heldFor_ = 0.0f;
         }
         heldFor_ += time().deltaTime;
@@ -212,11 +212,11 @@ void Autopilot::update() {
     v->setInputs(drive);
 }
 
-void Autopilot::logWait(int reason, const TrafficSystemCar* car) {
+void Autopilot::logWait(int reason, TrafficSystemCar* car) {
     const int kind = reason == -2 ? -2 : reason >= 0 ? 0 : -1;
     if (kind == waitReason_ && (kind != 0 || car == waitingFor_.get())) return;
     waitReason_ = kind;
-    waitingFor_ = const_cast<TrafficSystemCar*>(car);
+    waitingFor_ = car;
     if (kind == -1) return;
     const glm::vec2 at = ground(transform().position());
     const std::string where = " at " + std::to_string(static_cast<int>(at.x + VXGameManager::offset.x)) + ", " +

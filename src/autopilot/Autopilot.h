@@ -52,7 +52,7 @@ private:
     void pressRefuelNow();
     // A debug line when the traffic rules bring the truck to a stop: `reason` is the traffic
     // rules' limitedBy (a car's index, -2 a red light), -1 once it drives on.
-    void logWait(int reason, const TrafficSystemCar* car);
+    void logWait(int reason, TrafficSystemCar* car);
     // The traffic around and the red lights on the route, for the traffic rules.
     void gatherTraffic();
     engine::GameObject* findParkingBox();
