@@ -162,3 +162,23 @@ TEST(RenderWorld, CamerasDrawInDepthOrder) {
     EXPECT_EQ(order[0], early);
     EXPECT_EQ(order[1], late);
 }
+
+TEST_F(HeadlessWorld, GroundWiderThanACellIsCutSoWhatLiesBehindIsNotDrawn) {
+    world.setStaticCellSize(100.0f);
+    MeshInstance ground;
+    ground.mesh = world.createMesh(meshes::plane({800, 800}, 40));
+    ground.material = red;
+    ground.world = at({0, -1, 0});
+    ground.isStatic = true;
+    world.createInstance(ground);
+    const auto& batches = world.staticBatches();
+    std::size_t triangles = 0;
+    for (const auto& b : batches) {
+        triangles += b.mesh.triangleCount();
+        EXPECT_LT(b.bounds.radius, 100.0f);  // one cell's worth, not the whole plane
+    }
+    EXPECT_EQ(triangles, 40u * 40u * 2u);  // every triangle kept, none twice
+    EXPECT_EQ(batches.size(), 64u);
+    // The camera at the centre looks along +z: the half behind it is culled.
+    EXPECT_LE(drawCalls(), 40);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -194,24 +195,73 @@ const std::vector<StaticBatch>& RenderWorld::staticBatches() const {
     return staticBatches_;
 }
 
+namespace {
+
+// A mesh wider than a cell is cut along the cell grid, each triangle going to the cell of its
+// centre, so that the cells out of sight (or out of the sun's shadow box) are not drawn.
+std::vector<std::pair<glm::ivec2, MeshData>> cutIntoCells(const MeshData& world, float cell) {
+    std::map<std::pair<int, int>, std::size_t> slot;
+    std::vector<std::pair<glm::ivec2, MeshData>> parts;
+    std::vector<std::uint32_t> remap;
+    std::vector<std::size_t> remapOwner;
+    remap.assign(world.positions.size(), 0);
+    remapOwner.assign(world.positions.size(), SIZE_MAX);
+    for (std::size_t t = 0; t + 2 < world.indices.size(); t += 3) {
+        const glm::vec3 c = (world.positions[world.indices[t]] + world.positions[world.indices[t + 1]] +
+                             world.positions[world.indices[t + 2]]) / 3.0f;
+        const std::pair<int, int> key{int(std::floor(c.x / cell)), int(std::floor(c.z / cell))};
+        auto [it, added] = slot.try_emplace(key, parts.size());
+        if (added) parts.push_back({glm::ivec2(key.first, key.second), {}});
+        const std::size_t owner = it->second;
+        MeshData& part = parts[owner].second;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = world.indices[t + std::size_t(k)];
+            if (remapOwner[v] != owner) {
+                remapOwner[v] = owner;
+                remap[v] = std::uint32_t(part.positions.size());
+                part.positions.push_back(world.positions[v]);
+                part.normals.push_back(world.normals[v]);
+                part.uvs.push_back(world.uvs[v]);
+                part.colours.push_back(world.colours[v]);
+            }
+            part.indices.push_back(remap[v]);
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
 void RenderWorld::rebuildStaticBatches() const {
     using Key = std::tuple<std::uint32_t, std::uint32_t, int, int, int>;  // material, layer, cell x, cell z
     std::map<Key, std::size_t> slot;
     std::vector<StaticBatch> batches;
-    instances_.forEach([&](InstanceHandle, const MeshInstance& inst) {
-        if (!inst.isStatic || !inst.visible || isZeroScale(inst.world)) return;
-        const MeshEntry* m = meshes_.get(inst.mesh);
-        if (!m || m->data.empty()) return;
-        const glm::vec3 c = glm::vec3(inst.world * glm::vec4(m->bounds.centre, 1.0f));
-        const Key key{inst.material.index, inst.material.generation, inst.layer,
-                      int(std::floor(c.x / staticCellSize_)), int(std::floor(c.z / staticCellSize_))};
+    const auto batchFor = [&](const MeshInstance& inst, int cx, int cz) -> MeshData& {
+        const Key key{inst.material.index, inst.material.generation, inst.layer, cx, cz};
         auto [it, added] = slot.try_emplace(key, batches.size());
         if (added) {
             batches.push_back({});
             batches.back().material = inst.material;
             batches.back().layer = inst.layer;
         }
-        appendMesh(batches[it->second].mesh, m->data, inst.world);
+        return batches[it->second].mesh;
+    };
+    instances_.forEach([&](InstanceHandle, const MeshInstance& inst) {
+        if (!inst.isStatic || !inst.visible || isZeroScale(inst.world)) return;
+        const MeshEntry* m = meshes_.get(inst.mesh);
+        if (!m || m->data.empty()) return;
+        const glm::vec3 c = glm::vec3(inst.world * glm::vec4(m->bounds.centre, 1.0f));
+        const glm::mat3 axes(inst.world);
+        const float scale = std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
+        if (m->bounds.radius * scale > staticCellSize_) {
+            MeshData placed;
+            appendMesh(placed, m->data, inst.world);
+            for (auto& [cell, part] : cutIntoCells(placed, staticCellSize_))
+                appendMesh(batchFor(inst, cell.x, cell.y), part);
+            return;
+        }
+        appendMesh(batchFor(inst, int(std::floor(c.x / staticCellSize_)), int(std::floor(c.z / staticCellSize_))),
+                   m->data, inst.world);
     });
     for (auto& b : batches) b.bounds = computeBounds(b.mesh);
     staticBatches_ = std::move(batches);

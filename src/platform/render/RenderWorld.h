@@ -145,7 +145,7 @@ private:
     SkyGradient sky_;
     int qualityLevel_ = 4;
     QualitySettings quality_ = qualitySettingsFor(4);
-    float staticCellSize_ = 600.0f;
+    float staticCellSize_ = 250.0f;
     std::uint32_t nextMeshVersion_ = 1;
     std::uint32_t nextTextureVersion_ = 1;
     mutable std::vector<StaticBatch> staticBatches_;
