@@ -101,6 +101,17 @@ private:
     vec2 writtenLocal_{0.0f};      // what the last layout wrote into the Transform
     bool laidOut_ = false;
     bool localPositionWins_ = false;
+
+    // What matrix_ was made from: an element whose parent and Transform did not move keeps it,
+    // which spares most of the HUD its matrix products every frame.
+    struct MatrixInputs {
+        mat4 parent{1.0f};
+        vec3 position{0.0f};
+        quat rotation{1, 0, 0, 0};
+        vec3 scale{1.0f};
+        bool valid = false;
+    };
+    MatrixInputs matrixInputs_;
     bool componentsKnown() const { return graphicsKnown_ && graphicsVersion_ == gameObject().componentsVersion(); }
     void refreshComponents() const;
 

@@ -1,6 +1,7 @@
 #include "platform/ui/UILayout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -48,6 +49,9 @@ mat4 localMatrix(const Transform& t) {
     return glm::translate(mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
            glm::scale(mat4(1.0f), t.localScale());
 }
+
+// Bit for bit, so a kept result is exactly the one the maths would give again (signed zeros too).
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
 }  // namespace
 
@@ -109,7 +113,9 @@ void UILayout::placeRect(RectTransform& rt, const UIRect& parent) {
         rt.localPositionWins_ = false;
     }
     const vec2 position = rt.anchorReference_ + rt.anchoredPosition_;
-    t.setLocalPosition(vec3(position, t.localPosition().z));
+    // Rewriting an unchanged position would only mark the Transform's cached matrices stale.
+    const vec3 next(position, t.localPosition().z);
+    if (!sameBits(next, t.localPosition())) t.setLocalPosition(next);
     rt.writtenLocal_ = position;
     rt.laidOut_ = true;
     rt.rect_ = {-rt.pivot_ * size, size};
@@ -174,19 +180,34 @@ void UILayout::arrangeChildren(GameObject& o, RectTransform& rt) {
     }
 }
 
+void UILayout::placeMatrix(RectTransform& rt, const mat4& parentMatrix) {
+    const Transform& t = rt.transform();
+    RectTransform::MatrixInputs& in = rt.matrixInputs_;
+    if (in.valid && sameBits(in.parent, parentMatrix) && sameBits(in.position, t.localPosition()) &&
+        sameBits(in.rotation, t.localRotation()) && sameBits(in.scale, t.localScale())) {
+        return;
+    }
+    rt.matrix_ = parentMatrix * localMatrix(t);
+    in = {parentMatrix, t.localPosition(), t.localRotation(), t.localScale(), true};
+}
+
 void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt) {
     RectTransform* rt = o.getComponent<RectTransform>();
     UIRect own = parentRect;
-    if (rt) placeRect(*rt, parentRect);
-    const mat4 m = parentMatrix * localMatrix(o.transform());
+    mat4 bare;  // the frame of an object without a RectTransform
+    const mat4* m = &bare;
     if (rt) {
-        rt->matrix_ = m;
+        placeRect(*rt, parentRect);
+        placeMatrix(*rt, parentMatrix);
+        m = &rt->matrix_;
         rt->canvasScale_ = scale;
         arrangeChildren(o, *rt);
         own = rt->rect_;
+    } else {
+        bare = parentMatrix * localMatrix(o.transform());
     }
     for (const auto& child : o.children()) {
-        if (child->activeInHierarchy()) place(*child, own, m, scale, dt);
+        if (child->activeInHierarchy()) place(*child, own, *m, scale, dt);
     }
     if (ScrollRect* scroll = rt ? ifEnabled(rt->parts().scroll) : enabledComponent<ScrollRect>(o)) {
         RectTransform* content = scroll->content();
@@ -224,6 +245,7 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
     measure(root, context);
     rt->rect_ = {-rt->pivot_ * rt->sizeDelta_, rt->sizeDelta_};
     rt->matrix_ = m;
+    rt->matrixInputs_.valid = false;  // made here, not from a parent
     rt->canvasScale_ = scale;
     arrangeChildren(root, *rt);
     for (const auto& child : root.children()) {

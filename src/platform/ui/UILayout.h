@@ -32,6 +32,7 @@ private:
     static void measure(GameObject& object, UIBuildContext& context);
     static void place(GameObject& object, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt);
     static void placeRect(RectTransform& rt, const UIRect& parentRect);
+    static void placeMatrix(RectTransform& rt, const mat4& parentMatrix);
     static void arrangeChildren(GameObject& object, RectTransform& rt);
     static void draw(GameObject& object, float alpha, bool clipped, UIRect clip, UIDrawList* list,
                      std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt);
