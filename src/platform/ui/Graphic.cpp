@@ -1,8 +1,12 @@
 #include "platform/ui/Graphic.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+namespace {
+std::atomic<int> gRunningFades{0};
+}  // namespace
 
 void UIMeshBuilder::quad(vec2 min, vec2 max, vec2 uvMin, vec2 uvMax, vec4 colour) {
     const vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
@@ -23,15 +27,25 @@ void UIMeshBuilder::quad(const vec2 (&corners)[4], const vec2 (&uvs)[4], vec4 co
     ++count_;
 }
 
+Graphic::~Graphic() { setFading(false); }
+
+int Graphic::runningFades() { return gRunningFades.load(std::memory_order_relaxed); }
+
+void Graphic::setFading(bool on) {
+    if (on != fade_.active) gRunningFades.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
+    fade_.active = on;
+}
+
 void Graphic::crossFadeColor(vec4 target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
     vec4 to = tint_;
     if (useRGB) to = vec4(vec3(target), to.a);
     if (useAlpha) to.a = target.a;
     if (duration <= 0.0f) {
         tint_ = to;
-        fade_.active = false;
+        setFading(false);
         return;
     }
+    setFading(true);
     fade_ = {true, tint_, to, 0.0f, duration, ignoreTimeScale};
 }
 
@@ -44,7 +58,7 @@ void Graphic::tickFade(float deltaTime, float unscaledDeltaTime) {
     fade_.elapsed += fade_.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
     const float t = std::clamp(fade_.elapsed / fade_.duration, 0.0f, 1.0f);
     tint_ = glm::mix(fade_.from, fade_.to, t);
-    if (t >= 1.0f) fade_.active = false;
+    if (t >= 1.0f) setFading(false);
 }
 
 }  // namespace engine

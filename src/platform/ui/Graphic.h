@@ -42,6 +42,8 @@ struct UIBuildContext {
 // fade tint multiplies the colour, so fading never loses the colour that was set.
 class Graphic : public Component {
 public:
+    ~Graphic() override;
+
     vec4 colour() const { return colour_; }
     void setColour(vec4 c) { colour_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
@@ -58,6 +60,8 @@ public:
 
     // Advances a running fade; the UI system calls it once a frame.
     void tickFade(float deltaTime, float unscaledDeltaTime);
+    // Fades running on any graphic: with none, ticking them all would change nothing.
+    static int runningFades();
 
     // The size the graphic wants in a layout (0 when it has no opinion).
     virtual vec2 preferredSize(UIBuildContext&) const { return vec2(0.0f); }
@@ -76,6 +80,8 @@ private:
     vec4 colour_{1.0f};
     vec4 tint_{1.0f};
     bool raycastTarget_ = true;
+    void setFading(bool on);
+
     Fade fade_;
 };
 

@@ -1,12 +1,11 @@
 #include "platform/ui/UISystem.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/FrameCosts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/MonospaceTextLayout.h"
 #include "platform/ui/RectTransform.h"
 
@@ -53,17 +52,28 @@ void UISystem::render() {
 }
 
 void UISystem::build(float dt, float udt) {
+    // Without quads a world-space canvas only runs fades (see below): with none running anywhere
+    // it would do nothing at all.
+    const bool worldSpaceIdle = !buildsDrawList_ && Graphic::runningFades() == 0;
     order_.clear();
     for (Canvas* c : Canvas::enabledCanvases()) {
+        if (worldSpaceIdle && c->renderMode() == CanvasRenderMode::WorldSpace) continue;
         if (c->isActiveAndEnabled() && isRootCanvas(*c)) order_.push_back(c);
     }
-    // Screen canvases by sort order, then world-space ones; ties keep their enabling order.
-    std::stable_sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
+    // Screen canvases by sort order, then world-space ones; ties keep their enabling order. An
+    // insertion sort: stable, allocates nothing, and the list is nearly in order already.
+    const auto before = [](const Canvas* a, const Canvas* b) {
         const bool aw = a->renderMode() == CanvasRenderMode::WorldSpace;
         const bool bw = b->renderMode() == CanvasRenderMode::WorldSpace;
         if (aw != bw) return !aw;
         return a->sortOrder() < b->sortOrder();
-    });
+    };
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        Canvas* c = order_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(c, order_[j - 1]); --j) order_[j] = order_[j - 1];
+        order_[j] = c;
+    }
     list_.clear();
     list_.screenSize = screen_;
     hits_.clear();
