@@ -190,3 +190,32 @@ TEST_F(UIFixture, TrueTypeTextPlugsIntoTheTextComponent) {
     EXPECT_LT(quads[0].uv[2].y, quads[0].uv[0].y) << "the atlas top row goes at the quad top";
     EXPECT_GT(font->atlas().glyphCount(), 9u);
 }
+
+// Headless, the world-space canvases are passed over while no fade runs; a fade started on one
+// still runs to its end, and a graphic destroyed mid-fade no longer counts as fading.
+TEST_F(UIFixture, HeadlessWorldSpaceFadesRunWhileTheCanvasesAreSkipped) {
+    ui.setBuildsDrawList(false);
+    GameObject* sign = engine.world().createObject("Sign");
+    sign->addComponent<Canvas>()->setRenderMode(CanvasRenderMode::WorldSpace);
+    GameObject* face = engine.world().createObject("Face", &sign->transform());
+    face->addComponent<RectTransform>()->stretch();
+    auto* image = face->addComponent<UIImage>();
+    const int before = Graphic::runningFades();
+    engine.stepSeconds(0.1);
+    EXPECT_EQ(image->fadeTint().a, 1.0f);
+
+    image->crossFadeAlpha(0.0f, 0.5f, true);
+    EXPECT_EQ(Graphic::runningFades(), before + 1);
+    engine.stepSeconds(0.25);
+    EXPECT_NEAR(image->fadeTint().a, 0.5f, 0.02f);
+    engine.stepSeconds(0.5);
+    EXPECT_EQ(image->fadeTint().a, 0.0f);
+    EXPECT_EQ(Graphic::runningFades(), before);
+
+    image->crossFadeAlpha(1.0f, 0.5f, true);
+    image->crossFadeAlpha(0.5f, 0.5f, true);  // a fade replacing a running one counts once
+    EXPECT_EQ(Graphic::runningFades(), before + 1);
+    face->destroy();
+    engine.stepHeadless();
+    EXPECT_EQ(Graphic::runningFades(), before);
+}

@@ -1,5 +1,7 @@
 #include "UIFixture.h"
 
+#include <functional>
+
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/LayoutElement.h"
@@ -152,4 +154,38 @@ TEST_F(UIFixture, FittersTakeTextAndImageSizes) {
     EXPECT_NEAR(label->size().y, 2 * 12.0f, 1e-4f);
     EXPECT_EQ(icon->size(), vec2(64, 32));
     EXPECT_EQ(icon->pivot(), vec2(0, 1));
+}
+
+// An element keeps its matrix while nothing above it or on its Transform moved: every kind of
+// move must still reach it, also one that leaves its parent's own matrix as it was.
+TEST_F(UIFixture, KeptMatricesFollowEveryMoveAbove) {
+    RectTransform* left = element("Left", nullptr, {-200, 0}, {100, 100});
+    RectTransform* right = element("Right", nullptr, {200, 0}, {100, 100});
+    RectTransform* dot = element("Dot", &left->gameObject(), {10, 0}, {4, 4});
+    ui.layoutNow();
+    ui.layoutNow();  // a second pass with nothing changed keeps the place
+    EXPECT_EQ(dot->screenRect().min, px(-192, -2));
+
+    struct Case {
+        const char* move;
+        std::function<void()> apply;
+        vec2 min, size;
+    };
+    const Case cases[] = {
+        {"parent anchored position", [&] { left->setAnchoredPosition({-100, 0}); }, px(-92, -2), {4, 4}},
+        {"parent Transform moved", [&] { left->transform().setLocalPosition({-100, 50, 0}); }, px(-92, 48), {4, 4}},
+        {"parent turned", [&] { left->transform().setLocalEulerAngles({0, 0, 90}); }, px(-102, 58), {4, 4}},
+        {"own scale", [&] { dot->transform().setLocalScale({2, 2, 1}); }, px(-104, 56), {8, 8}},
+        {"new parent", [&] { dot->transform().setParent(&right->transform(), false); }, px(206, -4), {8, 8}},
+        {"screen size", [&] { ui.setScreenSize({1600, 1200}); }, {1212, 592}, {16, 16}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        ui.layoutNow();
+        const UIRect r = dot->screenRect();
+        EXPECT_NEAR(r.min.x, c.min.x, 1e-3f) << c.move;
+        EXPECT_NEAR(r.min.y, c.min.y, 1e-3f) << c.move;
+        EXPECT_NEAR(r.size.x, c.size.x, 1e-3f) << c.move;
+        EXPECT_NEAR(r.size.y, c.size.y, 1e-3f) << c.move;
+    }
 }
