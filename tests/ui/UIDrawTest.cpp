@@ -219,3 +219,26 @@ TEST_F(UIFixture, HeadlessWorldSpaceFadesRunWhileTheCanvasesAreSkipped) {
     engine.stepHeadless();
     EXPECT_EQ(Graphic::runningFades(), before);
 }
+
+// The passes walk a kept list of the canvas's active objects: a change of order or an object
+// gone must reach it, also one that left no component behind.
+TEST_F(UIFixture, TheKeptWalkFollowsOrderAndRemovals) {
+    RectTransform* a = element("A", nullptr, {0, 0}, {50, 50});
+    a->gameObject().addComponent<UIImage>();
+    RectTransform* b = element("B", nullptr, {0, 0}, {50, 50});
+    b->gameObject().addComponent<UIImage>();
+    GameObject* spacer = engine.world().createObject("Spacer", &a->transform());  // no components
+    engine.stepHeadless();
+    EXPECT_EQ(ui.raycast(px(0, 0)), &b->gameObject()) << "the later sibling is drawn on top";
+
+    a->transform().setAsLastSibling();
+    engine.stepHeadless();
+    EXPECT_EQ(ui.raycast(px(0, 0)), &a->gameObject());
+
+    spacer->destroy();
+    engine.stepHeadless();  // freed at the end of the frame
+    engine.stepHeadless();
+    a->gameObject().setActive(false);
+    engine.stepHeadless();
+    EXPECT_EQ(ui.raycast(px(0, 0)), &b->gameObject());
+}

@@ -160,6 +160,8 @@ void Transform::setSiblingIndex(int index) {
     const int from = siblingIndex();
     if (from < 0) return;
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index == from) return;
+    owner_.world_.noteStructureChange();  // walking order changed
     std::unique_ptr<GameObject> self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));

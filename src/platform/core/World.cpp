@@ -207,6 +207,7 @@ void World::destroyNow(GameObject* object) {
     std::vector<Component*> all;
     Walk::collect(*object, all);
     for (Component* c : all) retire(c);
+    noteStructureChange();  // also when the subtree had no components
     auto& list = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == object; });
     if (it != list.end()) list.erase(it);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/ui/UITree.h"
 #include "platform/ui/UITypes.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ private:
     float match_ = 0.0f;
     int sortOrder_ = 0;
     float scaleFactor_ = 1.0f;
+    UITree tree_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/UITree.h"
 
 namespace engine {
 namespace {
@@ -59,7 +60,10 @@ void UILayout::measure(GameObject& o, UIBuildContext& context) {
     for (const auto& child : o.children()) {
         if (child->activeInHierarchy()) measure(*child, context);
     }
-    auto* rt = o.getComponent<RectTransform>();
+    measureElement(o, o.getComponent<RectTransform>(), context);
+}
+
+void UILayout::measureElement(GameObject& o, RectTransform* rt, UIBuildContext& context) {
     if (!rt) return;
     const UIParts& parts = rt->parts();
     vec2 preferred = currentSize(*rt);
@@ -220,6 +224,36 @@ void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parent
     }
 }
 
+// The same steps as place(), parents before children; no scroll view is in a flat tree, so
+// nothing runs after a subtree.
+void UILayout::placeTree(const UITree& tree, float scale) {
+    const std::vector<UITree::Node>& nodes = tree.nodes();
+    thread_local std::vector<UIRect> rects;
+    thread_local std::vector<const mat4*> frames;
+    thread_local std::vector<mat4> bare;  // the frames of objects without a RectTransform
+    rects.resize(nodes.size());
+    frames.resize(nodes.size());
+    bare.resize(nodes.size());
+    rects[0] = nodes[0].rect->rect_;
+    frames[0] = &nodes[0].rect->matrix_;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        const UITree::Node& node = nodes[i];
+        const auto parent = static_cast<std::size_t>(node.parent);
+        if (RectTransform* rt = node.rect) {
+            placeRect(*rt, rects[parent]);
+            placeMatrix(*rt, *frames[parent]);
+            rt->canvasScale_ = scale;
+            arrangeChildren(*node.object, *rt);
+            rects[i] = rt->rect_;
+            frames[i] = &rt->matrix_;
+        } else {
+            bare[i] = *frames[parent] * localMatrix(node.object->transform());
+            rects[i] = rects[parent];
+            frames[i] = &bare[i];
+        }
+    }
+}
+
 void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, float unscaledDt) {
     GameObject& root = canvas.gameObject();
     auto* rt = root.getComponent<RectTransform>();
@@ -242,42 +276,80 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
     }
     canvas.scaleFactor_ = scale;
     context.pixelsPerUnit = scale;
-    measure(root, context);
+    const bool flat = canvas.tree_.refresh(root);
+    if (flat) {
+        const std::vector<UITree::Node>& nodes = canvas.tree_.nodes();
+        for (int i : canvas.tree_.childrenFirst()) {
+            const UITree::Node& node = nodes[static_cast<std::size_t>(i)];
+            measureElement(*node.object, node.rect, context);
+        }
+    } else {
+        measure(root, context);
+    }
     rt->rect_ = {-rt->pivot_ * rt->sizeDelta_, rt->sizeDelta_};
     rt->matrix_ = m;
     rt->matrixInputs_.valid = false;  // made here, not from a parent
     rt->canvasScale_ = scale;
     arrangeChildren(root, *rt);
+    if (flat) {
+        placeTree(canvas.tree_, scale);
+        return;
+    }
     for (const auto& child : root.children()) {
         if (child->activeInHierarchy()) place(*child, rt->rect_, m, scale, unscaledDt);
     }
 }
 
-void UILayout::draw(GameObject& o, float alpha, bool clipped, UIRect clip, UIDrawList* list,
-                    std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt) {
-    RectTransform* rt = o.getComponent<RectTransform>();
+void UILayout::drawElement(GameObject& o, RectTransform* rt, DrawState& state, UIDrawList* list,
+                           std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt) {
     const CanvasGroup* group = rt ? ifEnabled(rt->parts().canvasGroup) : enabledComponent<CanvasGroup>(o);
-    if (group) alpha = (group->ignoreParentGroups() ? 1.0f : alpha) * group->alpha();
-    if (rt) {
-        const Mask* mask = ifEnabled(rt->parts().mask);
-        for (Graphic* graphic : rt->graphics()) {
-            if (!graphic->enabled()) continue;
-            graphic->tickFade(dt, udt);
-            if (list && !(mask && !mask->showMaskGraphic) && alpha > 0.0f) {
-                UIMeshBuilder mesh(*list, rt->outputMatrix(), vec4(1.0f, 1.0f, 1.0f, alpha), graphic->mainTexture(),
-                                   clipped, clip);
-                graphic->populate(mesh, *rt, context);
-            }
-            if (hits && graphic->raycastTarget()) hits->push_back({graphic, rt, clipped, clip});
+    if (group) state.alpha = (group->ignoreParentGroups() ? 1.0f : state.alpha) * group->alpha();
+    if (!rt) return;
+    const Mask* mask = ifEnabled(rt->parts().mask);
+    for (Graphic* graphic : rt->graphics()) {
+        if (!graphic->enabled()) continue;
+        graphic->tickFade(dt, udt);
+        if (list && !(mask && !mask->showMaskGraphic) && state.alpha > 0.0f) {
+            UIMeshBuilder mesh(*list, rt->outputMatrix(), vec4(1.0f, 1.0f, 1.0f, state.alpha), graphic->mainTexture(),
+                               state.clipped, state.clip);
+            graphic->populate(mesh, *rt, context);
         }
-        if (mask || ifEnabled(rt->parts().rectMask)) {
-            const UIRect own = rt->screenRect();
-            clip = clipped ? clip.intersect(own) : own;
-            clipped = true;
-        }
+        if (hits && graphic->raycastTarget()) hits->push_back({graphic, rt, state.clipped, state.clip});
     }
+    if (mask || ifEnabled(rt->parts().rectMask)) {
+        const UIRect own = rt->screenRect();
+        state.clip = state.clipped ? state.clip.intersect(own) : own;
+        state.clipped = true;
+    }
+}
+
+void UILayout::draw(GameObject& o, DrawState state, UIDrawList* list, std::vector<UIHitTarget>* hits,
+                    UIBuildContext& context, float dt, float udt) {
+    drawElement(o, o.getComponent<RectTransform>(), state, list, hits, context, dt, udt);
     for (const auto& child : o.children()) {
-        if (child->activeInHierarchy()) draw(*child, alpha, clipped, clip, list, hits, context, dt, udt);
+        if (child->activeInHierarchy()) draw(*child, state, list, hits, context, dt, udt);
+    }
+}
+
+void UILayout::drawTree(const UITree& tree, UIDrawList* list, std::vector<UIHitTarget>* hits,
+                        UIBuildContext& context, float dt, float udt) {
+    const std::vector<UITree::Node>& nodes = tree.nodes();
+    thread_local std::vector<DrawState> states;
+    states.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const UITree::Node& node = nodes[i];
+        DrawState state = node.parent < 0 ? DrawState{} : states[static_cast<std::size_t>(node.parent)];
+        drawElement(*node.object, node.rect, state, list, hits, context, dt, udt);
+        states[i] = state;
+    }
+}
+
+void UILayout::drawCanvas(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>* hits, UIBuildContext& context,
+                          float dt, float udt) {
+    if (canvas.tree_.refresh(canvas.gameObject())) {
+        drawTree(canvas.tree_, list, hits, context, dt, udt);
+    } else {
+        draw(canvas.gameObject(), DrawState{}, list, hits, context, dt, udt);
     }
 }
 
@@ -286,7 +358,7 @@ void UILayout::build(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>&
     const bool worldSpace = canvas.renderMode() == CanvasRenderMode::WorldSpace;
     context.pixelsPerUnit = canvas.scaleFactor();
     if (!list) {
-        draw(canvas.gameObject(), 1.0f, false, {}, nullptr, worldSpace ? nullptr : &hits, context, dt, udt);
+        drawCanvas(canvas, nullptr, worldSpace ? nullptr : &hits, context, dt, udt);
         return;
     }
     UIDrawList& quads = *list;
@@ -297,7 +369,7 @@ void UILayout::build(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>&
     if (layer.worldSpace) layer.frame = canvas.transform().localToWorld();
     layer.firstQuad = quads.quads.size();
     // World-space canvases are not hit by screen pointers.
-    draw(canvas.gameObject(), 1.0f, false, {}, &quads, layer.worldSpace ? nullptr : &hits, context, dt, udt);
+    drawCanvas(canvas, &quads, layer.worldSpace ? nullptr : &hits, context, dt, udt);
     layer.quadCount = quads.quads.size() - layer.firstQuad;
     quads.layers.push_back(layer);
 }

@@ -10,6 +10,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class RectTransform;
+class UITree;
 
 // A graphic that catches the pointer, in draw order.
 struct UIHitTarget {
@@ -29,13 +30,30 @@ public:
                       float deltaTime, float unscaledDeltaTime);
 
 private:
+    // Where a parent leaves its children in the draw pass.
+    struct DrawState {
+        float alpha = 1.0f;
+        bool clipped = false;
+        UIRect clip;
+    };
+
+    // Each pass walks the canvas's kept flat tree (UITree) when it can, else recursively.
     static void measure(GameObject& object, UIBuildContext& context);
+    static void measureElement(GameObject& object, RectTransform* rt, UIBuildContext& context);
     static void place(GameObject& object, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt);
+    static void placeTree(const UITree& tree, float scale);
     static void placeRect(RectTransform& rt, const UIRect& parentRect);
     static void placeMatrix(RectTransform& rt, const mat4& parentMatrix);
     static void arrangeChildren(GameObject& object, RectTransform& rt);
-    static void draw(GameObject& object, float alpha, bool clipped, UIRect clip, UIDrawList* list,
-                     std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt);
+    static void draw(GameObject& object, DrawState state, UIDrawList* list, std::vector<UIHitTarget>* hits,
+                     UIBuildContext& context, float dt, float udt);
+    static void drawTree(const UITree& tree, UIDrawList* list, std::vector<UIHitTarget>* hits,
+                         UIBuildContext& context, float dt, float udt);
+    // One object's graphics; leaves in `state` what its children get.
+    static void drawElement(GameObject& object, RectTransform* rt, DrawState& state, UIDrawList* list,
+                            std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt);
+    static void drawCanvas(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>* hits,
+                           UIBuildContext& context, float dt, float udt);
 };
 
 }  // namespace engine
