@@ -56,16 +56,24 @@ template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a
 
 }  // namespace
 
+// A kept tree was made with every element's components looked up, and any change of components
+// since would have made it anew: its walk needs no check per element.
+const UIParts& UILayout::partsOf(const RectTransform& rt, bool kept) { return kept ? rt.parts_ : rt.parts(); }
+
+const std::vector<Graphic*>& UILayout::graphicsOf(const RectTransform& rt, bool kept) {
+    return kept ? rt.graphics_ : rt.graphics();
+}
+
 void UILayout::measure(GameObject& o, UIBuildContext& context) {
     for (const auto& child : o.children()) {
         if (child->activeInHierarchy()) measure(*child, context);
     }
-    measureElement(o, o.getComponent<RectTransform>(), context);
+    measureElement(o, o.getComponent<RectTransform>(), false, context);
 }
 
-void UILayout::measureElement(GameObject& o, RectTransform* rt, UIBuildContext& context) {
+void UILayout::measureElement(GameObject& o, RectTransform* rt, bool kept, UIBuildContext& context) {
     if (!rt) return;
-    const UIParts& parts = rt->parts();
+    const UIParts& parts = partsOf(*rt, kept);
     vec2 preferred = currentSize(*rt);
     if (const LayoutGroup* g = ifEnabled(parts.layoutGroup)) {
         const int main = g->mainAxis();
@@ -83,7 +91,7 @@ void UILayout::measureElement(GameObject& o, RectTransform* rt, UIBuildContext& 
         preferred[main] = sum + g->spacing * static_cast<float>(std::max(0, count - 1)) + pad[main];
         preferred[cross] = widest + pad[cross];
     } else {
-        for (Graphic* graphic : rt->graphics()) {
+        for (Graphic* graphic : graphicsOf(*rt, kept)) {
             if (graphic->enabled() && graphic->hasPreferredSize()) {
                 preferred = graphic->preferredSize(context);
                 break;
@@ -125,8 +133,8 @@ void UILayout::placeRect(RectTransform& rt, const UIRect& parent) {
     rt.rect_ = {-rt.pivot_ * size, size};
 }
 
-void UILayout::arrangeChildren(GameObject& o, RectTransform& rt) {
-    const LayoutGroup* g = ifEnabled(rt.parts().layoutGroup);
+void UILayout::arrangeChildren(GameObject& o, RectTransform& rt, bool kept) {
+    const LayoutGroup* g = ifEnabled(partsOf(rt, kept).layoutGroup);
     if (!g) return;
     const int main = g->mainAxis();
     const int cross = 1 - main;
@@ -205,7 +213,7 @@ void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parent
         placeMatrix(*rt, parentMatrix);
         m = &rt->matrix_;
         rt->canvasScale_ = scale;
-        arrangeChildren(o, *rt);
+        arrangeChildren(o, *rt, false);
         own = rt->rect_;
     } else {
         bare = parentMatrix * localMatrix(o.transform());
@@ -243,7 +251,7 @@ void UILayout::placeTree(const UITree& tree, float scale) {
             placeRect(*rt, rects[parent]);
             placeMatrix(*rt, *frames[parent]);
             rt->canvasScale_ = scale;
-            arrangeChildren(*node.object, *rt);
+            arrangeChildren(*node.object, *rt, true);
             rects[i] = rt->rect_;
             frames[i] = &rt->matrix_;
         } else {
@@ -281,7 +289,7 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
         const std::vector<UITree::Node>& nodes = canvas.tree_.nodes();
         for (int i : canvas.tree_.childrenFirst()) {
             const UITree::Node& node = nodes[static_cast<std::size_t>(i)];
-            measureElement(*node.object, node.rect, context);
+            measureElement(*node.object, node.rect, true, context);
         }
     } else {
         measure(root, context);
@@ -290,7 +298,7 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
     rt->matrix_ = m;
     rt->matrixInputs_.valid = false;  // made here, not from a parent
     rt->canvasScale_ = scale;
-    arrangeChildren(root, *rt);
+    arrangeChildren(root, *rt, flat);
     if (flat) {
         placeTree(canvas.tree_, scale);
         return;
@@ -300,13 +308,14 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
     }
 }
 
-void UILayout::drawElement(GameObject& o, RectTransform* rt, DrawState& state, UIDrawList* list,
+void UILayout::drawElement(GameObject& o, RectTransform* rt, bool kept, DrawState& state, UIDrawList* list,
                            std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt) {
-    const CanvasGroup* group = rt ? ifEnabled(rt->parts().canvasGroup) : enabledComponent<CanvasGroup>(o);
+    const CanvasGroup* group = rt ? ifEnabled(partsOf(*rt, kept).canvasGroup) : enabledComponent<CanvasGroup>(o);
     if (group) state.alpha = (group->ignoreParentGroups() ? 1.0f : state.alpha) * group->alpha();
     if (!rt) return;
-    const Mask* mask = ifEnabled(rt->parts().mask);
-    for (Graphic* graphic : rt->graphics()) {
+    const UIParts& parts = partsOf(*rt, kept);
+    const Mask* mask = ifEnabled(parts.mask);
+    for (Graphic* graphic : graphicsOf(*rt, kept)) {
         if (!graphic->enabled()) continue;
         graphic->tickFade(dt, udt);
         if (list && !(mask && !mask->showMaskGraphic) && state.alpha > 0.0f) {
@@ -316,7 +325,7 @@ void UILayout::drawElement(GameObject& o, RectTransform* rt, DrawState& state, U
         }
         if (hits && graphic->raycastTarget()) hits->push_back({graphic, rt, state.clipped, state.clip});
     }
-    if (mask || ifEnabled(rt->parts().rectMask)) {
+    if (mask || ifEnabled(parts.rectMask)) {
         const UIRect own = rt->screenRect();
         state.clip = state.clipped ? state.clip.intersect(own) : own;
         state.clipped = true;
@@ -325,7 +334,7 @@ void UILayout::drawElement(GameObject& o, RectTransform* rt, DrawState& state, U
 
 void UILayout::draw(GameObject& o, DrawState state, UIDrawList* list, std::vector<UIHitTarget>* hits,
                     UIBuildContext& context, float dt, float udt) {
-    drawElement(o, o.getComponent<RectTransform>(), state, list, hits, context, dt, udt);
+    drawElement(o, o.getComponent<RectTransform>(), false, state, list, hits, context, dt, udt);
     for (const auto& child : o.children()) {
         if (child->activeInHierarchy()) draw(*child, state, list, hits, context, dt, udt);
     }
@@ -339,7 +348,7 @@ void UILayout::drawTree(const UITree& tree, UIDrawList* list, std::vector<UIHitT
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const UITree::Node& node = nodes[i];
         DrawState state = node.parent < 0 ? DrawState{} : states[static_cast<std::size_t>(node.parent)];
-        drawElement(*node.object, node.rect, state, list, hits, context, dt, udt);
+        drawElement(*node.object, node.rect, true, state, list, hits, context, dt, udt);
         states[i] = state;
     }
 }

@@ -10,6 +10,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class RectTransform;
+struct UIParts;
 class UITree;
 
 // A graphic that catches the pointer, in draw order.
@@ -39,18 +40,21 @@ private:
 
     // Each pass walks the canvas's kept flat tree (UITree) when it can, else recursively.
     static void measure(GameObject& object, UIBuildContext& context);
-    static void measureElement(GameObject& object, RectTransform* rt, UIBuildContext& context);
+    // `kept`: the element comes from a kept tree, so its components are known to be current.
+    static const UIParts& partsOf(const RectTransform& rt, bool kept);
+    static const std::vector<Graphic*>& graphicsOf(const RectTransform& rt, bool kept);
+    static void measureElement(GameObject& object, RectTransform* rt, bool kept, UIBuildContext& context);
     static void place(GameObject& object, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt);
     static void placeTree(const UITree& tree, float scale);
     static void placeRect(RectTransform& rt, const UIRect& parentRect);
     static void placeMatrix(RectTransform& rt, const mat4& parentMatrix);
-    static void arrangeChildren(GameObject& object, RectTransform& rt);
+    static void arrangeChildren(GameObject& object, RectTransform& rt, bool kept);
     static void draw(GameObject& object, DrawState state, UIDrawList* list, std::vector<UIHitTarget>* hits,
                      UIBuildContext& context, float dt, float udt);
     static void drawTree(const UITree& tree, UIDrawList* list, std::vector<UIHitTarget>* hits,
                          UIBuildContext& context, float dt, float udt);
     // One object's graphics; leaves in `state` what its children get.
-    static void drawElement(GameObject& object, RectTransform* rt, DrawState& state, UIDrawList* list,
+    static void drawElement(GameObject& object, RectTransform* rt, bool kept, DrawState& state, UIDrawList* list,
                             std::vector<UIHitTarget>* hits, UIBuildContext& context, float dt, float udt);
     static void drawCanvas(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>* hits,
                            UIBuildContext& context, float dt, float udt);
