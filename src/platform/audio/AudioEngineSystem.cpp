@@ -46,15 +46,21 @@ void AudioEngineSystem::registerClip(std::string path, std::function<AudioClip()
 
 bool AudioEngineSystem::hasClip(std::string_view path) { return builders().find(path) != builders().end(); }
 
+const AudioClip* AudioEngineSystem::builtClip(std::string_view path) {
+    if (auto made = built().find(path); made != built().end()) return &made->second;
+    auto b = builders().find(path);
+    if (b == builders().end()) return nullptr;
+    AudioClip clip = b->second();  // may ask for other built clips
+    return &built().insert_or_assign(std::string(path), std::move(clip)).first->second;
+}
+
 bool AudioEngineSystem::isLoaded(std::string_view path) const { return loaded_.find(path) != loaded_.end(); }
 
 AudioClipHandle AudioEngineSystem::clip(std::string_view path) {
     if (auto it = loaded_.find(path); it != loaded_.end()) return it->second;
     AudioClipHandle handle;
-    if (auto b = builders().find(path); b != builders().end()) {
-        auto made = built().find(path);
-        if (made == built().end()) made = built().emplace(std::string(path), b->second()).first;
-        handle = audio_.addClip(made->second);
+    if (const AudioClip* made = builtClip(path)) {
+        handle = audio_.addClip(*made);
     } else if (auto file = Resources::locate(std::string(path) + ".wav")) {
         // Packaged clips (songs, music) are WAV files in the resource store.
         if (auto wav = readWav(file->string())) handle = audio_.addClip(std::move(*wav));
