@@ -64,6 +64,12 @@ private:
         std::uint64_t ownerLiveAt = 0;  // structure version the owner was last seen live at
         bool stopped = false;
         bool done = false;
+        // The wait it is suspended in, copied out of the coroutine frame so that the passes that
+        // find it not ready yet read only this entry (the predicate stays in the frame).
+        WaitKind waitKind = WaitKind::None;
+        long waitFrame = 0;
+        double waitUntil = 0.0;
+        SequenceId waitChild = 0;
     };
     struct TimedCall {
         Ref<Component> owner;
