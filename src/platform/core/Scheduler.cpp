@@ -191,12 +191,18 @@ void Scheduler::afterUpdate() {
     const std::size_t count = calls_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (calls_[i].cancelled) continue;
-        Component* owner = calls_[i].owner.get();
-        if (!owner || owner->isDestroyPending()) {
-            calls_[i].cancelled = true;
-            continue;
+        const std::uint64_t at = world_ ? world_->structureVersion() : 0;  // a call may change it
+        // Nothing is destroyed, marked for it or deactivated without a structure change.
+        if (at == 0 || calls_[i].ownerLiveAt != at) {
+            Component* owner = calls_[i].owner.get();
+            if (!owner || owner->isDestroyPending()) {
+                calls_[i].cancelled = true;
+                continue;
+            }
+            if (!owner->gameObject().activeInHierarchy()) continue;
+            calls_[i].ownerLiveAt = at;
         }
-        if (!owner->gameObject().activeInHierarchy() || time_.time < calls_[i].due) continue;
+        if (time_.time < calls_[i].due) continue;
         if (calls_[i].rate > 0.0f) {
             calls_[i].due += calls_[i].rate;
         } else {

@@ -77,6 +77,7 @@ private:
         double due = 0.0;
         float rate = 0.0f;  // 0: one shot
         bool cancelled = false;
+        std::uint64_t ownerLiveAt = 0;  // structure version the owner was last seen live and active at
     };
 
     SequenceId add(Sequence::Handle handle, Ref<Component> owner, bool hasOwner);
