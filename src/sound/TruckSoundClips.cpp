@@ -147,6 +147,10 @@ TruckEngineClips truckEngineClips(std::string_view truckId) {
 }
 
 void registerTruckSoundClips() {
+    // The builders never change: registered once, so the clips one game made serve the next.
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     using namespace sound::truck_clips;
     auto idle = [] {
         EngineLoopSettings e;
@@ -158,18 +162,21 @@ void registerTruckSoundClips() {
         return e;
     };
     AudioEngineSystem::registerClip(kEngineIdle, [idle] { return buildEngineLoop(idle()); });
-    AudioEngineSystem::registerClip(kEngineIdleInterior, [idle] { return interiorOf(buildEngineLoop(idle()), "engine_idle_int"); });
+    // An interior loop filters the exterior one as built (or builds it, when only the cab plays).
+    const auto interior = [](std::string exteriorPath, std::string name) {
+        return [exteriorPath = std::move(exteriorPath), name = std::move(name)] {
+            const AudioClip* exterior = AudioEngineSystem::builtClip(exteriorPath);
+            return exterior ? interiorOf(*exterior, name) : AudioClip{};
+        };
+    };
+    AudioEngineSystem::registerClip(kEngineIdleInterior, interior(kEngineIdle, "engine_idle_int"));
     AudioEngineSystem::registerClip(kEngineDrive, [] { return buildEngineLoop(truckEngineSettings("peperbelt386")); });
-    AudioEngineSystem::registerClip(kEngineDriveInterior, [] {
-        return interiorOf(buildEngineLoop(truckEngineSettings("peperbelt386")), "engine_drive_int");
-    });
+    AudioEngineSystem::registerClip(kEngineDriveInterior, interior(kEngineDrive, "engine_drive_int"));
     for (const TruckTuning& t : truckTunings()) {
         const std::string id(t.id);
         const TruckEngineClips clips = truckEngineClips(id);
         AudioEngineSystem::registerClip(clips.exterior, [id] { return buildEngineLoop(truckEngineSettings(id)); });
-        AudioEngineSystem::registerClip(clips.interior, [id] {
-            return interiorOf(buildEngineLoop(truckEngineSettings(id)), "engine_int_" + id);
-        });
+        AudioEngineSystem::registerClip(clips.interior, interior(clips.exterior, "engine_int_" + id));
     }
     AudioEngineSystem::registerClip(kHorn, [] { return buildAirHorn(kRate); });
     AudioEngineSystem::registerClip(kBrake, [] { return buildAirBrakeHiss(kRate); });

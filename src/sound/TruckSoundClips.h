@@ -34,5 +34,6 @@ struct TruckEngineClips {
 engine::synth::EngineLoopSettings truckEngineSettings(std::string_view truckId);
 TruckEngineClips truckEngineClips(std::string_view truckId);
 
-// Registers every clip above and each truck's engine loops with the clip library (built on use).
+// Registers every clip above and each truck's engine loops with the clip library (built on use;
+// once per process).
 void registerTruckSoundClips();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ struct Waker : Component {
     void start() override {
         gCalls.push_back("waker.start");
         target->setActive(true);
+    }
+};
+
+// Runs a step of the test from its update.
+struct Switcher : Component {
+    std::function<void()> onUpdate;
+    void update() override {
+        gCalls.push_back("s.update");
+        if (onUpdate) onUpdate();
     }
 };
 
@@ -122,6 +132,35 @@ TEST_F(EngineFixture, FramePassesKeepCreationOrderAsComponentsComeGoAndWake) {
             for (const char* id : {"a", "d", "c", "f"}) expected.push_back(id + std::string(pass));
         }
         EXPECT_EQ(gCalls, expected) << "frame " << frame;
+    }
+}
+
+TEST_F(EngineFixture, AnObjectSwitchedInAPassIsSkippedOrCalledLaterInThatPass) {
+    World& w = engine.world();
+    auto* s = w.createObject("S")->addComponent<Switcher>();
+    GameObject* c = w.createObject("C");
+    c->addComponent<UpdateOnly>("c");
+    GameObject* d = w.createObject("D");
+    d->addComponent<UpdateOnly>("d");
+    engine.stepHeadless();
+    using Calls = std::vector<std::string>;
+    struct Step {
+        std::function<void()> inUpdate;
+        Calls expected;
+    };
+    const Step steps[] = {
+        {[] {}, {"s.update", "c.update", "d.update"}},
+        {[&] { d->setActive(false); }, {"s.update", "c.update"}},
+        {[] {}, {"s.update", "c.update"}},
+        {[&] { d->setActive(true); }, {"s.update", "c.update", "d.update"}},
+        {[&] { c->getComponent<UpdateOnly>()->setEnabled(false); }, {"s.update", "d.update"}},
+        {[] {}, {"s.update", "d.update"}},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        s->onUpdate = steps[i].inUpdate;
+        gCalls.clear();
+        engine.stepHeadless();
+        EXPECT_EQ(gCalls, steps[i].expected) << "step " << i;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,4 +135,33 @@ TEST_F(SequenceFixture, RepeatingCallsRunAtTheirRateAndStopOnCancel) {
     engine.time().timeScale = 1.0f;
     engine.stepSeconds(0.2);
     EXPECT_EQ(once, 1);
+}
+
+TEST_F(SequenceFixture, ARepeatingCallWaitsWhileAnEarlierCallHasItsOwnerOffAndEndsWithIt) {
+    GameObject* other = engine.world().createObject("O");
+    auto* owner = other->addComponent<Waiter>();
+    std::vector<std::string> log;
+    // The first call switches the second one's owner in the same pass, before its turn; a rate
+    // below the frame time makes both due every frame.
+    std::function<void()> step = [] {};
+    waiter->invokeRepeating([&] { step(); }, 0.0f, 0.001f);
+    owner->invokeRepeating([&] { log.push_back("o"); }, 0.0f, 0.001f);
+    const struct {
+        std::function<void()> change;
+        std::size_t calls;
+    } frames[] = {
+        {[] {}, 1},
+        {[&] { other->setActive(false); }, 1},
+        {[] {}, 1},
+        {[&] { other->setActive(true); }, 2},
+        {[] {}, 3},
+        {[&] { other->destroy(); }, 3},
+        {[] {}, 3},
+    };
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        step = frames[i].change;
+        engine.stepHeadless();
+        EXPECT_EQ(log.size(), frames[i].calls) << "frame " << i;
+    }
+    EXPECT_FALSE(engine.scheduler().isInvoking(owner)) << "ended with its owner";
 }

@@ -13,6 +13,12 @@ std::map<std::string, std::function<AudioClip()>, std::less<>>& builders() {
     static std::map<std::string, std::function<AudioClip()>, std::less<>> b;
     return b;
 }
+// What the builders made, kept for the process: a builder is deterministic, and a second game in
+// the same process (a benchmark's second run, a test's next scene) need not synthesise again.
+std::map<std::string, AudioClip, std::less<>>& built() {
+    static std::map<std::string, AudioClip, std::less<>> b;
+    return b;
+}
 }  // namespace
 
 AudioEngineSystem::AudioEngineSystem(Engine& engine, AudioOutput output)
@@ -34,16 +40,27 @@ AudioEngineSystem::~AudioEngineSystem() {
 AudioEngineSystem* AudioEngineSystem::current() { return gCurrent; }
 
 void AudioEngineSystem::registerClip(std::string path, std::function<AudioClip()> builder) {
+    if (auto it = built().find(path); it != built().end()) built().erase(it);
     builders()[std::move(path)] = std::move(builder);
 }
 
 bool AudioEngineSystem::hasClip(std::string_view path) { return builders().find(path) != builders().end(); }
 
+const AudioClip* AudioEngineSystem::builtClip(std::string_view path) {
+    if (auto made = built().find(path); made != built().end()) return &made->second;
+    auto b = builders().find(path);
+    if (b == builders().end()) return nullptr;
+    AudioClip clip = b->second();  // may ask for other built clips
+    return &built().insert_or_assign(std::string(path), std::move(clip)).first->second;
+}
+
+bool AudioEngineSystem::isLoaded(std::string_view path) const { return loaded_.find(path) != loaded_.end(); }
+
 AudioClipHandle AudioEngineSystem::clip(std::string_view path) {
     if (auto it = loaded_.find(path); it != loaded_.end()) return it->second;
     AudioClipHandle handle;
-    if (auto b = builders().find(path); b != builders().end()) {
-        handle = audio_.addClip(b->second());
+    if (const AudioClip* made = builtClip(path)) {
+        handle = audio_.addClip(*made);
     } else if (auto file = Resources::locate(std::string(path) + ".wav")) {
         // Packaged clips (songs, music) are WAV files in the resource store.
         if (auto wav = readWav(file->string())) handle = audio_.addClip(std::move(*wav));

@@ -34,6 +34,11 @@ public:
     AudioClipHandle clip(std::string_view path);
     static void registerClip(std::string path, std::function<AudioClip()> builder);
     static bool hasClip(std::string_view path);
+    // The samples a registered builder made (built once per process), for a builder that starts
+    // from another clip; null for a path with no builder.
+    static const AudioClip* builtClip(std::string_view path);
+    // Whether clip(path) has been asked for already on this system (it then costs a lookup).
+    bool isLoaded(std::string_view path) const;
 
     void frameEnd() override;
 

@@ -34,12 +34,31 @@ void AudioSource::onDestroy() {
 }
 
 void AudioSource::setClip(AudioClipHandle clip) {
+    pendingClip_.clear();
     clip_ = clip;
     if (AudioSystem* a = audio()) a->setClip(source_, clip);
 }
 
 void AudioSource::setClip(const std::string& path) {
-    if (AudioEngineSystem* s = AudioEngineSystem::current()) setClip(s->clip(path));
+    AudioEngineSystem* s = AudioEngineSystem::current();
+    if (!s) return;
+    // Files and unknown paths are looked up at once, so a missing one is reported here.
+    if (s->isLoaded(path) || !AudioEngineSystem::hasClip(path)) {
+        setClip(s->clip(path));
+        return;
+    }
+    setClip(AudioClipHandle{});
+    pendingClip_ = path;
+}
+
+void AudioSource::loadPendingClip() {
+    if (pendingClip_.empty()) return;
+    if (AudioEngineSystem* s = AudioEngineSystem::current()) setClip(s->clip(pendingClip_));
+}
+
+AudioClipHandle AudioSource::clip() {
+    loadPendingClip();
+    return clip_;
 }
 
 void AudioSource::setLoop(bool loop) {
@@ -58,7 +77,10 @@ void AudioSource::setPitch(float pitch) {
 }
 
 void AudioSource::play() {
-    if (AudioSystem* a = audio(); a && isActiveAndEnabled()) a->play(source_);
+    if (AudioSystem* a = audio(); a && isActiveAndEnabled()) {
+        loadPendingClip();
+        a->play(source_);
+    }
 }
 
 void AudioSource::playOneShot(AudioClipHandle clip, float volumeScale) {

@@ -14,8 +14,10 @@ public:
     bool spatial = false;
 
     void setClip(AudioClipHandle clip);
+    // A registered (synthesised) clip is made when the source first plays or is asked for it:
+    // most of a truck's sounds never play in a drive.
     void setClip(const std::string& path);
-    AudioClipHandle clip() const { return clip_; }
+    AudioClipHandle clip();
     void setLoop(bool loop);
     bool loop() const { return loop_; }
     void setVolume(float volume);
@@ -35,8 +37,11 @@ public:
     void lateUpdate() override;
 
 private:
+    void loadPendingClip();
+
     AudioSourceHandle source_;
     AudioClipHandle clip_;
+    std::string pendingClip_;
     bool loop_ = false;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;

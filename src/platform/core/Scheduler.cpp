@@ -107,30 +107,41 @@ void Scheduler::resume(std::size_t index) {
     e->handle.promise().wait = {};
     e->handle.resume();
     --depth_;
-    if (e->handle.done()) e->done = true;
+    if (e->handle.done()) {
+        e->done = true;
+    } else {
+        const WaitState& w = e->handle.promise().wait;
+        e->waitKind = w.kind;
+        e->waitFrame = w.frame;
+        e->waitUntil = w.until;
+        e->waitChild = w.child;
+    }
     resuming_ = previousEntry;
     gCurrent = previous;
 }
 
 bool Scheduler::ready(const Entry& e, WaitKind phase) const {
-    const WaitState& w = e.handle.promise().wait;
-    switch (w.kind) {
+    switch (e.waitKind) {
         case WaitKind::None:
         case WaitKind::NextFrame:
-            return phase == WaitKind::NextFrame && time_.frameCount > w.frame;
+            return phase == WaitKind::NextFrame && time_.frameCount > e.waitFrame;
         case WaitKind::FixedStep:
             return phase == WaitKind::FixedStep;
         case WaitKind::ScaledSeconds:
-            return phase == WaitKind::NextFrame && time_.time >= w.until;
+            return phase == WaitKind::NextFrame && time_.time >= e.waitUntil;
         case WaitKind::RealSeconds:
-            return phase == WaitKind::NextFrame && time_.realtimeSinceStartup >= w.until;
+            return phase == WaitKind::NextFrame && time_.realtimeSinceStartup >= e.waitUntil;
         case WaitKind::EndOfFrame:
             return phase == WaitKind::EndOfFrame;
-        case WaitKind::Until:
-            return phase == WaitKind::NextFrame && (!w.predicate || w.predicate());
+        case WaitKind::Until: {
+            if (phase != WaitKind::NextFrame) return false;
+            const WaitState& w = e.handle.promise().wait;
+            return !w.predicate || w.predicate();
+        }
         case WaitKind::Child: {
-            const Entry* child = findEntry(w.child);
-            return phase == WaitKind::NextFrame && (!child || child->done || child->stopped);
+            if (phase != WaitKind::NextFrame) return false;
+            const Entry* child = findEntry(e.waitChild);
+            return !child || child->done || child->stopped;
         }
     }
     return false;
@@ -156,8 +167,7 @@ void Scheduler::sweep() {
     // Children must outlive the check of their parent, so only finished entries nobody waits on go.
     auto waitedOn = [&](SequenceId id) {
         for (auto& e : entries_) {
-            if (!e->done && !e->stopped && e->handle.promise().wait.kind == WaitKind::Child &&
-                e->handle.promise().wait.child == id)
+            if (!e->done && !e->stopped && e->waitKind == WaitKind::Child && e->waitChild == id)
                 return true;
         }
         return false;
@@ -181,12 +191,18 @@ void Scheduler::afterUpdate() {
     const std::size_t count = calls_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (calls_[i].cancelled) continue;
-        Component* owner = calls_[i].owner.get();
-        if (!owner || owner->isDestroyPending()) {
-            calls_[i].cancelled = true;
-            continue;
+        const std::uint64_t at = world_ ? world_->structureVersion() : 0;  // a call may change it
+        // Nothing is destroyed, marked for it or deactivated without a structure change.
+        if (at == 0 || calls_[i].ownerLiveAt != at) {
+            Component* owner = calls_[i].owner.get();
+            if (!owner || owner->isDestroyPending()) {
+                calls_[i].cancelled = true;
+                continue;
+            }
+            if (!owner->gameObject().activeInHierarchy()) continue;
+            calls_[i].ownerLiveAt = at;
         }
-        if (!owner->gameObject().activeInHierarchy() || time_.time < calls_[i].due) continue;
+        if (time_.time < calls_[i].due) continue;
         if (calls_[i].rate > 0.0f) {
             calls_[i].due += calls_[i].rate;
         } else {

@@ -64,6 +64,12 @@ private:
         std::uint64_t ownerLiveAt = 0;  // structure version the owner was last seen live at
         bool stopped = false;
         bool done = false;
+        // The wait it is suspended in, copied out of the coroutine frame so that the passes that
+        // find it not ready yet read only this entry (the predicate stays in the frame).
+        WaitKind waitKind = WaitKind::None;
+        long waitFrame = 0;
+        double waitUntil = 0.0;
+        SequenceId waitChild = 0;
     };
     struct TimedCall {
         Ref<Component> owner;
@@ -71,6 +77,7 @@ private:
         double due = 0.0;
         float rate = 0.0f;  // 0: one shot
         bool cancelled = false;
+        std::uint64_t ownerLiveAt = 0;  // structure version the owner was last seen live and active at
     };
 
     SequenceId add(Sequence::Handle handle, Ref<Component> owner, bool hasOwner);

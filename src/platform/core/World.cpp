@@ -89,6 +89,7 @@ void World::endCreation() {
 }
 
 void World::registerComponent(Component* component) {
+    ++listsVersion_;
     components_.push_back(component);
     unstarted_.push_back(component);
     fixedUpdaters_.push_back(component);
@@ -182,6 +183,7 @@ void World::retire(Component* c) {
 }
 
 void World::compactComponents() {
+    ++listsVersion_;
     std::erase(components_, nullptr);
     unstarted_.clear();
     fixedUpdaters_.clear();
@@ -332,6 +334,7 @@ void World::runStarts() {
         Component* c = unstarted_[i];
         if (!c || c->started_ || !c->awoken_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        ++listsVersion_;
         unstarted_[i] = nullptr;
         startedAny = true;
         const std::uint64_t removals = removals_;
@@ -349,33 +352,66 @@ void World::runStarts() {
 
 // Components added during the pass wait for the next frame. A component seen without its own hook
 // leaves the pass for good.
-template <class Call> void World::runPass(std::vector<Component*>& pass, std::uint8_t hook, Call&& call) {
+template <class Call>
+void World::runPass(std::vector<Component*>& pass, LiveEntries& live, std::uint8_t hook, Call&& call) {
+    const auto callable = [](const Component* c) {
+        return c && !c->destroyPending_ && c->started_ && c->isActiveAndEnabled();
+    };
+    if (live.structureAt != structureVersion_ || live.listsAt != listsVersion_) {
+        live.indices.clear();
+        for (std::size_t i = 0; i < pass.size(); ++i) {
+            if (callable(pass[i])) live.indices.push_back(static_cast<std::uint32_t>(i));
+        }
+        live.structureAt = structureVersion_;
+        live.listsAt = listsVersion_;
+    }
     const std::size_t n = pass.size();
     const std::uint64_t removals = removals_;
     bool dropped = false;
-    for (std::size_t i = 0; i < n; ++i) {
+    // Entries left out could not be called and stay so while nothing changes; once a call changes
+    // the structure, the rest of the list is looked at entry by entry.
+    std::size_t from = n;
+    for (std::size_t k = 0; k < live.indices.size(); ++k) {
+        const std::size_t i = live.indices[k];
         Component* c = pass[i];
-        if (!c || c->destroyPending_ || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!callable(c)) continue;
         call(c);
         if (removals_ != removals) return;  // a scene went away under the pass; the lists are rebuilt
         if (c->idleHooks_ & hook) {
             pass[i] = nullptr;
             dropped = true;
         }
+        if (live.structureAt != structureVersion_ || live.listsAt != listsVersion_) {
+            from = i + 1;
+            break;
+        }
     }
-    if (dropped) std::erase(pass, nullptr);
+    for (std::size_t i = from; i < n; ++i) {
+        Component* c = pass[i];
+        if (!callable(c)) continue;
+        call(c);
+        if (removals_ != removals) return;
+        if (c->idleHooks_ & hook) {
+            pass[i] = nullptr;
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        std::erase(pass, nullptr);
+        ++listsVersion_;
+    }
 }
 
 void World::runFixedUpdate() {
-    runPass(fixedUpdaters_, Component::kFixedUpdateHook, [](Component* c) { c->fixedUpdate(); });
+    runPass(fixedUpdaters_, liveFixedUpdaters_, Component::kFixedUpdateHook, [](Component* c) { c->fixedUpdate(); });
 }
 
 void World::runUpdate() {
-    runPass(updaters_, Component::kUpdateHook, [](Component* c) { c->update(); });
+    runPass(updaters_, liveUpdaters_, Component::kUpdateHook, [](Component* c) { c->update(); });
 }
 
 void World::runLateUpdate() {
-    runPass(lateUpdaters_, Component::kLateUpdateHook, [](Component* c) { c->lateUpdate(); });
+    runPass(lateUpdaters_, liveLateUpdaters_, Component::kLateUpdateHook, [](Component* c) { c->lateUpdate(); });
 }
 
 }  // namespace engine

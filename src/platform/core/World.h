@@ -83,7 +83,15 @@ private:
     void retire(Component* component);
     template <class Visit> void forEachObject(Visit&& visit, bool includeInactive) const;
     static std::uint64_t nextStructureVersion();
-    template <class Call> void runPass(std::vector<Component*>& pass, std::uint8_t hook, Call&& call);
+    // Which entries of a pass list could be called, found again only once the structure, the
+    // lists or a start changed: most of a list sits on inactive objects (pools, closed menus).
+    struct LiveEntries {
+        std::vector<std::uint32_t> indices;
+        std::uint64_t structureAt = 0;
+        std::uint64_t listsAt = 0;
+    };
+    template <class Call>
+    void runPass(std::vector<Component*>& pass, LiveEntries& live, std::uint8_t hook, Call&& call);
     // Drops retired components from the list and the passes, keeping creation order.
     void compactComponents();
 
@@ -100,6 +108,8 @@ private:
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    LiveEntries liveFixedUpdaters_, liveUpdaters_, liveLateUpdaters_;
+    std::uint64_t listsVersion_ = 1;     // grows whenever a pass list or a started flag changes
     std::uint64_t startsCheckedAt_ = 0;  // structure version after the last start pass
     std::uint64_t removals_ = 0;         // grows whenever components are retired
     std::vector<Component*> pendingAwake_;
