@@ -33,3 +33,24 @@ TEST(AudioSourceComponent, FollowsTheGlobalPauseAndEndsWithItsObject) {
     EXPECT_EQ(sound.audio().sourceCount(), before - 1);
     EXPECT_FALSE(sound.clip("Test/Missing")) << "an unknown clip is an empty handle";
 }
+
+TEST(AudioSourceComponent, ASynthesisedClipWaitsForItsFirstPlayOnlyWhereNothingIsHeard) {
+    struct Case { AudioOutput output; bool builtBeforePlay; };
+    const Case cases[] = {{AudioOutput::Null, false}, {AudioOutput::Device, true}};
+    for (const Case& c : cases) {
+        Engine engine;
+        AudioEngineSystem sound(engine, c.output);
+        int builds = 0;
+        AudioEngineSystem::registerClip("Test/Counted", [&builds] {
+            ++builds;
+            return AudioClip::fromFloat("counted", 22050, 1, std::vector<float>(2205, 0.1f));
+        });
+        engine.world().createScene("Test", 0);
+        auto* source = engine.world().createObject("Speaker")->addComponent<AudioSource>();
+        source->setClip("Test/Counted");
+        EXPECT_EQ(builds, c.builtBeforePlay ? 1 : 0) << int(c.output);
+        source->play();
+        EXPECT_EQ(builds, 1) << int(c.output);
+        EXPECT_TRUE(source->clip()) << int(c.output);
+    }
+}

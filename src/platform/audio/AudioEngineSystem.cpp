@@ -22,7 +22,7 @@ std::map<std::string, AudioClip, std::less<>>& built() {
 }  // namespace
 
 AudioEngineSystem::AudioEngineSystem(Engine& engine, AudioOutput output)
-    : engine_(engine), audio_(createAudioBackend(output)) {
+    : engine_(engine), output_(output), audio_(createAudioBackend(output)) {
     previous_ = gCurrent;
     gCurrent = this;
     if (output == AudioOutput::Loopback) {

@@ -39,6 +39,9 @@ public:
     static const AudioClip* builtClip(std::string_view path);
     // Whether clip(path) has been asked for already on this system (it then costs a lookup).
     bool isLoaded(std::string_view path) const;
+    // Where nothing is heard a synthesised clip may wait until it first plays; where a player
+    // listens it is made as the scene loads, so a first horn does not stall a frame.
+    bool defersSynthesis() const { return output_ == AudioOutput::Null; }
 
     void frameEnd() override;
 
@@ -51,6 +54,7 @@ public:
 
 private:
     Engine& engine_;
+    AudioOutput output_;
     AudioSystem audio_;
     std::map<std::string, AudioClipHandle, std::less<>> loaded_;
     bool paused_ = false;

@@ -43,7 +43,7 @@ void AudioSource::setClip(const std::string& path) {
     AudioEngineSystem* s = AudioEngineSystem::current();
     if (!s) return;
     // Files and unknown paths are looked up at once, so a missing one is reported here.
-    if (s->isLoaded(path) || !AudioEngineSystem::hasClip(path)) {
+    if (!s->defersSynthesis() || s->isLoaded(path) || !AudioEngineSystem::hasClip(path)) {
         setClip(s->clip(path));
         return;
     }

@@ -14,8 +14,9 @@ public:
     bool spatial = false;
 
     void setClip(AudioClipHandle clip);
-    // A registered (synthesised) clip is made when the source first plays or is asked for it:
-    // most of a truck's sounds never play in a drive.
+    // Where nothing is heard, a registered (synthesised) clip is made when the source first plays
+    // or is asked for it: most of a truck's sounds never play in a drive. Where a player listens
+    // it is made here, as the scene loads.
     void setClip(const std::string& path);
     AudioClipHandle clip();
     void setLoop(bool loop);
