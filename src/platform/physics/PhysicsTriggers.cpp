@@ -184,7 +184,7 @@ void addTriggerObject(PhysicsWorld::Impl& w, TriggerRecord& t, TriggerHandle h) 
     t.object->setUserIndex(static_cast<int>(h.index));
     t.object->setUserIndex2(static_cast<int>(ObjectKind::Trigger));
     t.object->setUserIndex3(static_cast<int>(t.layer));
-    w.world->addCollisionObject(t.object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    w.world->addTrigger(t.object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
     placeTrigger(w, t);
 }
 
@@ -208,7 +208,7 @@ void PhysicsWorld::updateTrigger(TriggerHandle h, const TriggerDesc& d, BodyHand
     TriggerRecord* t = w.triggers.get(h);
     if (!t) return;
     w.staticsChanged();
-    w.world->removeCollisionObject(t->object.get());
+    w.world->removeTrigger(t->object.get());
     describeTrigger(w, *t, d, attachedTo);
     addTriggerObject(w, *t, h);
 }
@@ -219,7 +219,7 @@ void PhysicsWorld::destroyTrigger(TriggerHandle h) {
     if (!t) return;
     w.staticsChanged();
     w.forgetTrigger(h);
-    w.world->removeCollisionObject(t->object.get());
+    w.world->removeTrigger(t->object.get());
     w.triggers.remove(h);
 }
 
