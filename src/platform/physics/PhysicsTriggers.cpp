@@ -44,15 +44,17 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
 
 bool samePoseBits(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
 
+btTransform transformOf(const Pose& p) { return btTransform(toBt(glm::normalize(p.rotation)), toBt(p.position)); }
+
 // Where a trigger stands now: its own pose, or its pose on the body it rides. False when its body is gone.
 bool triggerTransform(const PhysicsWorld::Impl& w, const TriggerRecord& t, btTransform& out) {
-    Pose p = t.pose;
-    if (t.attachedTo) {
-        const BodyRecord* b = w.bodies.get(t.attachedTo);
-        if (!b) return false;
-        p = PhysicsWorld::Impl::poseOf(*b) * t.pose;
+    if (!t.attachedTo) {
+        out = transformOf(t.pose);
+        return true;
     }
-    out = btTransform(toBt(glm::normalize(p.rotation)), toBt(p.position));
+    const BodyRecord* b = w.bodies.get(t.attachedTo);
+    if (!b) return false;
+    out = transformOf(PhysicsWorld::Impl::poseOf(*b) * t.pose);
     return true;
 }
 
@@ -65,6 +67,7 @@ void moveTrigger(PhysicsWorld::Impl& w, TriggerRecord& t, const btTransform& at)
 }
 
 void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
+    t.placedValid = false;
     btTransform at;
     if (triggerTransform(w, t, at)) moveTrigger(w, t, at);
 }
@@ -428,10 +431,28 @@ void PhysicsWorld::Impl::refreshMovedStatics() {
 void PhysicsWorld::Impl::placeTriggers() {
     for (std::uint32_t i : restingTriggers)
         if (TriggerRecord* t = triggers.atIndex(i); t && !stageAgain(*broadphase, *t->object)) placeTrigger(*this, *t);
+    if (ridePoseStep.size() < bodies.capacity()) {
+        ridePoseStep.resize(bodies.capacity(), 0);
+        ridePoses.resize(bodies.capacity());
+    }
     for (std::uint32_t i : ridingTriggers) {
         TriggerRecord* t = triggers.atIndex(i);
-        btTransform at;
-        if (!t || !triggerTransform(*this, *t, at)) continue;
+        const BodyRecord* b = t ? bodies.get(t->attachedTo) : nullptr;
+        if (!b) continue;
+        const btTransform& from = b->rb->getWorldTransform();
+        if (t->placedValid && t->placedCom == b->com && sameBits(from, t->placedFrom) &&
+            stageAgain(*broadphase, *t->object))
+            continue;
+        // Several triggers ride on most bodies: the body's pose is taken once a step.
+        const std::uint32_t bi = t->attachedTo.index;
+        if (ridePoseStep[bi] != steps + 1) {
+            ridePoses[bi] = poseOf(*b);
+            ridePoseStep[bi] = steps + 1;
+        }
+        const btTransform at = transformOf(ridePoses[bi] * t->pose);
+        t->placedFrom = from;
+        t->placedCom = b->com;
+        t->placedValid = true;
         if (sameBits(at, t->object->getWorldTransform()) && stageAgain(*broadphase, *t->object)) continue;
         moveTrigger(*this, *t, at);
     }

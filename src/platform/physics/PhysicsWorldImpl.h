@@ -66,6 +66,11 @@ struct TriggerRecord {
     bool enabled = true;
     // The shape's box where it stands, kept by every placement.
     btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+    // A riding trigger's body as it was when the trigger was last placed on it: the same bits
+    // place it where it stands.
+    btTransform placedFrom = btTransform::getIdentity();
+    glm::vec3 placedCom{0.0f};
+    bool placedValid = false;
 };
 
 struct WheelRecord {
@@ -178,6 +183,9 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticPairsVersion = 0;
     std::vector<TriggerPair> staticTriggerPairs;
     std::vector<std::uint32_t> movingBodies, ridingTriggers, restingTriggers;
+    // Each body's pose in this step, for the triggers riding on it.
+    std::vector<std::uint64_t> ridePoseStep;
+    std::vector<Pose> ridePoses;
     std::vector<std::uint32_t> movedStatics, nearbyTriggers;
     std::vector<Mover> movers;
     std::vector<Mover::Near> found;
