@@ -67,6 +67,7 @@ void moveTrigger(PhysicsWorld::Impl& w, TriggerRecord& t, const btTransform& at)
 }
 
 void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
+    w.dissolveRestingRun();
     t.placedValid = false;
     btTransform at;
     if (triggerTransform(w, t, at)) moveTrigger(w, t, at);
@@ -211,6 +212,7 @@ void PhysicsWorld::updateTrigger(TriggerHandle h, const TriggerDesc& d, BodyHand
     TriggerRecord* t = w.triggers.get(h);
     if (!t) return;
     w.staticsChanged();
+    w.dissolveRestingRun();
     w.world->removeTrigger(t->object.get());
     describeTrigger(w, *t, d, attachedTo);
     addTriggerObject(w, *t, h);
@@ -222,6 +224,7 @@ void PhysicsWorld::destroyTrigger(TriggerHandle h) {
     if (!t) return;
     w.staticsChanged();
     w.forgetTrigger(h);
+    w.dissolveRestingRun();
     w.world->removeTrigger(t->object.get());
     w.triggers.remove(h);
 }
@@ -425,12 +428,60 @@ void PhysicsWorld::Impl::refreshMovedStatics() {
     movedStatics.clear();
 }
 
+// Staged one by one in slot order, the resting triggers end up leading the current list, last
+// first; moved as one run the list comes out the same.
+void PhysicsWorld::Impl::stageRestingTriggers() {
+    btDbvtBroadphase& bp = *broadphase;
+    StagedRun& run = restingRun;
+    if (run.valid) {
+        btDbvtProxy*& from = bp.m_stageRoots[run.head->stage];
+        btDbvtProxy* before = run.head->links[0];
+        btDbvtProxy* after = run.tail->links[1];
+        if (before) before->links[1] = after;
+        else from = after;
+        if (after) after->links[0] = before;
+        btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+        run.tail->links[1] = to;
+        if (to) to->links[0] = run.tail;
+        run.head->links[0] = nullptr;
+        run.head->stage = bp.m_stageCurrent;
+        to = run.head;
+        bp.m_updates_call += run.count;
+        return;
+    }
+    for (std::uint32_t i : restingTriggers)
+        if (TriggerRecord* t = triggers.atIndex(i); t && !stageAgain(bp, *t->object)) placeTrigger(*this, *t);
+    // The run stands only if every resting trigger is in it (one too big for the broadphase is not).
+    btDbvtProxy* p = bp.m_stageRoots[bp.m_stageCurrent];
+    btDbvtProxy* tail = nullptr;
+    for (auto it = restingTriggers.rbegin(); it != restingTriggers.rend(); ++it) {
+        const TriggerRecord* t = triggers.atIndex(*it);
+        if (!t || !p || p != t->object->getBroadphaseHandle()) return;
+        tail = p;
+        p = p->links[1];
+    }
+    if (!tail) return;
+    run.head = bp.m_stageRoots[bp.m_stageCurrent];
+    run.tail = tail;
+    run.count = static_cast<int>(restingTriggers.size());
+    run.valid = true;
+}
+
+void PhysicsWorld::Impl::dissolveRestingRun() {
+    StagedRun& run = restingRun;
+    if (!run.valid) return;
+    for (btDbvtProxy* p = run.head;; p = p->links[1]) {
+        p->stage = run.head->stage;
+        if (p == run.tail) break;
+    }
+    run = StagedRun{};
+}
+
 // Every trigger is in the broadphase as if placed this step, so its trees and their pairs come
 // out as they would if all were; only riding triggers whose body moved get a new box, in slot
 // order, the order the trees see changes in.
 void PhysicsWorld::Impl::placeTriggers() {
-    for (std::uint32_t i : restingTriggers)
-        if (TriggerRecord* t = triggers.atIndex(i); t && !stageAgain(*broadphase, *t->object)) placeTrigger(*this, *t);
+    stageRestingTriggers();
     if (ridePoseStep.size() < bodies.capacity()) {
         ridePoseStep.resize(bodies.capacity(), 0);
         ridePoses.resize(bodies.capacity());

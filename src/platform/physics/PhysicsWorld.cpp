@@ -45,6 +45,7 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    dissolveRestingRun();
     for (std::uint32_t i = 0; i < joints.capacity(); ++i)
         if (auto* j = joints.atIndex(i); j && j->constraint && j->active) world->removeConstraint(j->constraint.get());
     for (std::uint32_t i = 0; i < triggers.capacity(); ++i)

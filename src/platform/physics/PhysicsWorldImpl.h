@@ -183,6 +183,16 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticPairsVersion = 0;
     std::vector<TriggerPair> staticTriggerPairs;
     std::vector<std::uint32_t> movingBodies, ridingTriggers, restingTriggers;
+    // The resting triggers' proxies lead the broadphase's current stage list as one run, moved
+    // whole each step instead of one by one. Only the first keeps its stage mark up to date (the
+    // others are never first in the list); all get theirs back before anything else touches one.
+    struct StagedRun {
+        btDbvtProxy* head = nullptr;
+        btDbvtProxy* tail = nullptr;
+        int count = 0;
+        bool valid = false;
+    };
+    StagedRun restingRun;
     // Each body's pose in this step, for the triggers riding on it.
     std::vector<std::uint64_t> ridePoseStep;
     std::vector<Pose> ridePoses;
@@ -227,6 +237,8 @@ struct PhysicsWorld::Impl {
     void updateTriggers();
     void listMovers();
     void placeTriggers();
+    void stageRestingTriggers();
+    void dissolveRestingRun();
     void testAllTriggers();
     void testMovers();
     void gatherNear(Mover& m, const btDbvtVolume& box);
