@@ -73,6 +73,16 @@ struct TriggerRecord {
     bool placedValid = false;
 };
 
+// A triangle mesh's tree leaves that meet a box, in the tree's order, and the box in the tree's
+// own units: a ray inside the box meets no other leaf.
+struct RoomLeaves {
+    const btCollisionObject* object = nullptr;
+    btDbvtVolume room = btDbvtVolume::FromCR(btVector3(0, 0, 0), -1);  // in the world
+    unsigned short roomMin[3] = {0, 0, 0};
+    unsigned short roomMax[3] = {0, 0, 0};
+    std::vector<int> leaves;
+};
+
 struct WheelRecord {
     BodyHandle body;
     WheelDesc desc;
@@ -83,6 +93,8 @@ struct WheelRecord {
     btDbvtVolume rayRoom = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
     std::uint64_t rayGatheredAt = 0;
     std::vector<const btCollisionObject*> nearStatics;
+    // The road meshes among them, each with the leaves of its tree that meet the room.
+    std::vector<RoomLeaves> nearMeshes;
 };
 
 // What a suspension ray found: the closest body, as Bullet's closest-hit ray test reports it.
