@@ -56,6 +56,7 @@ struct Touch : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 void PhysicsWorld::Impl::listMovers() {
+    dissolveRestingRun();
     movingBodies.clear();
     movers.clear();
     for (std::uint32_t i = 0; i < bodies.capacity(); ++i)

@@ -44,15 +44,17 @@ struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
 
 bool samePoseBits(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
 
+btTransform transformOf(const Pose& p) { return btTransform(toBt(glm::normalize(p.rotation)), toBt(p.position)); }
+
 // Where a trigger stands now: its own pose, or its pose on the body it rides. False when its body is gone.
 bool triggerTransform(const PhysicsWorld::Impl& w, const TriggerRecord& t, btTransform& out) {
-    Pose p = t.pose;
-    if (t.attachedTo) {
-        const BodyRecord* b = w.bodies.get(t.attachedTo);
-        if (!b) return false;
-        p = PhysicsWorld::Impl::poseOf(*b) * t.pose;
+    if (!t.attachedTo) {
+        out = transformOf(t.pose);
+        return true;
     }
-    out = btTransform(toBt(glm::normalize(p.rotation)), toBt(p.position));
+    const BodyRecord* b = w.bodies.get(t.attachedTo);
+    if (!b) return false;
+    out = transformOf(PhysicsWorld::Impl::poseOf(*b) * t.pose);
     return true;
 }
 
@@ -61,10 +63,12 @@ void moveTrigger(PhysicsWorld::Impl& w, TriggerRecord& t, const btTransform& at)
     btVector3 lo, hi;
     t.object->getCollisionShape()->getAabb(at, lo, hi);
     t.bounds = btDbvtVolume::FromMM(lo, hi);
-    w.world->updateSingleAabb(t.object.get());
+    w.world->placeTrigger(t.object.get());
 }
 
 void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
+    w.dissolveRestingRun();
+    t.placedValid = false;
     btTransform at;
     if (triggerTransform(w, t, at)) moveTrigger(w, t, at);
 }
@@ -184,7 +188,7 @@ void addTriggerObject(PhysicsWorld::Impl& w, TriggerRecord& t, TriggerHandle h) 
     t.object->setUserIndex(static_cast<int>(h.index));
     t.object->setUserIndex2(static_cast<int>(ObjectKind::Trigger));
     t.object->setUserIndex3(static_cast<int>(t.layer));
-    w.world->addCollisionObject(t.object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    w.world->addTrigger(t.object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
     placeTrigger(w, t);
 }
 
@@ -208,7 +212,8 @@ void PhysicsWorld::updateTrigger(TriggerHandle h, const TriggerDesc& d, BodyHand
     TriggerRecord* t = w.triggers.get(h);
     if (!t) return;
     w.staticsChanged();
-    w.world->removeCollisionObject(t->object.get());
+    w.dissolveRestingRun();
+    w.world->removeTrigger(t->object.get());
     describeTrigger(w, *t, d, attachedTo);
     addTriggerObject(w, *t, h);
 }
@@ -219,7 +224,8 @@ void PhysicsWorld::destroyTrigger(TriggerHandle h) {
     if (!t) return;
     w.staticsChanged();
     w.forgetTrigger(h);
-    w.world->removeCollisionObject(t->object.get());
+    w.dissolveRestingRun();
+    w.world->removeTrigger(t->object.get());
     w.triggers.remove(h);
 }
 
@@ -422,16 +428,82 @@ void PhysicsWorld::Impl::refreshMovedStatics() {
     movedStatics.clear();
 }
 
+// Staged one by one in slot order, the resting triggers end up leading the current list, last
+// first; moved as one run the list comes out the same.
+void PhysicsWorld::Impl::stageRestingTriggers() {
+    btDbvtBroadphase& bp = *broadphase;
+    StagedRun& run = restingRun;
+    if (run.valid) {
+        btDbvtProxy*& from = bp.m_stageRoots[run.head->stage];
+        btDbvtProxy* before = run.head->links[0];
+        btDbvtProxy* after = run.tail->links[1];
+        if (before) before->links[1] = after;
+        else from = after;
+        if (after) after->links[0] = before;
+        btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+        run.tail->links[1] = to;
+        if (to) to->links[0] = run.tail;
+        run.head->links[0] = nullptr;
+        run.head->stage = bp.m_stageCurrent;
+        to = run.head;
+        bp.m_updates_call += run.count;
+        return;
+    }
+    for (std::uint32_t i : restingTriggers)
+        if (TriggerRecord* t = triggers.atIndex(i); t && !stageAgain(bp, *t->object)) placeTrigger(*this, *t);
+    // The run stands only if every resting trigger is in it (one too big for the broadphase is not).
+    btDbvtProxy* p = bp.m_stageRoots[bp.m_stageCurrent];
+    btDbvtProxy* tail = nullptr;
+    for (auto it = restingTriggers.rbegin(); it != restingTriggers.rend(); ++it) {
+        const TriggerRecord* t = triggers.atIndex(*it);
+        if (!t || !p || p != t->object->getBroadphaseHandle()) return;
+        tail = p;
+        p = p->links[1];
+    }
+    if (!tail) return;
+    run.head = bp.m_stageRoots[bp.m_stageCurrent];
+    run.tail = tail;
+    run.count = static_cast<int>(restingTriggers.size());
+    run.valid = true;
+}
+
+void PhysicsWorld::Impl::dissolveRestingRun() {
+    StagedRun& run = restingRun;
+    if (!run.valid) return;
+    for (btDbvtProxy* p = run.head;; p = p->links[1]) {
+        p->stage = run.head->stage;
+        if (p == run.tail) break;
+    }
+    run = StagedRun{};
+}
+
 // Every trigger is in the broadphase as if placed this step, so its trees and their pairs come
 // out as they would if all were; only riding triggers whose body moved get a new box, in slot
 // order, the order the trees see changes in.
 void PhysicsWorld::Impl::placeTriggers() {
-    for (std::uint32_t i : restingTriggers)
-        if (TriggerRecord* t = triggers.atIndex(i); t && !stageAgain(*broadphase, *t->object)) placeTrigger(*this, *t);
+    stageRestingTriggers();
+    if (ridePoseStep.size() < bodies.capacity()) {
+        ridePoseStep.resize(bodies.capacity(), 0);
+        ridePoses.resize(bodies.capacity());
+    }
     for (std::uint32_t i : ridingTriggers) {
         TriggerRecord* t = triggers.atIndex(i);
-        btTransform at;
-        if (!t || !triggerTransform(*this, *t, at)) continue;
+        const BodyRecord* b = t ? bodies.get(t->attachedTo) : nullptr;
+        if (!b) continue;
+        const btTransform& from = b->rb->getWorldTransform();
+        if (t->placedValid && t->placedCom == b->com && sameBits(from, t->placedFrom) &&
+            stageAgain(*broadphase, *t->object))
+            continue;
+        // Several triggers ride on most bodies: the body's pose is taken once a step.
+        const std::uint32_t bi = t->attachedTo.index;
+        if (ridePoseStep[bi] != steps + 1) {
+            ridePoses[bi] = poseOf(*b);
+            ridePoseStep[bi] = steps + 1;
+        }
+        const btTransform at = transformOf(ridePoses[bi] * t->pose);
+        t->placedFrom = from;
+        t->placedCom = b->com;
+        t->placedValid = true;
         if (sameBits(at, t->object->getWorldTransform()) && stageAgain(*broadphase, *t->object)) continue;
         moveTrigger(*this, *t, at);
     }

@@ -1,3 +1,6 @@
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -70,6 +73,145 @@ struct LeafRay {
     }
 };
 
+// Bullet's accessors of a mesh shape are not const.
+btBvhTriangleMeshShape* meshOf(const btCollisionObject* o) {
+    return static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(o->getCollisionShape()));
+}
+
+// The tree of a static triangle mesh, if its ray test can be answered from kept leaves.
+btQuantizedBvh* meshTree(const btCollisionObject* o) {
+    if (o->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+    btBvhTriangleMeshShape* mesh = meshOf(o);
+    btQuantizedBvh* tree = mesh->getOptimizedBvh();
+    if (!tree || !tree->isQuantized()) return nullptr;
+    const btStridingMeshInterface* triangles = mesh->getMeshInterface();
+    if (triangles->getNumSubParts() != 1) return nullptr;
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int numVertices = 0, vertexStride = 0, indexStride = 0, numFaces = 0;
+    PHY_ScalarType vertexType, indexType;
+    triangles->getLockedReadOnlyVertexIndexBase(&vertices, numVertices, vertexType, vertexStride, &indices, indexStride,
+                                                numFaces, indexType, 0);
+    triangles->unLockReadOnlyVertexBase(0);
+    if (vertexType != PHY_FLOAT || (indexType != PHY_INTEGER && indexType != PHY_SHORT)) return nullptr;
+    return tree;
+}
+
+// A world box seen from an object's own frame, as a box around its corners there.
+void localBox(const btTransform& objectToWorld, const btDbvtVolume& box, btVector3& lo, btVector3& hi) {
+    const btTransform toLocal = objectToWorld.inverse();
+    for (int i = 0; i < 8; ++i) {
+        const btVector3 corner((i & 1) ? box.Maxs().x() : box.Mins().x(), (i & 2) ? box.Maxs().y() : box.Mins().y(),
+                               (i & 4) ? box.Maxs().z() : box.Mins().z());
+        const btVector3 p = toLocal * corner;
+        if (i == 0) lo = hi = p;
+        lo.setMin(p);
+        hi.setMax(p);
+    }
+}
+
+// The leaves of a mesh's tree whose boxes meet a room, in the tree's order.
+void gatherLeaves(RoomLeaves& r, btQuantizedBvh& tree, const btDbvtVolume& room) {
+    const btCollisionObject* o = r.object;
+    r.room = room;
+    r.leaves.clear();
+    btVector3 lo, hi;
+    localBox(o->getWorldTransform(), room, lo, hi);
+    tree.quantizeWithClamp(r.roomMin, lo, 0);
+    tree.quantizeWithClamp(r.roomMax, hi, 1);
+    const auto& nodes = tree.getQuantizedNodeArray();
+    if (nodes.size() == 0) return;
+    // The root's escape index is the size of the whole tree.
+    const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    for (int i = 0; i < end;) {
+        const btQuantizedBvhNode& n = nodes[i];
+        const bool meets = testQuantizedAabbAgainstQuantizedAabb(r.roomMin, r.roomMax, n.m_quantizedAabbMin,
+                                                                 n.m_quantizedAabbMax) != 0;
+        if (n.isLeafNode()) {
+            if (meets) r.leaves.push_back(i);
+            ++i;
+        } else {
+            i += meets ? 1 : n.getEscapeIndex();
+        }
+    }
+}
+
+// Passes what the mesh's triangles report to the ray's result with the normal turned to the
+// world, as Bullet's own mesh ray test does.
+struct MeshRay : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject* object;
+    btMatrix3x3 basis;
+    MeshRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& r,
+            const btCollisionObject* o)
+        : btTriangleRaycastCallback(from, to, r.m_flags), result(r), object(o), basis(o->getWorldTransform().getBasis()) {}
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = part;
+        shapeInfo.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult hit(object, &shapeInfo, basis * normalLocal, fraction);
+        return result.addSingleResult(hit, true);
+    }
+};
+
+// A ray against a static mesh from its kept leaves: each leaf by the tree walk's own two tests,
+// in the walk's order, so the same triangles are tested in the same order. False when the ray
+// has left the room (the full test answers then).
+bool castAtLeaves(const RoomLeaves& r, const btVector3& fromWorld, const btVector3& toWorld,
+                  btCollisionWorld::RayResultCallback& result) {
+    const btCollisionObject* o = r.object;
+    btBvhTriangleMeshShape* mesh = meshOf(o);
+    btQuantizedBvh& tree = *mesh->getOptimizedBvh();
+    const btTransform toLocal = o->getWorldTransform().inverse();
+    const btVector3 from = toLocal * fromWorld;
+    const btVector3 to = toLocal * toWorld;
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    unsigned short qlo[3], qhi[3];
+    tree.quantizeWithClamp(qlo, lo, 0);
+    tree.quantizeWithClamp(qhi, hi, 1);
+    for (int i = 0; i < 3; ++i)
+        if (qlo[i] < r.roomMin[i] || qhi[i] > r.roomMax[i]) return false;
+
+    btVector3 dir = to - from;
+    dir.normalize();
+    const btScalar lambdaMax = dir.dot(to - from);
+    for (int i = 0; i < 3; ++i) dir[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+    const unsigned int signs[3] = {dir[0] < 0.0, dir[1] < 0.0, dir[2] < 0.0};
+
+    MeshRay ray(from, to, result, o);
+    ray.m_hitFraction = result.m_closestHitFraction;
+    const btStridingMeshInterface* triangles = mesh->getMeshInterface();
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int numVertices = 0, vertexStride = 0, indexStride = 0, numFaces = 0;
+    PHY_ScalarType vertexType, indexType;
+    triangles->getLockedReadOnlyVertexIndexBase(&vertices, numVertices, vertexType, vertexStride, &indices, indexStride,
+                                                numFaces, indexType, 0);
+    const btVector3& scaling = triangles->getScaling();
+    const auto& nodes = tree.getQuantizedNodeArray();
+    for (int index : r.leaves) {
+        const btQuantizedBvhNode& n = nodes[index];
+        if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, n.m_quantizedAabbMin, n.m_quantizedAabbMax)) continue;
+        const btVector3 bounds[2] = {tree.unQuantize(n.m_quantizedAabbMin), tree.unQuantize(n.m_quantizedAabbMax)};
+        btScalar param = 1.0;
+        if (!btRayAabb2(from, dir, signs, bounds, param, 0.0f, lambdaMax)) continue;
+        const int face = n.getTriangleIndex();
+        const unsigned char* corners = indices + face * indexStride;
+        btVector3 triangle[3];
+        for (int j = 2; j >= 0; --j) {
+            const unsigned int v = indexType == PHY_SHORT ? reinterpret_cast<const unsigned short*>(corners)[j]
+                                                          : reinterpret_cast<const unsigned int*>(corners)[j];
+            const auto* xyz = reinterpret_cast<const float*>(vertices + v * vertexStride);
+            triangle[j] = btVector3(xyz[0] * scaling.getX(), xyz[1] * scaling.getY(), xyz[2] * scaling.getZ());
+        }
+        ray.processTriangle(triangle, n.getPartId(), face);
+    }
+    triangles->unLockReadOnlyVertexBase(0);
+    return true;
+}
+
 }  // namespace
 
 WheelHit PhysicsWorld::Impl::castWheelRayFully(const btVector3& from, const btVector3& to,
@@ -105,6 +247,9 @@ WheelHit PhysicsWorld::Impl::castWheelRay(WheelRecord& wheel, const btVector3& f
         wheel.nearStatics.clear();
         StaticBodiesIn in(*this, wheel.nearStatics);
         broadphase->aabbTest(wheel.rayRoom.Mins(), wheel.rayRoom.Maxs(), in);
+        wheel.nearMeshes.clear();
+        for (const btCollisionObject* o : wheel.nearStatics)
+            if (meshTree(o)) wheel.nearMeshes.emplace_back().object = o;
         wheel.rayGatheredAt = staticVersion;
     }
     if (wheelMovablesAt != staticVersion) {
@@ -128,11 +273,12 @@ WheelHit PhysicsWorld::Impl::castWheelRay(WheelRecord& wheel, const btVector3& f
     const btTransform toTrans(btMatrix3x3::getIdentity(), to);
     WheelHit best;
     bool tie = false;
-    auto test = [&](const btCollisionObject* o) {
+    auto test = [&](const btCollisionObject* o, const RoomLeaves* leaves) {
         if (!wheelSees(*this, o, self, mask) || !leafRay.meets(o)) return;
         btCollisionWorld::ClosestRayResultCallback one(from, to);
-        btCollisionWorld::rayTestSingle(fromTrans, toTrans, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
-                                        o->getWorldTransform(), one);
+        if (!leaves || !castAtLeaves(*leaves, from, to, one))
+            btCollisionWorld::rayTestSingle(fromTrans, toTrans, const_cast<btCollisionObject*>(o),
+                                            o->getCollisionShape(), o->getWorldTransform(), one);
         if (!one.hasHit()) return;
         if (best.object && one.m_closestHitFraction == best.fraction) tie = true;
         if (best.object && !(one.m_closestHitFraction < best.fraction)) return;
@@ -142,10 +288,23 @@ WheelHit PhysicsWorld::Impl::castWheelRay(WheelRecord& wheel, const btVector3& f
         best.point = one.m_hitPointWorld;
         best.normal = one.m_hitNormalWorld;
     };
-    for (const btCollisionObject* o : wheel.nearStatics) test(o);
+    // The meshes are listed in the order of nearStatics.
+    auto mesh = wheel.nearMeshes.begin();
+    for (const btCollisionObject* o : wheel.nearStatics) {
+        const RoomLeaves* leaves = nullptr;
+        if (mesh != wheel.nearMeshes.end() && mesh->object == o) {
+            if (!mesh->room.Contain(near)) {
+                btDbvtVolume room = ray;
+                room.Expand(btVector3(kRayRoom, kRayRoom, kRayRoom));
+                gatherLeaves(*mesh, *meshTree(o), room);
+            }
+            leaves = &*mesh++;
+        }
+        test(o, leaves);
+    }
     // A box away from the ray's own box cannot meet the ray; the margin dwarfs any rounding.
     for (const MovableBox& m : wheelMovables)
-        if (Intersect(m.box, near)) test(m.object);
+        if (Intersect(m.box, near)) test(m.object, nullptr);
     if (tie) return castWheelRayFully(from, to, self, mask);
     return best;
 }

@@ -14,22 +14,6 @@ namespace {
 
 ObjectKind kindOf(const btCollisionObject* o) { return static_cast<ObjectKind>(o->getUserIndex2()); }
 
-// Bullet's world with one change: its step refreshes the bounds of awake bodies only. Triggers
-// are placed and kept staged by updateTriggers, which leaves them as a refresh at the same box
-// would, so skipping them changes nothing.
-class BodiesOnlyWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* o = m_collisionObjects[i];
-            if (kindOf(o) == ObjectKind::Trigger) continue;
-            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
-        }
-    }
-};
-
 }  // namespace
 
 std::uint64_t bodyKey(const btCollisionObject* o) { return static_cast<std::uint32_t>(o->getUserIndex()); }
@@ -50,7 +34,7 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<BodiesOnlyWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(toBt(s.gravity));
     world->getSolverInfo().m_numIterations = std::max(1, s.solverIterations);
     filter = std::make_unique<LayerPairFilter>(*this);
@@ -61,10 +45,11 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    dissolveRestingRun();
     for (std::uint32_t i = 0; i < joints.capacity(); ++i)
         if (auto* j = joints.atIndex(i); j && j->constraint && j->active) world->removeConstraint(j->constraint.get());
     for (std::uint32_t i = 0; i < triggers.capacity(); ++i)
-        if (auto* t = triggers.atIndex(i)) world->removeCollisionObject(t->object.get());
+        if (auto* t = triggers.atIndex(i)) world->removeTrigger(t->object.get());
     for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
         if (auto* b = bodies.atIndex(i)) world->removeRigidBody(b->rb.get());
 }

@@ -15,6 +15,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -65,6 +66,21 @@ struct TriggerRecord {
     bool enabled = true;
     // The shape's box where it stands, kept by every placement.
     btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+    // A riding trigger's body as it was when the trigger was last placed on it: the same bits
+    // place it where it stands.
+    btTransform placedFrom = btTransform::getIdentity();
+    glm::vec3 placedCom{0.0f};
+    bool placedValid = false;
+};
+
+// A triangle mesh's tree leaves that meet a box, in the tree's order, and the box in the tree's
+// own units: a ray inside the box meets no other leaf.
+struct RoomLeaves {
+    const btCollisionObject* object = nullptr;
+    btDbvtVolume room = btDbvtVolume::FromCR(btVector3(0, 0, 0), -1);  // in the world
+    unsigned short roomMin[3] = {0, 0, 0};
+    unsigned short roomMax[3] = {0, 0, 0};
+    std::vector<int> leaves;
 };
 
 struct WheelRecord {
@@ -77,6 +93,8 @@ struct WheelRecord {
     btDbvtVolume rayRoom = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
     std::uint64_t rayGatheredAt = 0;
     std::vector<const btCollisionObject*> nearStatics;
+    // The road meshes among them, each with the leaves of its tree that meet the room.
+    std::vector<RoomLeaves> nearMeshes;
 };
 
 // What a suspension ray found: the closest body, as Bullet's closest-hit ray test reports it.
@@ -153,7 +171,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<DynamicsWorld> world;
     std::unique_ptr<LayerPairFilter> filter;
 
     HandlePool<BodyRecord, BodyTag> bodies;
@@ -177,6 +195,19 @@ struct PhysicsWorld::Impl {
     std::uint64_t staticPairsVersion = 0;
     std::vector<TriggerPair> staticTriggerPairs;
     std::vector<std::uint32_t> movingBodies, ridingTriggers, restingTriggers;
+    // The resting triggers' proxies lead the broadphase's current stage list as one run, moved
+    // whole each step instead of one by one. Only the first keeps its stage mark up to date (the
+    // others are never first in the list); all get theirs back before anything else touches one.
+    struct StagedRun {
+        btDbvtProxy* head = nullptr;
+        btDbvtProxy* tail = nullptr;
+        int count = 0;
+        bool valid = false;
+    };
+    StagedRun restingRun;
+    // Each body's pose in this step, for the triggers riding on it.
+    std::vector<std::uint64_t> ridePoseStep;
+    std::vector<Pose> ridePoses;
     std::vector<std::uint32_t> movedStatics, nearbyTriggers;
     std::vector<Mover> movers;
     std::vector<Mover::Near> found;
@@ -218,6 +249,8 @@ struct PhysicsWorld::Impl {
     void updateTriggers();
     void listMovers();
     void placeTriggers();
+    void stageRestingTriggers();
+    void dissolveRestingRun();
     void testAllTriggers();
     void testMovers();
     void gatherNear(Mover& m, const btDbvtVolume& box);
