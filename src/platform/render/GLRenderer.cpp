@@ -208,6 +208,10 @@ struct GLRenderer::Impl {
     std::vector<std::array<GpuMesh, kLodCells.size()>> staticLods;
     std::vector<std::array<bool, kLodCells.size()>> staticLodMade;
     float pixelAngle = 0.0f;  // the angle one pixel of the pass's viewport spans, in radians
+    // Copies made per frame: after the map streams in, the rest follow over the next frames
+    // (drawn in full meanwhile) instead of all at once in one long frame.
+    static constexpr int kLodsPerFrame = 8;
+    int lodsMade = 0;
     std::uint32_t staticVersion = 0;
     std::vector<Vertex> scratch;
     struct OpaqueDraw {
@@ -613,6 +617,8 @@ const GpuMesh& GLRenderer::Impl::staticMeshFor(const std::vector<StaticBatch>& b
     if (level < 0) return staticMeshes[i];
     const auto l = std::size_t(level);
     if (!staticLodMade[i][l]) {
+        if (lodsMade >= kLodsPerFrame) return staticMeshes[i];
+        ++lodsMade;
         uploadMesh(staticLods[i][l], clusteredCopy(batches[i].mesh, kLodCells[l]));
         staticLodMade[i][l] = true;
     }
@@ -926,6 +932,7 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
     Impl& g = *impl_;
     g.drawCalls = 0;
     g.triangles = 0;
+    g.lodsMade = 0;
     stats_ = {};
     g.sweep(world);
     g.lastSize = px;
