@@ -215,6 +215,7 @@ struct GLRenderer::Impl {
     std::uint32_t staticVersion = 0;
     std::vector<Vertex> scratch;
     struct OpaqueDraw {
+        bool shadowed;   // reads the sun's shadow map
         bool underfoot;  // level ground below the eye
         float distance;  // for ground: how far below the eye
         bool isStatic;
@@ -832,14 +833,20 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     const auto nearness = [&](glm::vec3 c, float r) { return std::max(glm::length(c - q.eye) - r, 0.0f); };
     // Level ground below the eye hides nothing that stands on it, but everything standing on it
     // hides ground: it goes last, the highest first (the road before the grass beneath it).
+    // What lies outside the shadow map's box goes before what reads the map: the driver's threads
+    // finish the map while this one sets up the far scenery, instead of this one waiting for them.
+    // Far things hide little of what is near, so the depth test loses little by it.
     for (std::uint32_t i : q.staticOpaque) {
         const GpuMesh& m = staticMeshes[i];
-        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({true, q.eye.y - m.top, true, i});
-        else opaqueOrder.push_back({false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
+        const bool shadowed = inShadowBox(batches[i].bounds.centre, batches[i].bounds.radius);
+        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({shadowed, true, q.eye.y - m.top, true, i});
+        else opaqueOrder.push_back({shadowed, false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
     }
     for (std::uint32_t i = 0; i < q.opaque.size(); ++i)
-        opaqueOrder.push_back({false, nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
+        opaqueOrder.push_back({inShadowBox(q.opaque[i].centre, q.opaque[i].radius), false,
+                               nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
     std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
+        if (a.shadowed != b.shadowed) return b.shadowed;
         return a.underfoot != b.underfoot ? b.underfoot : a.distance < b.distance;
     });
     for (const OpaqueDraw& d : opaqueOrder) {
