@@ -81,9 +81,9 @@ struct ClusterKeyHash {
 };
 
 std::int32_t packed(glm::vec4 v, float steps, float bias) {
-    std::int32_t out = 0;
-    for (int i = 0; i < 4; ++i) out = out * 256 + std::clamp(std::int32_t(std::lround(v[i] * steps + bias)), 0, 255);
-    return out;
+    std::uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) out = out << 8 | std::uint32_t(std::clamp(std::lround(v[i] * steps + bias), 0l, 255l));
+    return std::int32_t(out);
 }
 
 }  // namespace
