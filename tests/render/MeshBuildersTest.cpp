@@ -90,3 +90,22 @@ TEST(MeshData, AppendTransformsPositionsAndKeepsMirroredFacesOutward) {
     EXPECT_NEAR(computeBounds(merged).centre.x, 5.0f, 1e-4f);
     expectWindingMatchesNormals(merged, "merged");
 }
+
+// The far copy of a batch: a big box keeps its faces and shading, a detail smaller than the grid
+// goes, and corners shared by faces of different normals stay together (no cracks).
+TEST(MeshData, ClusteredCopyDropsOnlyWhatTheGridCannotHold) {
+    MeshData m;
+    appendMesh(m, meshes::box({10, 6, 8}), glm::translate(glm::mat4(1.0f), glm::vec3(0.3f, 3.1f, -0.2f)));
+    const std::size_t boxTriangles = m.triangleCount();
+    appendMesh(m, meshes::cylinder(0.1f, 0.3f, 8), glm::translate(glm::mat4(1.0f), glm::vec3(20.1f, 0.1f, 0.1f)));
+    for (const float cell : {0.5f, 1.0f}) {
+        SCOPED_TRACE(cell);
+        const MeshData far = clusteredCopy(m, cell);
+        ASSERT_TRUE(isValid(far));
+        EXPECT_EQ(far.triangleCount(), boxTriangles);  // the box whole, the small post gone
+        EXPECT_LT(far.positions.size(), m.positions.size());
+        for (const glm::vec3& p : far.positions) EXPECT_EQ(glm::round(p / cell) * cell, p);  // on the grid
+        expectWindingMatchesNormals(far, "far box");
+    }
+    EXPECT_EQ(clusteredCopy(m, 0.0f).triangleCount(), m.triangleCount());
+}

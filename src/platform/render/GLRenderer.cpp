@@ -203,9 +203,19 @@ struct GLRenderer::Impl {
     std::vector<GpuMesh> meshes;
     std::vector<GpuTexture> textures;
     std::vector<GpuMesh> staticMeshes;
+    // Coarser copies of the static batches for far off, made the first time one is wanted.
+    static constexpr std::array<float, 4> kLodCells{0.5f, 1.0f, 2.0f, 4.0f};
+    std::vector<std::array<GpuMesh, kLodCells.size()>> staticLods;
+    std::vector<std::array<bool, kLodCells.size()>> staticLodMade;
+    float pixelAngle = 0.0f;  // the angle one pixel of the pass's viewport spans, in radians
+    // Copies made per frame: after the map streams in, the rest follow over the next frames
+    // (drawn in full meanwhile) instead of all at once in one long frame.
+    static constexpr int kLodsPerFrame = 8;
+    int lodsMade = 0;
     std::uint32_t staticVersion = 0;
     std::vector<Vertex> scratch;
     struct OpaqueDraw {
+        bool shadowed;   // reads the sun's shadow map
         bool underfoot;  // level ground below the eye
         float distance;  // for ground: how far below the eye
         bool isStatic;
@@ -237,6 +247,8 @@ struct GLRenderer::Impl {
     void beginPass(const RenderWorld& world, const RenderQueue& q);
     void selectLights(glm::vec3 centre, float radius, DrawLights& out) const;
     void drawInstanced(const GpuMesh& mesh, GLsizeiptr matrixOffset, GLsizei count);
+    // Batch `i` as detailed as a pixel can show at `nearness` metres.
+    const GpuMesh& staticMeshFor(const std::vector<StaticBatch>& batches, std::uint32_t i, float nearness);
     void drawStream(const MeshData& data, GLuint first, GLsizei count);
     void drawSky(const RenderWorld& world, const Camera& cam, float aspect);
     void drawCamera(const RenderWorld& world, const Camera& cam, const RenderQueue& q, glm::ivec4 vp);
@@ -290,6 +302,8 @@ bool GLRenderer::Impl::init() {
 GLRenderer::Impl::~Impl() {
     for (auto& m : meshes) release(m);
     for (auto& m : staticMeshes) release(m);
+    for (auto& lods : staticLods)
+        for (auto& m : lods) release(m);
     for (auto& t : textures) release(t);
     release(stream);
     if (screenVao) glDeleteVertexArrays(1, &screenVao);
@@ -596,6 +610,22 @@ void GLRenderer::Impl::drawInstanced(const GpuMesh& mesh, GLsizeiptr matrixOffse
     triangles += mesh.indexCount / 3 * count;
 }
 
+const GpuMesh& GLRenderer::Impl::staticMeshFor(const std::vector<StaticBatch>& batches, std::uint32_t i, float nearness) {
+    // A corner moves by at most 0.87 cell: keep that within a pixel.
+    const float allowed = nearness * pixelAngle / 0.87f;
+    int level = -1;
+    while (level + 1 < int(kLodCells.size()) && kLodCells[std::size_t(level + 1)] <= allowed) ++level;
+    if (level < 0) return staticMeshes[i];
+    const auto l = std::size_t(level);
+    if (!staticLodMade[i][l]) {
+        if (lodsMade >= kLodsPerFrame) return staticMeshes[i];
+        ++lodsMade;
+        uploadMesh(staticLods[i][l], clusteredCopy(batches[i].mesh, kLodCells[l]));
+        staticLodMade[i][l] = true;
+    }
+    return staticLods[i][l];
+}
+
 void GLRenderer::Impl::drawStream(const MeshData& data, GLuint first, GLsizei count) {
     if (count == 0) return;
     glBindVertexArray(stream.vao);
@@ -774,17 +804,22 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     const auto& batches = world.staticBatches();
     if (staticVersion != world.staticVersion()) {
         for (auto& m : staticMeshes) release(m);
+        for (auto& lods : staticLods)
+            for (auto& m : lods) release(m);
         staticMeshes.assign(batches.size(), {});
+        staticLods.assign(batches.size(), {});
+        staticLodMade.assign(batches.size(), {});
         for (std::size_t i = 0; i < batches.size(); ++i) uploadMesh(staticMeshes[i], batches[i].mesh);
         staticVersion = world.staticVersion();
     }
+    pixelAngle = 2.0f / (std::max(q.projection[1][1], 1e-4f) * float(std::max(vp.w, 1)));
     DrawLights lights;
     const auto drawStatic = [&](std::uint32_t i) {
         const StaticBatch& b = batches[i];
         selectLights(b.bounds.centre, b.bounds.radius, lights);
         if (bindMaterial(world, world.material(b.material), -1, staticMeshes[i].cutout, &lights,
                          inShadowBox(b.bounds.centre, b.bounds.radius)))
-            drawInstanced(staticMeshes[i], identityOffset, 1);
+            drawInstanced(staticMeshFor(batches, i, glm::length(b.bounds.centre - q.eye) - b.bounds.radius), identityOffset, 1);
     };
     const auto drawGroup = [&](const InstancedDraw& d) {
         const GpuMesh* m = meshFor(world, d.mesh);
@@ -798,14 +833,20 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     const auto nearness = [&](glm::vec3 c, float r) { return std::max(glm::length(c - q.eye) - r, 0.0f); };
     // Level ground below the eye hides nothing that stands on it, but everything standing on it
     // hides ground: it goes last, the highest first (the road before the grass beneath it).
+    // What lies outside the shadow map's box goes before what reads the map: the driver's threads
+    // finish the map while this one sets up the far scenery, instead of this one waiting for them.
+    // Far things hide little of what is near, so the depth test loses little by it.
     for (std::uint32_t i : q.staticOpaque) {
         const GpuMesh& m = staticMeshes[i];
-        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({true, q.eye.y - m.top, true, i});
-        else opaqueOrder.push_back({false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
+        const bool shadowed = inShadowBox(batches[i].bounds.centre, batches[i].bounds.radius);
+        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({shadowed, true, q.eye.y - m.top, true, i});
+        else opaqueOrder.push_back({shadowed, false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
     }
     for (std::uint32_t i = 0; i < q.opaque.size(); ++i)
-        opaqueOrder.push_back({false, nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
+        opaqueOrder.push_back({inShadowBox(q.opaque[i].centre, q.opaque[i].radius), false,
+                               nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
     std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
+        if (a.shadowed != b.shadowed) return b.shadowed;
         return a.underfoot != b.underfoot ? b.underfoot : a.distance < b.distance;
     });
     for (const OpaqueDraw& d : opaqueOrder) {
@@ -898,6 +939,7 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
     Impl& g = *impl_;
     g.drawCalls = 0;
     g.triangles = 0;
+    g.lodsMade = 0;
     stats_ = {};
     g.sweep(world);
     g.lastSize = px;

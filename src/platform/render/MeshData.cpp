@@ -1,6 +1,9 @@
 #include "platform/render/MeshData.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
 
 namespace engine {
 
@@ -62,6 +65,61 @@ Bounds computeBounds(const MeshData& mesh) {
     b.centre = (lo + hi) * 0.5f;
     for (const auto& p : mesh.positions) b.radius = std::max(b.radius, glm::length(p - b.centre));
     return b;
+}
+
+namespace {
+
+// Grid point, then normal, uv and colour, each rounded finely enough that no one sees the merge.
+using ClusterKey = std::array<std::int32_t, 7>;
+
+struct ClusterKeyHash {
+    std::size_t operator()(const ClusterKey& k) const {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::int32_t v : k) h = (h ^ std::uint32_t(v)) * 1099511628211ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+};
+
+std::int32_t packed(glm::vec4 v, float steps, float bias) {
+    std::uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) out = out << 8 | std::uint32_t(std::clamp(std::lround(v[i] * steps + bias), 0l, 255l));
+    return std::int32_t(out);
+}
+
+}  // namespace
+
+MeshData clusteredCopy(const MeshData& mesh, float cell) {
+    MeshData out;
+    if (mesh.positions.empty() || !(cell > 0.0f)) return mesh;
+    std::unordered_map<ClusterKey, std::uint32_t, ClusterKeyHash> clusters;
+    clusters.reserve(mesh.positions.size());
+    std::vector<std::uint32_t> remap(mesh.positions.size());
+    std::vector<glm::ivec3> grid(mesh.positions.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3 g = glm::round(mesh.positions[i] / cell);
+        grid[i] = glm::ivec3(g);
+        const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+        const glm::vec4 c = i < mesh.colours.size() ? mesh.colours[i] : glm::vec4(1.0f);
+        const ClusterKey key{grid[i].x, grid[i].y, grid[i].z, packed(glm::vec4(n, 0.0f), 16.0f, 128.0f),
+                             std::int32_t(std::lround(uv.x * 1024.0f)), std::int32_t(std::lround(uv.y * 1024.0f)),
+                             packed(c, 64.0f, 0.0f)};
+        auto [it, added] = clusters.try_emplace(key, std::uint32_t(out.positions.size()));
+        if (added) {
+            out.positions.push_back(g * cell);
+            if (!mesh.normals.empty()) out.normals.push_back(mesh.normals[i]);
+            if (!mesh.uvs.empty()) out.uvs.push_back(mesh.uvs[i]);
+            if (!mesh.colours.empty()) out.colours.push_back(mesh.colours[i]);
+        }
+        remap[i] = it->second;
+    }
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        // Two corners on one grid point: the triangle has no area left.
+        if (grid[a] == grid[b] || grid[b] == grid[c] || grid[a] == grid[c]) continue;
+        out.indices.insert(out.indices.end(), {remap[a], remap[b], remap[c]});
+    }
+    return out;
 }
 
 bool isValid(const MeshData& mesh) {

@@ -32,6 +32,11 @@ void computeNormals(MeshData& mesh);
 // Appends `part` transformed by `transform` (normals by its inverse transpose).
 void appendMesh(MeshData& into, const MeshData& part, const glm::mat4& transform = glm::mat4(1.0f));
 Bounds computeBounds(const MeshData& mesh);
+// A coarser copy for drawing far off: every position is snapped to a grid of `cell` metres and
+// the triangles that collapse are dropped. Vertices merge only where their normal, uv and colour
+// agree, so faces keep their shading, and shared corners land on one grid point, so no cracks
+// open. Nothing moves by more than `cell` times 0.87.
+MeshData clusteredCopy(const MeshData& mesh, float cell);
 // Out-of-range indices or attribute arrays of the wrong size.
 bool isValid(const MeshData& mesh);
 
