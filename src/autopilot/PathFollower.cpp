@@ -1,6 +1,8 @@
 #include "autopilot/PathFollower.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +24,11 @@ float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float& t) {
     return glm::length(p - (a + ab * t));
 }
 
+// Bit for bit, so that a remembered bend speed is the one bendSpeed would give.
+bool samePoint(const CoursePoint& a, const CoursePoint& b) {
+    return std::bit_cast<std::uint64_t>(a.position) == std::bit_cast<std::uint64_t>(b.position);
+}
+
 }  // namespace
 
 float PathFollower::bendSpeed(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
@@ -37,14 +44,36 @@ float PathFollower::bendSpeed(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
 }
 
 void PathFollower::setCourse(const std::vector<CoursePoint>& course) {
+    // The course is rebuilt every frame, mostly from the points it had before: a bend through the
+    // same three points keeps the speed worked out for it.
+    previous_.swap(course_);
+    previousBend_.swap(bend_);
     course_ = course;
-    pointSpeed_.resize(course_.size());
-    for (std::size_t i = 0; i < course_.size(); ++i) {
+    const std::size_t n = course_.size();
+    std::size_t shift = 0;
+    bool reuse = false;
+    for (std::size_t s = 0; n > 1 && s < 4 && s + 1 < previous_.size() && !reuse; ++s) {
+        if (samePoint(previous_[s + 1], course_[1])) {
+            shift = s;
+            reuse = true;
+        }
+    }
+    bend_.assign(n, std::numeric_limits<float>::max());
+    pointSpeed_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
         float v = course_[i].speedLimit;
-        if (i > 0 && i + 1 < course_.size())
-            v = std::min(v, bendSpeed(course_[i - 1].position, course_[i].position, course_[i + 1].position));
+        if (i > 0 && i + 1 < n) {
+            const std::size_t j = i + shift;
+            if (reuse && j + 1 < previous_.size() && samePoint(previous_[j - 1], course_[i - 1]) &&
+                samePoint(previous_[j], course_[i]) && samePoint(previous_[j + 1], course_[i + 1])) {
+                bend_[i] = previousBend_[j];
+            } else {
+                bend_[i] = bendSpeed(course_[i - 1].position, course_[i].position, course_[i + 1].position);
+            }
+            v = std::min(v, bend_[i]);
+        }
         // The next leg's limit applies from this point on.
-        if (i + 1 < course_.size()) v = std::min(v, course_[i + 1].speedLimit);
+        if (i + 1 < n) v = std::min(v, course_[i + 1].speedLimit);
         pointSpeed_[i] = v;
     }
     if (!pointSpeed_.empty()) pointSpeed_.back() = 0.0f;

@@ -47,6 +47,9 @@ public:
 private:
     std::vector<CoursePoint> course_;
     std::vector<float> pointSpeed_;
+    std::vector<float> bend_;  // bendSpeed at each inner point
+    std::vector<CoursePoint> previous_;
+    std::vector<float> previousBend_;
     float integral_ = 0.0f;
     float remaining_ = 0.0f;
     float targetSpeed_ = 0.0f;

@@ -1,5 +1,8 @@
 #include "launcher/UIRenderBridge.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderWorld.h"
@@ -31,18 +34,20 @@ void UIRenderBridge::uploadAtlas() {
     const int w = atlas.width();
     const int h = atlas.height();
     engine::Image image(w, h);
+    // The whole atlas goes up each time a glyph is added: a row at a time, no test per pixel.
     const auto& px = atlas.pixels();
     const bool rgba = atlas.format() == engine::AtlasFormat::Rgba8;
+    const std::size_t row = static_cast<std::size_t>(w);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t from = static_cast<std::size_t>(y) * w + x;
-            const std::size_t to = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
-            if (rgba) {
-                for (int c = 0; c < 4; ++c) image.rgba[to + c] = px[from * 4 + c];
-            } else {
-                image.rgba[to] = image.rgba[to + 1] = image.rgba[to + 2] = 255;
-                image.rgba[to + 3] = px[from];
-            }
+        std::uint8_t* to = image.rgba.data() + static_cast<std::size_t>(h - 1 - y) * row * 4;
+        if (rgba) {
+            std::memcpy(to, px.data() + static_cast<std::size_t>(y) * row * 4, row * 4);
+            continue;
+        }
+        const std::uint8_t* from = px.data() + static_cast<std::size_t>(y) * row;
+        for (std::size_t x = 0; x < row; ++x) {
+            to[x * 4] = to[x * 4 + 1] = to[x * 4 + 2] = 255;
+            to[x * 4 + 3] = from[x];
         }
     }
     render_.world().updateTexture(atlas_, std::move(image));

@@ -21,6 +21,47 @@ TEST(PathFollower, BendSpeedsFallWithTheTurn) {
     EXPECT_LT(square, 8.0f) << "a right-angle junction is taken at walking pace for a truck";
 }
 
+// The course is set again every frame; what it plans must not depend on the courses before.
+TEST(PathFollower, PlansEachCourseAsIfNew) {
+    const auto ell = [](float cornerX, int from) {
+        std::vector<CoursePoint> c;
+        for (int i = from; i <= 10; ++i) c.push_back({{0.0f, i * 20.0f}, 15.0f});
+        c.push_back({{cornerX, 220.0f}, 15.0f});  // square at 20, gentle at 5
+        for (int i = 2; i <= 5; ++i) c.push_back({{i * 20.0f, 220.0f}, 15.0f});
+        return c;
+    };
+    const TruckState truck{{0.0f, 150.0f}, {0.0f, 1.0f}, 15.0f, 1.5f, 4.0f};
+    const auto plan = [&](const std::vector<CoursePoint>& c) {
+        PathFollower f;
+        f.setCourse(c);
+        f.step(truck, 1.0f / 60.0f);
+        return f.targetSpeed();
+    };
+    std::vector<CoursePoint> shorter = ell(20.0f, 0);
+    shorter.resize(3);
+    struct Case {
+        const char* what;
+        std::vector<CoursePoint> before, now;
+    };
+    const Case cases[] = {
+        {"the same course", ell(20.0f, 0), ell(20.0f, 0)},
+        {"a point passed", ell(20.0f, 0), ell(20.0f, 1)},
+        {"three points passed", ell(20.0f, 0), ell(20.0f, 3)},
+        {"the bend moved", ell(20.0f, 0), ell(5.0f, 0)},
+        {"the bend moved as a point is passed", ell(5.0f, 0), ell(20.0f, 1)},
+        {"a shorter course", ell(20.0f, 0), shorter},
+    };
+    EXPECT_NE(plan(ell(20.0f, 0)), plan(ell(5.0f, 0))) << "the cases must tell the bends apart";
+    for (const Case& c : cases) {
+        PathFollower f;
+        f.setCourse(c.before);
+        f.step(truck, 1.0f / 60.0f);
+        f.setCourse(c.now);
+        f.step(truck, 1.0f / 60.0f);
+        EXPECT_EQ(f.targetSpeed(), plan(c.now)) << c.what;
+    }
+}
+
 // A bicycle-model truck on an L-shaped course: it keeps under the limit, slows into the corner and
 // stops with its front on the last point.
 TEST(PathFollower, DrivesAnLAndStopsOnTheEnd) {

@@ -36,6 +36,13 @@ TEST(MainCamera, FollowsRetagsActivationAndRemoval) {
 
     tagged->setTag("MainCamera");
     EXPECT_EQ(SceneCamera::main(), second);
+    // Switched off from above: no call reaches the camera itself.
+    GameObject* rig = w.createObject("Rig");
+    tagged->transform().setParent(&rig->transform());
+    rig->setActive(false);
+    EXPECT_EQ(SceneCamera::main(), first);
+    rig->setActive(true);
+    EXPECT_EQ(SceneCamera::main(), second);
     tagged->destroy();
     w.flushDestroyed();
     EXPECT_EQ(SceneCamera::main(), first);

@@ -1,5 +1,7 @@
 #include "UIFixture.h"
 
+#include <functional>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/input/Input.h"
@@ -321,4 +323,39 @@ TEST_F(PointerFixture, EngineInputFeedsTheEventSystem) {
     frame([&] { input.pointerUp(0, px(0, 0)); });
     EXPECT_EQ(clicked, std::vector<std::string>({"Play"})) << "the mouse";
     ui.setInput(nullptr);
+}
+
+// A control remembers what its groups said; each change above it that can alter it must show at once.
+TEST(SelectableGroups, FollowEveryChangeAbove) {
+    Engine engine;
+    World& w = engine.world();
+    GameObject* outer = w.createObject("Outer");
+    GameObject* inner = w.createObject("Inner", &outer->transform());
+    GameObject* other = w.createObject("Other");
+    auto* button = w.createObject("Button", &inner->transform())->addComponent<Button>();
+    auto* outerGroup = outer->addComponent<CanvasGroup>();
+    EXPECT_TRUE(button->isInteractable());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool interactable;
+    };
+    CanvasGroup* innerGroup = nullptr;
+    const Step steps[] = {
+        {"outer group off", [&] { outerGroup->setInteractable(false); }, false},
+        {"inner group ignores its parents", [&] { innerGroup = inner->addComponent<CanvasGroup>(); innerGroup->setIgnoreParentGroups(true); }, true},
+        {"inner group listens again", [&] { innerGroup->setIgnoreParentGroups(false); }, false},
+        {"outer group disabled", [&] { outerGroup->setEnabled(false); }, true},
+        {"outer group enabled", [&] { outerGroup->setEnabled(true); }, false},
+        {"moved out from under it", [&] { inner->transform().setParent(&other->transform()); }, true},
+        {"moved back", [&] { inner->transform().setParent(&outer->transform()); }, false},
+        {"outer group removed", [&] { w.destroy(outerGroup); w.flushDestroyed(); }, true},
+        {"inner group off", [&] { innerGroup->setInteractable(false); }, false},
+        {"inner group on", [&] { innerGroup->setInteractable(true); }, true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(button->isInteractable(), s.interactable) << s.what;
+    }
 }

@@ -233,25 +233,6 @@ void MeshRenderer::onDestroy() {
 
 // --- SceneCamera
 
-SceneCamera* SceneCamera::main() {
-    // Asked for every frame (sky, each traffic car); searched again only after the scene changed.
-    thread_local std::uint64_t cachedVersion = 0;
-    thread_local Ref<SceneCamera> cached;
-    World& w = Engine::current().world();
-    if (cachedVersion == w.structureVersion()) return cached.get();
-    SceneCamera* found = nullptr;
-    for (GameObject* o : w.findAllWithTag("MainCamera")) {
-        if (auto* c = o->getComponent<SceneCamera>(); c && c->isActiveAndEnabled()) {
-            found = c;
-            break;
-        }
-    }
-    if (!found) found = w.findObjectOfType<SceneCamera>();
-    cached = Ref<SceneCamera>(found);
-    cachedVersion = w.structureVersion();
-    return found;
-}
-
 Camera SceneCamera::snapshot() const {
     Camera c;
     c.position = transform().position();

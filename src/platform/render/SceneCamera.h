@@ -23,6 +23,11 @@ public:
     vec4 clearColour{0, 0, 0, 1};
     TextureHandle targetTexture;  // draw into this render texture (a mirror) instead of the window
 
+    SceneCamera();
+    ~SceneCamera() override;
+    SceneCamera(const SceneCamera&) = delete;
+    SceneCamera& operator=(const SceneCamera&) = delete;
+
     // The enabled camera tagged "MainCamera", or the first enabled camera.
     static SceneCamera* main();
     // x, y in 0..1 across the viewport (0, 0 bottom left), z = metres in front of the camera.

@@ -5,6 +5,8 @@
 namespace engine {
 namespace {
 
+thread_local std::uint64_t gInteractionVersion = 0;
+
 // Visits the enabled groups from `object` upward until one ignores its parents.
 template <class Visit> void forEachGroup(const GameObject& object, Visit&& visit) {
     for (const GameObject* o = &object; o; o = o->parent()) {
@@ -18,6 +20,20 @@ template <class Visit> void forEachGroup(const GameObject& object, Visit&& visit
 }  // namespace
 
 void CanvasGroup::setAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
+
+void CanvasGroup::setInteractable(bool on) {
+    if (interactable_ == on) return;
+    interactable_ = on;
+    ++gInteractionVersion;
+}
+
+void CanvasGroup::setIgnoreParentGroups(bool on) {
+    if (ignoreParentGroups_ == on) return;
+    ignoreParentGroups_ = on;
+    ++gInteractionVersion;
+}
+
+std::uint64_t CanvasGroup::interactionVersion() { return gInteractionVersion; }
 
 float CanvasGroup::effectiveAlpha(const GameObject& object) {
     float a = 1.0f;

@@ -1,5 +1,6 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/core/World.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace engine {
@@ -9,7 +10,18 @@ void Selectable::setInteractable(bool on) {
     applyTint(false);
 }
 
-bool Selectable::isInteractable() const { return interactable_ && CanvasGroup::allowsInteraction(gameObject()); }
+bool Selectable::isInteractable() const {
+    if (!interactable_) return false;
+    // Asked every frame by each control; the groups above it are walked again only after a change.
+    const std::uint64_t structure = gameObject().world().structureVersion();
+    const std::uint64_t groups = CanvasGroup::interactionVersion();
+    if (groupsCheckedAt_ != structure || groupsVersion_ != groups) {
+        groupsAllow_ = CanvasGroup::allowsInteraction(gameObject());
+        groupsCheckedAt_ = structure;
+        groupsVersion_ = groups;
+    }
+    return groupsAllow_;
+}
 
 Selectable::State Selectable::state() const {
     if (!isInteractable()) return State::Disabled;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandlers.h"
@@ -52,6 +54,10 @@ private:
     bool pressed_ = false;
     bool hovered_ = false;
     int shownState_ = -1;
+    // What the canvas groups above said, and when they were asked.
+    mutable std::uint64_t groupsCheckedAt_ = 0;
+    mutable std::uint64_t groupsVersion_ = 0;
+    mutable bool groupsAllow_ = true;
 };
 
 }  // namespace engine
