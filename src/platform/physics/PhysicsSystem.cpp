@@ -55,13 +55,7 @@ template <class Call> void notifyObjects(std::vector<Ref<Component>>& scratch, C
 Collider* representative(Object* o, std::vector<Collider*>& all) {
     if (auto* c = dynamic_cast<Collider*>(o)) return c;
     if (auto* rb = dynamic_cast<Rigidbody*>(o)) {
-        if (!rb->hasSolidColliders()) return nullptr;
-        all.clear();
-        rb->gameObject().getComponentsInChildren<Collider>(all, false);
-        for (Collider* c : all) {
-            if (!c->isTrigger && c->attachedRigidbody() == rb) return c;
-        }
-        return all.empty() ? nullptr : all.front();
+        return rb->representative(all);
     }
     return nullptr;
 }
