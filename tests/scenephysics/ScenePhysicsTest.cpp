@@ -217,3 +217,34 @@ TEST_F(ScenePhysics, ColliderFindsItsOwningBodyAfterEachChange) {
         engine.stepFrames(1);
     }
 }
+
+TEST_F(ScenePhysics, BodyIsReportedByItsFirstSolidColliderAfterEachChange) {
+    struct Case { const char* what; std::function<void(GameObject& cab)> change; };
+    const Case cases[] = {
+        {"the first one destroyed", [](GameObject& cab) { cab.destroy(); }},
+        {"the first one deactivated", [](GameObject& cab) { cab.setActive(false); }},
+    };
+    GameObject* zone = box("Zone", {0, 0, 0}, true, false);
+    zone->getComponent<BoxCollider>()->size = {10, 4, 10};
+    auto* log = zone->addComponent<TriggerLog>();
+    for (const Case& c : cases) {
+        GameObject* truck = engine.world().createObject("Truck");
+        truck->transform().setPosition({0, 0, -30});
+        truck->addComponent<Rigidbody>()->setKinematic(true);
+        GameObject* cab = engine.world().createObject("Cab", &truck->transform());
+        cab->addComponent<BoxCollider>();
+        engine.world().createObject("Box", &truck->transform())->addComponent<BoxCollider>();
+        log->events.clear();
+        truck->transform().setPosition({0, 0, 0});
+        engine.stepFrames(3);
+        truck->transform().setPosition({0, 0, -30});
+        engine.stepFrames(3);
+        c.change(*cab);
+        engine.stepFrames(1);
+        truck->transform().setPosition({0, 0, 0});
+        engine.stepFrames(3);
+        EXPECT_EQ(log->events, (std::vector<std::string>{"enter Cab", "exit Cab", "enter Box"})) << c.what;
+        truck->destroy();
+        engine.stepFrames(1);
+    }
+}

@@ -55,13 +55,7 @@ template <class Call> void notifyObjects(std::vector<Ref<Component>>& scratch, C
 Collider* representative(Object* o, std::vector<Collider*>& all) {
     if (auto* c = dynamic_cast<Collider*>(o)) return c;
     if (auto* rb = dynamic_cast<Rigidbody*>(o)) {
-        if (!rb->hasSolidColliders()) return nullptr;
-        all.clear();
-        rb->gameObject().getComponentsInChildren<Collider>(all, false);
-        for (Collider* c : all) {
-            if (!c->isTrigger && c->attachedRigidbody() == rb) return c;
-        }
-        return all.empty() ? nullptr : all.front();
+        return rb->representative(all);
     }
     return nullptr;
 }
@@ -176,13 +170,13 @@ void PhysicsSystem::flushStatics() {
     }
 }
 
-const std::vector<Ref<Collider>>& PhysicsSystem::staticColliders() {
+const std::vector<Collider*>& PhysicsSystem::staticColliders() {
     // A collider's rigid body is looked up again only after the hierarchy changed; so is this list.
     const std::uint64_t version = engine_.world().structureVersion();
     if (staticCollidersStale_ || version != staticCollidersVersion_) {
         staticColliders_.clear();
         for (const auto& ref : colliders_)
-            if (!ref->attachedRigidbody()) staticColliders_.push_back(ref);
+            if (!ref->attachedRigidbody()) staticColliders_.push_back(ref.get());
         staticCollidersVersion_ = version;
         staticCollidersStale_ = false;
     }
@@ -206,9 +200,7 @@ void PhysicsSystem::syncToPhysics() {
         }
     }
     // Static colliders follow their objects (tiles move with the world shift).
-    for (const auto& ref : staticColliders()) {
-        Collider* c = ref.get();
-        if (!c) continue;
+    for (Collider* c : staticColliders()) {
         const bool hasBody = world_.exists(c->staticBody_) || world_.exists(c->trigger_);
         // An unchanged world matrix is an unmoved collider: nothing to compare or send.
         const std::uint32_t version = c->transform().worldVersion();

@@ -72,14 +72,15 @@ private:
     void syncFromPhysics(bool interpolated);
     void dispatchEvents();
     void buildStatic(Collider& c);
-    const std::vector<Ref<Collider>>& staticColliders();
+    const std::vector<Collider*>& staticColliders();
 
     Engine& engine_;
     PhysicsWorld world_;
     std::vector<Ref<Collider>> colliders_;
     // The colliders without a rigid body, in the order of colliders_, for as long as the
-    // hierarchy and the list stay as they were.
-    std::vector<Ref<Collider>> staticColliders_;
+    // hierarchy and the list stay as they were. Plain pointers: a collider that goes away leaves
+    // colliders_ (by remove, or pruned at the next step) and so marks this list stale.
+    std::vector<Collider*> staticColliders_;
     std::uint64_t staticCollidersVersion_ = 0;
     bool staticCollidersStale_ = true;
     std::vector<Ref<Rigidbody>> bodies_;

@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/ColliderComponent.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -120,6 +121,25 @@ void Rigidbody::release(bool keepSensors) {
     if (w->exists(body_)) w->destroyBody(body_);
     body_ = {};
     dirty_ = true;
+}
+
+Collider* Rigidbody::representative(std::vector<Collider*>& scratch) const {
+    if (!hasSolid_) return nullptr;
+    const std::uint64_t version = gameObject().world().structureVersion();
+    if (representativeAt_ == version && representativeBuild_ == buildCount_) return representative_.get();
+    scratch.clear();
+    gameObject().getComponentsInChildren<Collider>(scratch, false);
+    Collider* found = scratch.empty() ? nullptr : scratch.front();
+    for (Collider* c : scratch) {
+        if (!c->isTrigger && c->attachedRigidbody() == this) {
+            found = c;
+            break;
+        }
+    }
+    representative_ = found;
+    representativeAt_ = version;
+    representativeBuild_ = buildCount_;
+    return found;
 }
 
 BodyHandle Rigidbody::handle() const {

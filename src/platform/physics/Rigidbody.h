@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -57,6 +58,9 @@ public:
     int buildCount() const { return buildCount_; }
     // False for a body of trigger volumes only: its placeholder shape never counts as touching.
     bool hasSolidColliders() const { return hasSolid_; }
+    // The collider that stands for this body in reports: its first solid one; `scratch` is reused
+    // for the search.
+    Collider* representative(std::vector<Collider*>& scratch) const;
 
     void onEnable() override;
     void onDisable() override;
@@ -73,6 +77,11 @@ private:
     mutable bool dirty_ = true;
     mutable int buildCount_ = 0;
     mutable bool hasSolid_ = false;
+    // The collider that stands for this body in reports, kept until the hierarchy changes or the
+    // body is rebuilt (which is when a collider's trigger flag or the body's solids can change).
+    mutable Ref<Collider> representative_;
+    mutable std::uint64_t representativeAt_ = 0;
+    mutable int representativeBuild_ = -1;
     bool kinematic_ = false;
     bool gravity_ = true;
     Pose syncedPose_;
