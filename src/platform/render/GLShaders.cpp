@@ -80,8 +80,17 @@ uniform float uLightRange[8];
 
 out vec4 fragColour;
 
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+// The display curve without pow, which a software rasterizer pays for with a log and an exp per
+// channel: fits in powers of x^(1/4), two square roots, off by under a twentieth of a display
+// level on 0..1 (fitted by the least largest error).
+vec3 toLinear(vec3 c) {
+    vec3 s = sqrt(c);
+    return c * c * (0.09097888 + 1.0240933 * sqrt(s) - 0.11520334 * s);  // c^2.2
+}
+vec3 toDisplay(vec3 c) {
+    vec3 q = sqrt(sqrt(c));
+    return q * (0.02295696 + q * (1.3564578 + q * (-0.79182716 + q * (0.61394793 - 0.20172297 * q))));  // c^(1/2.2)
+}
 
 #ifdef SHADOWS
 // 1 lit by the sun .. 0 in shadow. The map compares with linear filtering, so one lookup already
