@@ -119,17 +119,17 @@ void setVertexLayout() {
 enum SceneVariant : std::uint32_t {
     kKindMask = 3,  // 0 lit, 1 unlit, 2 emissive, 3 soft particle
     kAlphaTest = 1u << 2,
-    kPointLights = 1u << 3,
     kShadows = 1u << 4,
     kSpecular = 1u << 5,
     kFog = 1u << 6,
     kTextured = 1u << 7,
+    kLightShift = 8,  // and the next 4 bits: how many lamps reach the draw
 };
 
 struct SceneLocations {
     GLint viewProjection, textureScale, texture, colour, emission, wetness, darkening, shininess, specularStrength, eye,
-        toSun, sunColour, ambientSky, ambientGround, fogColour, fogRange, lightCount, lightPosition, lightColour,
-        lightRange, lightMatrix, shadowMap;
+        toSun, sunColour, ambientSky, ambientGround, fogColour, fogRange, lightPosition, lightColour,
+        lightInverseRange, lightMatrix, shadowMap;
 };
 
 struct SceneProgram {
@@ -150,6 +150,7 @@ struct DrawLights {
     int count = 0;
     glm::vec3 position[glsl::kMaxLights], colour[glsl::kMaxLights];
     float range[glsl::kMaxLights];
+    float inverseRange[glsl::kMaxLights];
 };
 
 bool hasClearTexel(const Image& img) {
@@ -263,7 +264,9 @@ bool GLRenderer::Impl::init() {
     shadow = link(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
     if (!skyProgram(15) || !screen || !screenPlain || !shadow) return false;
     // The plainest and the fullest scene variants, so a driver that cannot run them fails here.
-    if (!sceneProgram(0) || !sceneProgram(kTextured | kAlphaTest | kPointLights | kShadows | kSpecular | kFog)) return false;
+    if (!sceneProgram(0) ||
+        !sceneProgram(kTextured | kAlphaTest | kShadows | kSpecular | kFog | std::uint32_t(glsl::kMaxLights) << kLightShift))
+        return false;
     shadowLightMatrix = glGetUniformLocation(shadow, "uLightMatrix");
     glGenVertexArrays(1, &skyVao);
     glGenBuffers(1, &instanceBuffer);
@@ -439,7 +442,7 @@ SceneProgram* GLRenderer::Impl::sceneProgram(std::uint32_t variant) {
     SceneProgram& p = it->second;
     if (!added) return p.id ? &p : nullptr;
     const std::string defines = glsl::sceneVariantDefines(int(variant & kKindMask), variant & kTextured, variant & kAlphaTest,
-                                                          variant & kPointLights, variant & kShadows,
+                                                          int(variant >> kLightShift), variant & kShadows,
                                                           variant & kSpecular, variant & kFog);
     const std::string fragment = glsl::withDefines(glsl::kSceneFragment, defines);
     p.id = link(glsl::kSceneVertex, fragment.c_str(), ("scene " + std::to_string(variant)).c_str());
@@ -449,8 +452,8 @@ SceneProgram* GLRenderer::Impl::sceneProgram(std::uint32_t variant) {
     LOC(colour, "uColour"); LOC(emission, "uEmission"); LOC(wetness, "uWetness"); LOC(darkening, "uDarkening");
     LOC(shininess, "uShininess"); LOC(specularStrength, "uSpecularStrength"); LOC(eye, "uEye"); LOC(toSun, "uToSun");
     LOC(sunColour, "uSunColour"); LOC(ambientSky, "uAmbientSky"); LOC(ambientGround, "uAmbientGround");
-    LOC(fogColour, "uFogColour"); LOC(fogRange, "uFogRange"); LOC(lightCount, "uLightCount");
-    LOC(lightPosition, "uLightPosition"); LOC(lightColour, "uLightColour"); LOC(lightRange, "uLightRange");
+    LOC(fogColour, "uFogColour"); LOC(fogRange, "uFogRange");
+    LOC(lightPosition, "uLightPosition"); LOC(lightColour, "uLightColour"); LOC(lightInverseRange, "uLightInverseRange");
     LOC(lightMatrix, "uLightMatrix"); LOC(shadowMap, "uShadowMap");
 #undef LOC
     return &p;
@@ -483,7 +486,8 @@ bool GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m,
     if (kind == 0) {
         variant |= passFlags & kSpecular;
         if (shadowed) variant |= passFlags & kShadows;
-        if (lights && lights->count > 0) variant |= kPointLights;
+        // A variant per number of lamps: the loop unrolls, and each lamp's uniforms are read as constants.
+        if (lights && lights->count > 0) variant |= std::uint32_t(lights->count) << kLightShift;
     }
     SceneProgram* p = sceneProgram(variant);
     if (!p) return false;
@@ -522,11 +526,10 @@ bool GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m,
         glUniform1f(u.darkening, glm::mix(1.0f, 0.45f, wet));
         glUniform1f(u.shininess, shininess);
         glUniform1f(u.specularStrength, (0.04f + 0.9f * wet) * (shininess + 8.0f) / 25.0f);
-        if (variant & kPointLights) {
-            glUniform1i(u.lightCount, lights->count);
+        if (variant >> kLightShift) {
             glUniform3fv(u.lightPosition, lights->count, &lights->position[0].x);
             glUniform3fv(u.lightColour, lights->count, &lights->colour[0].x);
-            glUniform1fv(u.lightRange, lights->count, lights->range);
+            glUniform1fv(u.lightInverseRange, lights->count, lights->inverseRange);
         }
     }
     glUniform2fv(u.textureScale, 1, &m->textureScale.x);
@@ -571,6 +574,7 @@ void GLRenderer::Impl::beginPass(const RenderWorld& world, const RenderQueue& q)
         l.position[i] = p.position;
         l.colour[i] = p.colour * p.intensity;
         l.range[i] = p.range;
+        l.inverseRange[i] = 1.0f / std::max(p.range, 1e-4f);
     }
 }
 
@@ -591,6 +595,7 @@ void GLRenderer::Impl::selectLights(glm::vec3 centre, float radius, DrawLights& 
         out.position[out.count] = passLights.position[i];
         out.colour[out.count] = passLights.colour[i];
         out.range[out.count] = passLights.range[i];
+        out.inverseRange[out.count] = passLights.inverseRange[i];
         ++out.count;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/render/GLShaders.h"
 
+#include <algorithm>
+
 namespace engine::glsl {
 
 const char* const kSceneVertex = R"(#version 330 core
@@ -28,8 +30,9 @@ void main() {
     vNormal = cof * aNormal * sign(det);
     vWorld = world.xyz;
     vUv = aUv * uTextureScale;
-    // Into linear light here rather than per pixel: pow scales, so the texel can be multiplied after.
-    vColour = vec4(pow(max(aColour.rgb, vec3(0.0)), vec3(2.2)), aColour.a);
+    // Into linear light here rather than per pixel: the curve scales, so the texel can be multiplied after.
+    vec3 c = max(aColour.rgb, vec3(0.0)), s = sqrt(c);
+    vColour = vec4(c * c * (0.09097888 + 1.0240933 * sqrt(s) - 0.11520334 * s), aColour.a);  // c^2.2, as toLinear below
     vLight = uLightMatrix * world;
     gl_Position = uViewProjection * world;
 }
@@ -48,8 +51,8 @@ void main() {}
 
 // Compiled in variants (see sceneVariantDefines): KIND 0 lit, 1 unlit, 2 emissive, 3 soft
 // particle; TEXTURED only with a texture; ALPHA_TEST only where something can be see-through, so opaque surfaces keep the
-// early depth test; POINT_LIGHTS only on draws a lamp reaches; SHADOWS, SPECULAR and FOG as the
-// quality level and the frame ask.
+// early depth test; LIGHTS the number of lamps that reach the draw; SHADOWS, SPECULAR and FOG as
+// the quality level and the frame ask.
 const char* const kSceneFragment = R"(#version 330 core
 precision highp float;
 in vec3 vWorld;
@@ -73,15 +76,23 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;       // start, 1 / (end - start)
-uniform int uLightCount;
 uniform vec3 uLightPosition[8];
 uniform vec3 uLightColour[8];
-uniform float uLightRange[8];
+uniform float uLightInverseRange[8];
 
 out vec4 fragColour;
 
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+// The display curve without pow, which a software rasterizer pays for with a log and an exp per
+// channel: fits in powers of x^(1/4), two square roots, off by under a twentieth of a display
+// level on 0..1 (fitted by the least largest error).
+vec3 toLinear(vec3 c) {
+    vec3 s = sqrt(c);
+    return c * c * (0.09097888 + 1.0240933 * sqrt(s) - 0.11520334 * s);  // c^2.2
+}
+vec3 toDisplay(vec3 c) {
+    vec3 q = sqrt(sqrt(c));
+    return q * (0.02295696 + q * (1.3564578 + q * (-0.79182716 + q * (0.61394793 - 0.20172297 * q))));  // c^(1/2.2)
+}
 
 #ifdef SHADOWS
 // 1 lit by the sun .. 0 in shadow. The map compares with linear filtering, so one lookup already
@@ -121,12 +132,13 @@ void main() {
 #endif
     vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 diffuse = uSunColour * ndl + hemi;
-#ifdef POINT_LIGHTS
-    for (int i = 0; i < uLightCount; ++i) {
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 d = uLightPosition[i] - vWorld;
-        float dist = length(d);
-        float att = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
-        diffuse += uLightColour[i] * att * att * max(dot(n, d / max(dist, 1e-4)), 0.0);
+        float d2 = dot(d, d);
+        float inverse = inversesqrt(max(d2, 1e-8));
+        float att = clamp(1.0 - d2 * inverse * uLightInverseRange[i], 0.0, 1.0);
+        diffuse += uLightColour[i] * (att * att * max(dot(n, d) * inverse, 0.0));
     }
 #endif
     colour = albedo * diffuse;
@@ -154,12 +166,11 @@ void main() {
 }
 )";
 
-std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, bool pointLights, bool shadows, bool specular,
-                                bool fog) {
+std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, int lights, bool shadows, bool specular, bool fog) {
     std::string d = "#define KIND " + std::to_string(kind) + "\n";
+    d += "#define LIGHTS " + std::to_string(std::clamp(lights, 0, kMaxLights)) + "\n";
     if (textured) d += "#define TEXTURED 1\n";
     if (alphaTest) d += "#define ALPHA_TEST 1\n";
-    if (pointLights) d += "#define POINT_LIGHTS 1\n";
     if (shadows) d += "#define SHADOWS 1\n";
     if (specular) d += "#define SPECULAR 1\n";
     if (fog) d += "#define FOG 1\n";

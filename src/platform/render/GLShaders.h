@@ -15,8 +15,8 @@ extern const char* const kScreenVertex;
 extern const char* const kScreenFragment;
 
 // The lines that pick one variant of the scene fragment shader.
-std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, bool pointLights, bool shadows, bool specular,
-                                bool fog);
+// `lights`: how many lamps the draw's loop unrolls for, 0 .. kMaxLights.
+std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, int lights, bool shadows, bool specular, bool fog);
 // `source` with `defines` inserted after its version line.
 std::string withDefines(const char* source, const std::string& defines);
 
