@@ -78,6 +78,22 @@ btBvhTriangleMeshShape* meshOf(const btCollisionObject* o) {
     return static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(o->getCollisionShape()));
 }
 
+// A mesh's single part, locked for reading while this lives.
+struct LockedTriangles {
+    const btStridingMeshInterface& mesh;
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int numVertices = 0, vertexStride = 0, indexStride = 0, numFaces = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+    explicit LockedTriangles(const btStridingMeshInterface& m) : mesh(m) {
+        mesh.getLockedReadOnlyVertexIndexBase(&vertices, numVertices, vertexType, vertexStride, &indices, indexStride,
+                                              numFaces, indexType, 0);
+    }
+    ~LockedTriangles() { mesh.unLockReadOnlyVertexBase(0); }
+    LockedTriangles(const LockedTriangles&) = delete;
+    LockedTriangles& operator=(const LockedTriangles&) = delete;
+};
+
 // The tree of a static triangle mesh, if its ray test can be answered from kept leaves.
 btQuantizedBvh* meshTree(const btCollisionObject* o) {
     if (o->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
@@ -86,14 +102,8 @@ btQuantizedBvh* meshTree(const btCollisionObject* o) {
     if (!tree || !tree->isQuantized()) return nullptr;
     const btStridingMeshInterface* triangles = mesh->getMeshInterface();
     if (triangles->getNumSubParts() != 1) return nullptr;
-    const unsigned char* vertices = nullptr;
-    const unsigned char* indices = nullptr;
-    int numVertices = 0, vertexStride = 0, indexStride = 0, numFaces = 0;
-    PHY_ScalarType vertexType, indexType;
-    triangles->getLockedReadOnlyVertexIndexBase(&vertices, numVertices, vertexType, vertexStride, &indices, indexStride,
-                                                numFaces, indexType, 0);
-    triangles->unLockReadOnlyVertexBase(0);
-    if (vertexType != PHY_FLOAT || (indexType != PHY_INTEGER && indexType != PHY_SHORT)) return nullptr;
+    const LockedTriangles part(*triangles);
+    if (part.vertexType != PHY_FLOAT || (part.indexType != PHY_INTEGER && part.indexType != PHY_SHORT)) return nullptr;
     return tree;
 }
 
@@ -174,41 +184,29 @@ bool castAtLeaves(const RoomLeaves& r, const btVector3& fromWorld, const btVecto
     for (int i = 0; i < 3; ++i)
         if (qlo[i] < r.roomMin[i] || qhi[i] > r.roomMax[i]) return false;
 
-    btVector3 dir = to - from;
-    dir.normalize();
-    const btScalar lambdaMax = dir.dot(to - from);
-    for (int i = 0; i < 3; ++i) dir[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
-    const unsigned int signs[3] = {dir[0] < 0.0, dir[1] < 0.0, dir[2] < 0.0};
-
+    const LeafRay leafRay(from, to);
     MeshRay ray(from, to, result, o);
     ray.m_hitFraction = result.m_closestHitFraction;
-    const btStridingMeshInterface* triangles = mesh->getMeshInterface();
-    const unsigned char* vertices = nullptr;
-    const unsigned char* indices = nullptr;
-    int numVertices = 0, vertexStride = 0, indexStride = 0, numFaces = 0;
-    PHY_ScalarType vertexType, indexType;
-    triangles->getLockedReadOnlyVertexIndexBase(&vertices, numVertices, vertexType, vertexStride, &indices, indexStride,
-                                                numFaces, indexType, 0);
-    const btVector3& scaling = triangles->getScaling();
+    const LockedTriangles part(*mesh->getMeshInterface());
+    const btVector3& scaling = part.mesh.getScaling();
     const auto& nodes = tree.getQuantizedNodeArray();
     for (int index : r.leaves) {
         const btQuantizedBvhNode& n = nodes[index];
         if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, n.m_quantizedAabbMin, n.m_quantizedAabbMax)) continue;
         const btVector3 bounds[2] = {tree.unQuantize(n.m_quantizedAabbMin), tree.unQuantize(n.m_quantizedAabbMax)};
         btScalar param = 1.0;
-        if (!btRayAabb2(from, dir, signs, bounds, param, 0.0f, lambdaMax)) continue;
+        if (!btRayAabb2(from, leafRay.inverse, leafRay.signs, bounds, param, 0.0f, leafRay.lambdaMax)) continue;
         const int face = n.getTriangleIndex();
-        const unsigned char* corners = indices + face * indexStride;
+        const unsigned char* corners = part.indices + face * part.indexStride;
         btVector3 triangle[3];
         for (int j = 2; j >= 0; --j) {
-            const unsigned int v = indexType == PHY_SHORT ? reinterpret_cast<const unsigned short*>(corners)[j]
+            const unsigned int v = part.indexType == PHY_SHORT ? reinterpret_cast<const unsigned short*>(corners)[j]
                                                           : reinterpret_cast<const unsigned int*>(corners)[j];
-            const auto* xyz = reinterpret_cast<const float*>(vertices + v * vertexStride);
+            const auto* xyz = reinterpret_cast<const float*>(part.vertices + v * part.vertexStride);
             triangle[j] = btVector3(xyz[0] * scaling.getX(), xyz[1] * scaling.getY(), xyz[2] * scaling.getZ());
         }
         ray.processTriangle(triangle, n.getPartId(), face);
     }
-    triangles->unLockReadOnlyVertexBase(0);
     return true;
 }
 
