@@ -119,6 +119,7 @@ void setVertexLayout() {
 enum SceneVariant : std::uint32_t {
     kKindMask = 3,  // 0 lit, 1 unlit, 2 emissive, 3 soft particle
     kAlphaTest = 1u << 2,
+    kWet = 1u << 3,
     kShadows = 1u << 4,
     kSpecular = 1u << 5,
     kFog = 1u << 6,
@@ -265,7 +266,7 @@ bool GLRenderer::Impl::init() {
     if (!skyProgram(15) || !screen || !screenPlain || !shadow) return false;
     // The plainest and the fullest scene variants, so a driver that cannot run them fails here.
     if (!sceneProgram(0) ||
-        !sceneProgram(kTextured | kAlphaTest | kShadows | kSpecular | kFog | std::uint32_t(glsl::kMaxLights) << kLightShift))
+        !sceneProgram(kTextured | kAlphaTest | kShadows | kSpecular | kWet | kFog | std::uint32_t(glsl::kMaxLights) << kLightShift))
         return false;
     shadowLightMatrix = glGetUniformLocation(shadow, "uLightMatrix");
     glGenVertexArrays(1, &skyVao);
@@ -443,7 +444,7 @@ SceneProgram* GLRenderer::Impl::sceneProgram(std::uint32_t variant) {
     if (!added) return p.id ? &p : nullptr;
     const std::string defines = glsl::sceneVariantDefines(int(variant & kKindMask), variant & kTextured, variant & kAlphaTest,
                                                           int(variant >> kLightShift), variant & kShadows,
-                                                          variant & kSpecular, variant & kFog);
+                                                          variant & kSpecular, variant & kFog, variant & kWet);
     const std::string fragment = glsl::withDefines(glsl::kSceneFragment, defines);
     p.id = link(glsl::kSceneVertex, fragment.c_str(), ("scene " + std::to_string(variant)).c_str());
     if (!p.id) return nullptr;
@@ -485,6 +486,8 @@ bool GLRenderer::Impl::bindMaterial(const RenderWorld& world, const Material* m,
                             (passFlags & kFog);
     if (kind == 0) {
         variant |= passFlags & kSpecular;
+        // The sky's sheen only where it shows: on a soaked surface.
+        if ((variant & kSpecular) && m->wetness > 0.0f) variant |= kWet;
         if (shadowed) variant |= passFlags & kShadows;
         // A variant per number of lamps: the loop unrolls, and each lamp's uniforms are read as constants.
         if (lights && lights->count > 0) variant |= std::uint32_t(lights->count) << kLightShift;
@@ -717,8 +720,11 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Beside the map its border reads as the far end: nothing casts there.
+        const float far[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);

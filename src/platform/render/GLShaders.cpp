@@ -52,7 +52,7 @@ void main() {}
 // Compiled in variants (see sceneVariantDefines): KIND 0 lit, 1 unlit, 2 emissive, 3 soft
 // particle; TEXTURED only with a texture; ALPHA_TEST only where something can be see-through, so opaque surfaces keep the
 // early depth test; LIGHTS the number of lamps that reach the draw; SHADOWS, SPECULAR and FOG as
-// the quality level and the frame ask.
+// the quality level and the frame ask; WET only on a soaked material.
 const char* const kSceneFragment = R"(#version 330 core
 precision highp float;
 in vec3 vWorld;
@@ -96,12 +96,13 @@ vec3 toDisplay(vec3 c) {
 
 #ifdef SHADOWS
 // 1 lit by the sun .. 0 in shadow. The map compares with linear filtering, so one lookup already
-// blends the four nearest texels and softens the edge. Outside the map: lit.
+// blends the four nearest texels and softens the edge. Beside the map its border reads as nothing
+// in the way, and beyond its far end the point counts as lit. The sun's projection is
+// orthographic: w is 1 and needs no divide.
 float sunLight(float ndl) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec3 p = vLight.xyz * 0.5 + 0.5;
     float bias = mix(0.0025, 0.0006, ndl);
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    return max(texture(uShadowMap, vec3(p.xy, p.z - bias)), step(1.0, p.z));
 }
 #endif
 
@@ -121,14 +122,19 @@ void main() {
 #endif
     vec3 albedo = base.rgb;
     vec3 colour;
+#if defined(FOG) || (KIND == 0 && defined(SPECULAR))
+    // The way to the eye, shared by the highlight and the fog: one square root for both.
+    vec3 toEye = uEye - vWorld;
+    float eyeDistance2 = dot(toEye, toEye);
+    float inverseEyeDistance = inversesqrt(max(eyeDistance2, 1e-12));
+#endif
 #if KIND == 0
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     albedo *= uDarkening;  // soaked surfaces look darker
     float ndl = max(dot(n, uToSun), 0.0);
 #ifdef SHADOWS
-    float shade = ndl > 0.0 ? sunLight(ndl) : 1.0;
-    ndl *= shade;
+    ndl *= sunLight(ndl);  // where ndl is 0 the shade does not matter
 #endif
     vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 diffuse = uSunColour * ndl + hemi;
@@ -143,14 +149,14 @@ void main() {
 #endif
     colour = albedo * diffuse;
 #ifdef SPECULAR
-    vec3 v = normalize(uEye - vWorld);
+    vec3 v = toEye * inverseEyeDistance;
     vec3 h = normalize(uToSun + v);
     colour += uSunColour * pow(max(dot(n, h), 0.0), uShininess) * uSpecularStrength * ndl;
-    if (uWetness > 0.0) {
-        float g = 1.0 - max(dot(n, v), 0.0);
-        float g2 = g * g;
-        colour += uAmbientSky * (g2 * g2 * g) * uWetness * 0.5;  // wet roads mirror the sky at grazing angles
-    }
+#ifdef WET
+    float g = 1.0 - max(dot(n, v), 0.0);
+    float g2 = g * g;
+    colour += uAmbientSky * (g2 * g2 * g) * uWetness * 0.5;  // wet roads mirror the sky at grazing angles
+#endif
 #endif
 #elif KIND == 2
     colour = albedo * 0.2 + uEmission;
@@ -159,14 +165,16 @@ void main() {
 #endif
     vec3 display = toDisplay(max(colour, vec3(0.0)));
 #ifdef FOG
-    float f = clamp((length(uEye - vWorld) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    float f = clamp((eyeDistance2 * inverseEyeDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     display = mix(display, uFogColour, f * (KIND == 2 ? 0.6 : 1.0));
 #endif
     fragColour = vec4(display, base.a);
 }
 )";
 
-std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, int lights, bool shadows, bool specular, bool fog) {
+
+std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, int lights, bool shadows, bool specular, bool fog,
+                                bool wet) {
     std::string d = "#define KIND " + std::to_string(kind) + "\n";
     d += "#define LIGHTS " + std::to_string(std::clamp(lights, 0, kMaxLights)) + "\n";
     if (textured) d += "#define TEXTURED 1\n";
@@ -174,6 +182,7 @@ std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, int lig
     if (shadows) d += "#define SHADOWS 1\n";
     if (specular) d += "#define SPECULAR 1\n";
     if (fog) d += "#define FOG 1\n";
+    if (wet) d += "#define WET 1\n";
     return d;
 }
 

@@ -16,7 +16,9 @@ extern const char* const kScreenFragment;
 
 // The lines that pick one variant of the scene fragment shader.
 // `lights`: how many lamps the draw's loop unrolls for, 0 .. kMaxLights.
-std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, int lights, bool shadows, bool specular, bool fog);
+// `wet`: the sky's sheen of a soaked surface, with `specular` on a lit kind.
+std::string sceneVariantDefines(int kind, bool textured, bool alphaTest, int lights, bool shadows, bool specular, bool fog,
+                                bool wet = false);
 // `source` with `defines` inserted after its version line.
 std::string withDefines(const char* source, const std::string& defines);
 
