@@ -43,13 +43,13 @@ struct StaticsIn : btBroadphaseAabbCallback {
     }
 };
 
-// Whether a shape test finds the two overlapping, by the rule the pairs are reported by.
-struct Touch : btCollisionWorld::ContactResultCallback {
+// Whether a shape test finds the two overlapping, by the rule the pairs are reported by. Like the
+// world's pair test it hands each point on and keeps none, so the manifolds stay empty.
+struct TouchResult : btManifoldResult {
     bool touching = false;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (!(cp.getDistance() > 0.0f)) touching = true;
-        return 0;
+    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (!(depth > 0.0f)) touching = true;
     }
 };
 
@@ -108,17 +108,49 @@ void PhysicsWorld::Impl::addNear(Mover& m, const btCollisionObject* object, std:
     if (n.moverTests || n.nearTests) m.near.push_back(n);
 }
 
+btCollisionAlgorithm* KeptAlgorithm::forPair(btDispatcher& dispatcher, const btCollisionObjectWrapper& a,
+                                             const btCollisionObjectWrapper& b) {
+    if (algorithm_ && (dispatcher_ != &dispatcher || shapeA_ != a.getCollisionShape() ||
+                       shapeB_ != b.getCollisionShape()))
+        reset();
+    if (!algorithm_) {
+        algorithm_ = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        dispatcher_ = &dispatcher;
+        shapeA_ = a.getCollisionShape();
+        shapeB_ = b.getCollisionShape();
+    }
+    return algorithm_;
+}
+
+void KeptAlgorithm::reset() {
+    if (!algorithm_) return;
+    algorithm_->~btCollisionAlgorithm();
+    dispatcher_->freeCollisionAlgorithm(algorithm_);
+    algorithm_ = nullptr;
+}
+
+// The world's pair test, on an algorithm kept for the pair instead of one built and torn down
+// for each test: the same algorithm, the same query and the same rule for the answer.
+bool PhysicsWorld::Impl::shapesTouch(TouchMemo& memo, const btCollisionObject* a, const btCollisionObject* b) {
+    if (!pairDispatcher) pairDispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    const btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+    btCollisionAlgorithm* algorithm = memo.algorithm.forPair(*pairDispatcher, wa, wb);
+    if (!algorithm) return false;
+    TouchResult result(&wa, &wb);
+    algorithm->processCollision(&wa, &wb, world->getDispatchInfo(), &result);
+    return result.touching;
+}
+
 // One trigger's shape test against another object; the answer stands while neither moves.
 bool PhysicsWorld::Impl::testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b) {
     const std::uint64_t key = (static_cast<std::uint64_t>(aIndex) << 32) | (isTrigger(b) ? 1ull << 31 : 0ull) |
                               static_cast<std::uint32_t>(b->getUserIndex());
     TouchMemo& memo = touchMemos[key];
     if (memo.usedAt == 0 || !sameBits(memo.a, a->getWorldTransform()) || !sameBits(memo.b, b->getWorldTransform())) {
-        Touch touch;
-        world->contactPairTest(const_cast<btCollisionObject*>(a), const_cast<btCollisionObject*>(b), touch);
+        memo.touching = shapesTouch(memo, a, b);
         memo.a = a->getWorldTransform();
         memo.b = b->getWorldTransform();
-        memo.touching = touch.touching;
     }
     memo.usedAt = steps + 1;
     if (memo.touching) recordTriggerPair(*this, aIndex, b);
