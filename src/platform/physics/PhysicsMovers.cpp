@@ -53,6 +53,76 @@ struct TouchResult : btManifoldResult {
     }
 };
 
+// A box where it stands: the shape of most triggers and of many bodies' parts.
+struct WorldBox {
+    btVector3 centre;
+    btMatrix3x3 axes;  // columns
+    btVector3 half;
+};
+
+// The object's shape as one box, alone or as the only part of a compound, and where it stands.
+bool asWorldBox(const btCollisionObject* o, WorldBox& out) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    btTransform at = o->getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() != 1) return false;
+        at = at * compound->getChildTransform(0);
+        shape = compound->getChildShape(0);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    out.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    out.centre = at.getOrigin();
+    out.axes = at.getBasis();
+    return true;
+}
+
+enum class BoxProof { None, Apart, Inside };
+
+// What two boxes prove without the exact test: apart by a clear gap along one of the fifteen
+// axes the exact test looks along, or one inside the other with room to spare. Anything closer
+// to the boundary than `slack` (far more than the rounding of either test) is left to the exact
+// test, so the answer is the one it gives.
+BoxProof proveBoxes(const WorldBox& a, const WorldBox& b) {
+    const btMatrix3x3 r = a.axes.transposeTimes(b.axes);  // b's axes in a's frame
+    const btVector3 d = a.axes.transpose() * (b.centre - a.centre);
+    const btScalar size = a.half.x() + a.half.y() + a.half.z() + b.half.x() + b.half.y() + b.half.z();
+    const btScalar slack =
+        btScalar(2e-3) + btScalar(1e-4) * size + btScalar(1e-5) * (btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z()));
+    btMatrix3x3 ar;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ar[i][j] = btFabs(r[i][j]);
+    // a's face axes
+    bool bInsideA = true;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar rb = b.half.x() * ar[i][0] + b.half.y() * ar[i][1] + b.half.z() * ar[i][2];
+        const btScalar gap = btFabs(d[i]) - (a.half[i] + rb);
+        if (gap > slack) return BoxProof::Apart;
+        if (btFabs(d[i]) + rb > a.half[i] - slack) bInsideA = false;
+    }
+    // b's face axes
+    bool aInsideB = true;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar ra = a.half.x() * ar[0][j] + a.half.y() * ar[1][j] + a.half.z() * ar[2][j];
+        const btScalar along = btFabs(d.x() * r[0][j] + d.y() * r[1][j] + d.z() * r[2][j]);
+        const btScalar gap = along - (b.half[j] + ra);
+        if (gap > slack) return BoxProof::Apart;
+        if (along + ra > b.half[j] - slack) aInsideB = false;
+    }
+    if (bInsideA || aInsideB) return BoxProof::Inside;
+    // the edge pairs' axes (not of unit length: a gap along them is a gap in metres times at most one)
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = a.half[i1] * ar[i2][j] + a.half[i2] * ar[i1][j];
+            const btScalar rb = b.half[j1] * ar[i][j2] + b.half[j2] * ar[i][j1];
+            if (btFabs(d[i2] * r[i1][j] - d[i1] * r[i2][j]) - (ra + rb) > slack) return BoxProof::Apart;
+        }
+    }
+    return BoxProof::None;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::listMovers() {
@@ -142,13 +212,23 @@ bool PhysicsWorld::Impl::shapesTouch(TouchMemo& memo, const btCollisionObject* a
     return result.touching;
 }
 
+// Two boxes clearly apart or one clearly inside the other need no exact test.
+bool PhysicsWorld::Impl::boxesTouch(const btCollisionObject* a, const btCollisionObject* b, TouchMemo& memo) {
+    WorldBox boxA, boxB;
+    if (asWorldBox(a, boxA) && asWorldBox(b, boxB)) {
+        const BoxProof proof = proveBoxes(boxA, boxB);
+        if (proof != BoxProof::None) return proof == BoxProof::Inside;
+    }
+    return shapesTouch(memo, a, b);
+}
+
 // One trigger's shape test against another object; the answer stands while neither moves.
 bool PhysicsWorld::Impl::testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b) {
     const std::uint64_t key = (static_cast<std::uint64_t>(aIndex) << 32) | (isTrigger(b) ? 1ull << 31 : 0ull) |
                               static_cast<std::uint32_t>(b->getUserIndex());
     TouchMemo& memo = touchMemos[key];
     if (memo.usedAt == 0 || !sameBits(memo.a, a->getWorldTransform()) || !sameBits(memo.b, b->getWorldTransform())) {
-        memo.touching = shapesTouch(memo, a, b);
+        memo.touching = boxesTouch(a, b, memo);
         memo.a = a->getWorldTransform();
         memo.b = b->getWorldTransform();
     }

@@ -290,6 +290,7 @@ struct PhysicsWorld::Impl {
     void refreshMovedStatics();
     bool isStaticPair(const TriggerPair& p) const;
     bool testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b);
+    bool boxesTouch(const btCollisionObject* a, const btCollisionObject* b, TouchMemo& memo);
     bool shapesTouch(TouchMemo& memo, const btCollisionObject* a, const btCollisionObject* b);
     void updateContacts();
 
