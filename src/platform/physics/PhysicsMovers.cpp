@@ -135,6 +135,7 @@ void PhysicsWorld::Impl::listMovers() {
             Mover& m = movers.emplace_back();
             m.object = b->rb.get();
             m.index = i;
+            m.body = i;
         }
     ridingTriggers.clear();
     restingTriggers.clear();
@@ -149,6 +150,7 @@ void PhysicsWorld::Impl::listMovers() {
         Mover& m = movers.emplace_back();
         m.object = t->object.get();
         m.index = i;
+        m.body = t->attachedTo.index;
         m.isTrigger = true;
     }
 }
@@ -279,7 +281,8 @@ void PhysicsWorld::Impl::testMovers() {
         const btDbvtVolume& boxA = *brokerBox(a.object);
         for (std::size_t j = i + 1; j < moverSweep.size() && moverSweep[j].first <= boxA.Maxs().x(); ++j) {
             const Mover& b = movers[moverSweep[j].second];
-            if (!a.isTrigger && !b.isTrigger) continue;
+            // Nothing on one body notices the body or the rest of it (a rig's sensors overlap each other).
+            if ((!a.isTrigger && !b.isTrigger) || a.body == b.body) continue;
             const btDbvtVolume& boxB = *brokerBox(b.object);
             if (!Intersect(boxA, boxB)) continue;
             const bool found = a.isTrigger && riderMeets(a, b, boxB);

@@ -134,6 +134,7 @@ struct Mover {
     };
     btCollisionObject* object = nullptr;
     std::uint32_t index = 0;
+    std::uint32_t body = 0;  // the body it is or rides on
     bool isTrigger = false;
     btDbvtVolume room;
     std::uint64_t gatheredAt = 0;  // the static version `near` belongs to
