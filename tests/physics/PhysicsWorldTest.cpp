@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/PhysicsWorld.h"
 
@@ -419,4 +422,96 @@ TEST(PhysicsWorld, KeptStaticTriggerPairsReportLikeAFullTest) {
     EXPECT_TRUE(sawPair(171, 141) && sawPair(171, 140) && sawPair(181, 191) && sawPair(181, 182) && sawPair(200, 141) &&
                 sawPair(200, 104) && sawPair(200, 130) && sawPair(200, 120))
         << "moving sensors must meet sensors, bodies and each other";
+}
+
+namespace {
+
+glm::quat turned(float yaw, float tilt) {
+    return glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(tilt, glm::vec3(1, 0, 0));
+}
+
+// Turned boxes slide past, into and through each other in small steps: a rig with two sensors of
+// its own turn, static boxes and sensors at odd angles (one big enough to swallow a sensor), and a
+// second rig crossing the first. With `redoAll` every step tests every trigger afresh.
+std::vector<std::vector<TriggerEvent>> slideTurnedBoxes(bool redoAll) {
+    PhysicsWorld w;
+    const float yaws[] = {0.0f, 0.31f, 0.785398f, 1.2f};
+    for (int i = 0; i < 4; ++i) {
+        BodyDesc d;
+        d.colliders.push_back(CollisionShape::box({0.5f, 0.5f, 0.8f}));
+        d.mass = 0.0f;
+        d.pose = {{1.3f, 0.5f, -6.0f + 4.0f * static_cast<float>(i)}, turned(yaws[i], 0.05f * static_cast<float>(i))};
+        d.userId = 300 + i;
+        w.createBody(d);
+        TriggerDesc t;
+        t.collider = CollisionShape::box({0.6f + 0.2f * static_cast<float>(i), 0.5f, 0.6f});
+        t.pose = {{-1.1f, 0.5f, -4.0f + 4.0f * static_cast<float>(i)}, turned(-yaws[i], 0.1f)};
+        t.userId = 310 + i;
+        w.createTrigger(t);
+    }
+    TriggerDesc big;
+    big.collider = CollisionShape::box({2.5f, 2.0f, 1.5f});
+    big.pose = {{0.0f, 0.5f, 9.0f}, turned(0.4f, 0.0f)};
+    big.userId = 320;
+    const TriggerHandle bigVolume = w.createTrigger(big);
+
+    BodyDesc rig;
+    rig.colliders.push_back(CollisionShape::box({0.4f, 0.4f, 0.9f}));
+    rig.mass = 1.0f;
+    rig.kinematic = true;
+    rig.userId = 330;
+    const BodyHandle a = w.createBody(rig);
+    rig.userId = 340;
+    const BodyHandle b = w.createBody(rig);
+    TriggerDesc sensor;
+    sensor.collider = CollisionShape::box({0.9f, 0.3f, 0.5f});
+    sensor.collider.rotation = turned(0.5f, 0.2f);
+    sensor.pose.position = {0.3f, 0.0f, 1.0f};
+    sensor.userId = 331;
+    w.createTrigger(sensor, a);
+    sensor.pose = {{-0.2f, 0.1f, -1.0f}, turned(-0.7f, 0.0f)};
+    sensor.userId = 332;
+    w.createTrigger(sensor, a);
+    sensor.userId = 341;
+    w.createTrigger(sensor, b);
+
+    std::vector<std::vector<TriggerEvent>> steps;
+    std::vector<TriggerEvent> events;
+    for (int s = 0; s < 300; ++s) {
+        const float t = static_cast<float>(s);
+        w.setPose(a, {{0.9f * std::sin(0.05f * t), 0.5f, -9.0f + 0.07f * t}, turned(0.013f * t, 0.02f)});
+        w.setPose(b, {{2.5f - 0.017f * t, 0.6f, 10.0f - 0.05f * t}, turned(-0.021f * t, 0.0f)});
+        if (redoAll) {
+            w.setTriggerEnabled(bigVolume, false);
+            w.setTriggerEnabled(bigVolume, true);
+        }
+        w.step();
+        w.drainTriggerEvents(events);
+        steps.push_back(events);
+    }
+    return steps;
+}
+
+}  // namespace
+
+// The kept pair tests answer some box pairs from the boxes alone: apart along an axis, or one
+// inside the other. Near every boundary they must agree with the exact test.
+TEST(PhysicsWorld, TurnedBoxesReportLikeTheExactTest) {
+    const auto kept = slideTurnedBoxes(false);
+    const auto full = slideTurnedBoxes(true);
+    ASSERT_EQ(kept.size(), full.size());
+    std::size_t seen = 0, enters = 0;
+    for (std::size_t s = 0; s < full.size(); ++s) {
+        ASSERT_EQ(kept[s].size(), full[s].size()) << "step " << s;
+        for (std::size_t i = 0; i < full[s].size(); ++i) {
+            const TriggerEvent& x = kept[s][i];
+            const TriggerEvent& y = full[s][i];
+            EXPECT_TRUE(x.phase == y.phase && x.triggerUserId == y.triggerUserId && x.otherUserId == y.otherUserId)
+                << "step " << s << " event " << i;
+            if (y.phase == OverlapPhase::Enter) ++enters;
+        }
+        seen += full[s].size();
+    }
+    EXPECT_GT(enters, 10u) << "the rigs must pass into and out of the boxes";
+    EXPECT_GT(seen, 200u);
 }

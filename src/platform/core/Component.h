@@ -66,12 +66,15 @@ public:
     virtual void lateUpdate() { idleHooks_ |= kLateUpdateHook; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
-    virtual void onTriggerExit(Collider&) {}
+    virtual void onTriggerEnter(Collider&) { idleHooks_ |= kTriggerEnterHook; }
+    virtual void onTriggerStay(Collider&) { idleHooks_ |= kTriggerStayHook; }
+    virtual void onTriggerExit(Collider&) { idleHooks_ |= kTriggerExitHook; }
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionStay(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
+
+    // Whether a trigger hook (0 enter, 1 stay, 2 exit) was found not overridden: reports skip it.
+    bool triggerHookIdle(int phase) const { return (idleHooks_ & (kTriggerEnterHook << phase)) != 0; }
 
 protected:
     Component() = default;
@@ -81,6 +84,7 @@ private:
     friend class World;
 
     static constexpr std::uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    static constexpr std::uint8_t kTriggerEnterHook = 8, kTriggerStayHook = 16, kTriggerExitHook = 32;
 
     GameObject* owner_ = nullptr;
     std::uint8_t idleHooks_ = 0;  // per-frame hooks found not overridden

@@ -31,12 +31,18 @@ void DynamicsWorld::removeTrigger(btCollisionObject* trigger) {
     drop(trigger);
 }
 
-void DynamicsWorld::placeTrigger(btCollisionObject* trigger) {
+void DynamicsWorld::placeTrigger(btCollisionObject* trigger, const btVector3& lo, const btVector3& hi) {
     btDbvtBroadphase& bp = broadphase_;
     const bool cleanup = bp.m_needcleanup;
     bp.m_needcleanup = false;
     bp.m_deferedcollide = true;
-    updateSingleAabb(trigger);
+    // As updateSingleAabb places an object that is not a rigid body.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 min = lo - threshold, max = hi + threshold;
+    if (trigger->isStaticObject() || (max - min).length2() < btScalar(1e12))
+        bp.setAabb(trigger->getBroadphaseHandle(), min, max, m_dispatcher1);
+    else
+        trigger->setActivationState(DISABLE_SIMULATION);
     bp.m_deferedcollide = false;
     const bool searched = bp.m_needcleanup;  // the broadphase would have searched for pairs
     bp.m_needcleanup = cleanup || searched;

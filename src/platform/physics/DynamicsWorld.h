@@ -25,8 +25,9 @@ public:
     // Sets a trigger's broadphase box where it stands now, as updateSingleAabb does, without the
     // pair search that follows a move: no pair with a trigger is ever kept. All the search leaves
     // behind is its count of overlaps, which decides how many pairs the next step checks for
-    // removal; that count is kept as far as it can matter.
-    void placeTrigger(btCollisionObject* trigger);
+    // removal; that count is kept as far as it can matter. `lo` and `hi` are the shape's box where
+    // it stands (what updateSingleAabb would work out again).
+    void placeTrigger(btCollisionObject* trigger, const btVector3& lo, const btVector3& hi);
 
 private:
     void drop(btCollisionObject* object);

@@ -43,15 +43,85 @@ struct StaticsIn : btBroadphaseAabbCallback {
     }
 };
 
-// Whether a shape test finds the two overlapping, by the rule the pairs are reported by.
-struct Touch : btCollisionWorld::ContactResultCallback {
+// Whether a shape test finds the two overlapping, by the rule the pairs are reported by. Like the
+// world's pair test it hands each point on and keeps none, so the manifolds stay empty.
+struct TouchResult : btManifoldResult {
     bool touching = false;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (!(cp.getDistance() > 0.0f)) touching = true;
-        return 0;
+    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (!(depth > 0.0f)) touching = true;
     }
 };
+
+// A box where it stands: the shape of most triggers and of many bodies' parts.
+struct WorldBox {
+    btVector3 centre;
+    btMatrix3x3 axes;  // columns
+    btVector3 half;
+};
+
+// The object's shape as one box, alone or as the only part of a compound, and where it stands.
+bool asWorldBox(const btCollisionObject* o, WorldBox& out) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    btTransform at = o->getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() != 1) return false;
+        at = at * compound->getChildTransform(0);
+        shape = compound->getChildShape(0);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    out.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    out.centre = at.getOrigin();
+    out.axes = at.getBasis();
+    return true;
+}
+
+enum class BoxProof { None, Apart, Inside };
+
+// What two boxes prove without the exact test: apart by a clear gap along one of the fifteen
+// axes the exact test looks along, or one inside the other with room to spare. Anything closer
+// to the boundary than `slack` (far more than the rounding of either test) is left to the exact
+// test, so the answer is the one it gives.
+BoxProof proveBoxes(const WorldBox& a, const WorldBox& b) {
+    const btMatrix3x3 r = a.axes.transposeTimes(b.axes);  // b's axes in a's frame
+    const btVector3 d = a.axes.transpose() * (b.centre - a.centre);
+    const btScalar size = a.half.x() + a.half.y() + a.half.z() + b.half.x() + b.half.y() + b.half.z();
+    const btScalar slack =
+        btScalar(2e-3) + btScalar(1e-4) * size + btScalar(1e-5) * (btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z()));
+    btMatrix3x3 ar;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ar[i][j] = btFabs(r[i][j]);
+    // a's face axes
+    bool bInsideA = true;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar rb = b.half.x() * ar[i][0] + b.half.y() * ar[i][1] + b.half.z() * ar[i][2];
+        const btScalar gap = btFabs(d[i]) - (a.half[i] + rb);
+        if (gap > slack) return BoxProof::Apart;
+        if (btFabs(d[i]) + rb > a.half[i] - slack) bInsideA = false;
+    }
+    // b's face axes
+    bool aInsideB = true;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar ra = a.half.x() * ar[0][j] + a.half.y() * ar[1][j] + a.half.z() * ar[2][j];
+        const btScalar along = btFabs(d.x() * r[0][j] + d.y() * r[1][j] + d.z() * r[2][j]);
+        const btScalar gap = along - (b.half[j] + ra);
+        if (gap > slack) return BoxProof::Apart;
+        if (along + ra > b.half[j] - slack) aInsideB = false;
+    }
+    if (bInsideA || aInsideB) return BoxProof::Inside;
+    // the edge pairs' axes (not of unit length: a gap along them is a gap in metres times at most one)
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = a.half[i1] * ar[i2][j] + a.half[i2] * ar[i1][j];
+            const btScalar rb = b.half[j1] * ar[i][j2] + b.half[j2] * ar[i][j1];
+            if (btFabs(d[i2] * r[i1][j] - d[i1] * r[i2][j]) - (ra + rb) > slack) return BoxProof::Apart;
+        }
+    }
+    return BoxProof::None;
+}
 
 }  // namespace
 
@@ -65,6 +135,7 @@ void PhysicsWorld::Impl::listMovers() {
             Mover& m = movers.emplace_back();
             m.object = b->rb.get();
             m.index = i;
+            m.body = i;
         }
     ridingTriggers.clear();
     restingTriggers.clear();
@@ -79,6 +150,7 @@ void PhysicsWorld::Impl::listMovers() {
         Mover& m = movers.emplace_back();
         m.object = t->object.get();
         m.index = i;
+        m.body = t->attachedTo.index;
         m.isTrigger = true;
     }
 }
@@ -108,17 +180,59 @@ void PhysicsWorld::Impl::addNear(Mover& m, const btCollisionObject* object, std:
     if (n.moverTests || n.nearTests) m.near.push_back(n);
 }
 
+btCollisionAlgorithm* KeptAlgorithm::forPair(btDispatcher& dispatcher, const btCollisionObjectWrapper& a,
+                                             const btCollisionObjectWrapper& b) {
+    if (algorithm_ && (dispatcher_ != &dispatcher || shapeA_ != a.getCollisionShape() ||
+                       shapeB_ != b.getCollisionShape()))
+        reset();
+    if (!algorithm_) {
+        algorithm_ = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        dispatcher_ = &dispatcher;
+        shapeA_ = a.getCollisionShape();
+        shapeB_ = b.getCollisionShape();
+    }
+    return algorithm_;
+}
+
+void KeptAlgorithm::reset() {
+    if (!algorithm_) return;
+    algorithm_->~btCollisionAlgorithm();
+    dispatcher_->freeCollisionAlgorithm(algorithm_);
+    algorithm_ = nullptr;
+}
+
+// The world's pair test, on an algorithm kept for the pair instead of one built and torn down
+// for each test: the same algorithm, the same query and the same rule for the answer.
+bool PhysicsWorld::Impl::shapesTouch(TouchMemo& memo, const btCollisionObject* a, const btCollisionObject* b) {
+    if (!pairDispatcher) pairDispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    const btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+    btCollisionAlgorithm* algorithm = memo.algorithm.forPair(*pairDispatcher, wa, wb);
+    if (!algorithm) return false;
+    TouchResult result(&wa, &wb);
+    algorithm->processCollision(&wa, &wb, world->getDispatchInfo(), &result);
+    return result.touching;
+}
+
+// Two boxes clearly apart or one clearly inside the other need no exact test.
+bool PhysicsWorld::Impl::boxesTouch(const btCollisionObject* a, const btCollisionObject* b, TouchMemo& memo) {
+    WorldBox boxA, boxB;
+    if (asWorldBox(a, boxA) && asWorldBox(b, boxB)) {
+        const BoxProof proof = proveBoxes(boxA, boxB);
+        if (proof != BoxProof::None) return proof == BoxProof::Inside;
+    }
+    return shapesTouch(memo, a, b);
+}
+
 // One trigger's shape test against another object; the answer stands while neither moves.
 bool PhysicsWorld::Impl::testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b) {
     const std::uint64_t key = (static_cast<std::uint64_t>(aIndex) << 32) | (isTrigger(b) ? 1ull << 31 : 0ull) |
                               static_cast<std::uint32_t>(b->getUserIndex());
     TouchMemo& memo = touchMemos[key];
     if (memo.usedAt == 0 || !sameBits(memo.a, a->getWorldTransform()) || !sameBits(memo.b, b->getWorldTransform())) {
-        Touch touch;
-        world->contactPairTest(const_cast<btCollisionObject*>(a), const_cast<btCollisionObject*>(b), touch);
+        memo.touching = boxesTouch(a, b, memo);
         memo.a = a->getWorldTransform();
         memo.b = b->getWorldTransform();
-        memo.touching = touch.touching;
     }
     memo.usedAt = steps + 1;
     if (memo.touching) recordTriggerPair(*this, aIndex, b);
@@ -167,7 +281,8 @@ void PhysicsWorld::Impl::testMovers() {
         const btDbvtVolume& boxA = *brokerBox(a.object);
         for (std::size_t j = i + 1; j < moverSweep.size() && moverSweep[j].first <= boxA.Maxs().x(); ++j) {
             const Mover& b = movers[moverSweep[j].second];
-            if (!a.isTrigger && !b.isTrigger) continue;
+            // Nothing on one body notices the body or the rest of it (a rig's sensors overlap each other).
+            if ((!a.isTrigger && !b.isTrigger) || a.body == b.body) continue;
             const btDbvtVolume& boxB = *brokerBox(b.object);
             if (!Intersect(boxA, boxB)) continue;
             const bool found = a.isTrigger && riderMeets(a, b, boxB);

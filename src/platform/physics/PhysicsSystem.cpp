@@ -33,16 +33,20 @@ template <class T> void removeItem(std::vector<Ref<T>>& list, T* item) {
 // Every object that hears about a collider's overlaps: its own, and its rigid body's. The
 // handlers are taken before any is called, so what a handler adds or destroys is seen as it
 // would be with a fresh list; `scratch` is shared, so calls nested in a handler stack on it.
-template <class Call> void notifyObjects(std::vector<Ref<Component>>& scratch, Collider* c, Call&& call) {
+// With a trigger phase (0..2), components known not to handle it are left out.
+template <class Call>
+void notifyObjects(std::vector<Ref<Component>>& scratch, Collider* c, int triggerPhase, Call&& call) {
     if (!c) return;
     GameObject* own = &c->gameObject();
     Rigidbody* rb = c->attachedRigidbody();
     GameObject* body = rb ? &rb->gameObject() : nullptr;
     const std::size_t first = scratch.size();
-    for (const auto& comp : own->components()) scratch.emplace_back(comp.get());
-    if (body && body != own) {
-        for (const auto& comp : body->components()) scratch.emplace_back(comp.get());
-    }
+    const auto take = [&](const GameObject& o) {
+        for (const auto& comp : o.components())
+            if (triggerPhase < 0 || !comp->triggerHookIdle(triggerPhase)) scratch.emplace_back(comp.get());
+    };
+    take(*own);
+    if (body && body != own) take(*body);
     const std::size_t end = scratch.size();
     for (std::size_t i = first; i < end; ++i) {
         if (Component* comp = scratch[i].get(); comp && !comp->isDestroyPending() && comp->gameObject().activeInHierarchy()) call(*comp);
@@ -267,7 +271,7 @@ void PhysicsSystem::dispatchEvents() {
         Ref<Collider> triggerRef(trigger);
         Ref<Collider> otherRef(other);
         auto deliver = [&](Collider* to, Collider* about) {
-            notifyObjects(handlers_, to, [&](Component& comp) {
+            notifyObjects(handlers_, to, static_cast<int>(e.phase), [&](Component& comp) {
                 switch (e.phase) {
                     case OverlapPhase::Enter: comp.onTriggerEnter(*about); break;
                     case OverlapPhase::Stay: comp.onTriggerStay(*about); break;
@@ -298,7 +302,7 @@ void PhysicsSystem::dispatchEvents() {
         const Collision forA = collisionAbout(cb, e.relativeVelocity);
         const Collision forB = collisionAbout(ca, -e.relativeVelocity);
         Ref<Collider> refB(cb);
-        notifyObjects(handlers_, ca, [&](Component& comp) {
+        notifyObjects(handlers_, ca, -1, [&](Component& comp) {
             switch (e.phase) {
                 case OverlapPhase::Enter: comp.onCollisionEnter(forA); break;
                 case OverlapPhase::Stay: comp.onCollisionStay(forA); break;
@@ -306,7 +310,7 @@ void PhysicsSystem::dispatchEvents() {
             }
         });
         if (!refB) continue;
-        notifyObjects(handlers_, cb, [&](Component& comp) {
+        notifyObjects(handlers_, cb, -1, [&](Component& comp) {
             switch (e.phase) {
                 case OverlapPhase::Enter: comp.onCollisionEnter(forB); break;
                 case OverlapPhase::Stay: comp.onCollisionStay(forB); break;

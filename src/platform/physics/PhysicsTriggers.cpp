@@ -63,7 +63,7 @@ void moveTrigger(PhysicsWorld::Impl& w, TriggerRecord& t, const btTransform& at)
     btVector3 lo, hi;
     t.object->getCollisionShape()->getAabb(at, lo, hi);
     t.bounds = btDbvtVolume::FromMM(lo, hi);
-    w.world->placeTrigger(t.object.get());
+    w.world->placeTrigger(t.object.get(), lo, hi);
 }
 
 void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {

@@ -134,10 +134,38 @@ struct Mover {
     };
     btCollisionObject* object = nullptr;
     std::uint32_t index = 0;
+    std::uint32_t body = 0;  // the body it is or rides on
     bool isTrigger = false;
     btDbvtVolume room;
     std::uint64_t gatheredAt = 0;  // the static version `near` belongs to
     std::vector<Near> near;
+};
+
+// A collision algorithm Bullet built for one pair of shapes, kept for the pair's next tests
+// (what it keeps between tests are its parts, never an answer).
+class KeptAlgorithm {
+public:
+    KeptAlgorithm() = default;
+    KeptAlgorithm(KeptAlgorithm&& o) noexcept { *this = std::move(o); }
+    KeptAlgorithm& operator=(KeptAlgorithm&& o) noexcept {
+        std::swap(algorithm_, o.algorithm_);
+        std::swap(dispatcher_, o.dispatcher_);
+        std::swap(shapeA_, o.shapeA_);
+        std::swap(shapeB_, o.shapeB_);
+        return *this;
+    }
+    ~KeptAlgorithm() { reset(); }
+
+    // The algorithm for these two objects' shapes, built on the first call and again when a shape changed.
+    btCollisionAlgorithm* forPair(btDispatcher& dispatcher, const btCollisionObjectWrapper& a,
+                                  const btCollisionObjectWrapper& b);
+    void reset();
+
+private:
+    btCollisionAlgorithm* algorithm_ = nullptr;
+    btDispatcher* dispatcher_ = nullptr;
+    const btCollisionShape* shapeA_ = nullptr;
+    const btCollisionShape* shapeB_ = nullptr;
 };
 
 // The last shape test of one ordered pair, good while neither has moved by a single bit.
@@ -145,6 +173,7 @@ struct TouchMemo {
     btTransform a, b;
     std::uint64_t usedAt = 0;
     bool touching = false;
+    KeptAlgorithm algorithm;
 };
 
 struct ContactPair {
@@ -212,6 +241,9 @@ struct PhysicsWorld::Impl {
     std::vector<Mover> movers;
     std::vector<Mover::Near> found;
     std::vector<std::pair<float, std::uint32_t>> moverSweep;
+    // The trigger pair tests' own dispatcher: the manifolds their kept algorithms hold stay out
+    // of the world's list, whose order the solver sees. Declared before the memos, which it outlives.
+    std::unique_ptr<btCollisionDispatcher> pairDispatcher;
     std::unordered_map<std::uint64_t, TouchMemo> touchMemos;
     // Every body that is not static with its broadphase box, for the suspension rays: listed
     // again when bodies change, boxes taken again each step.
@@ -259,6 +291,8 @@ struct PhysicsWorld::Impl {
     void refreshMovedStatics();
     bool isStaticPair(const TriggerPair& p) const;
     bool testPair(const btCollisionObject* a, std::uint32_t aIndex, const btCollisionObject* b);
+    bool boxesTouch(const btCollisionObject* a, const btCollisionObject* b, TouchMemo& memo);
+    bool shapesTouch(TouchMemo& memo, const btCollisionObject* a, const btCollisionObject* b);
     void updateContacts();
 
     void forgetBody(BodyHandle h);
