@@ -211,6 +211,7 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& d) {
     w.world->addRigidBody(b.rb.get());  // refreshMassProperties removes it again
     w.refreshMassProperties(b);
     w.staticsChanged();
+    ++w.bodyChanges;
     return h;
 }
 
@@ -232,6 +233,7 @@ BodyHandle PhysicsWorld::createGroundPlane(float height, std::string_view tag, s
     b.rb->setUserIndex3(static_cast<int>(b.layer));
     w.world->addRigidBody(b.rb.get());
     w.staticsChanged();
+    ++w.bodyChanges;
     return h;
 }
 
@@ -239,6 +241,7 @@ void PhysicsWorld::destroyBody(BodyHandle h) {
     Impl& w = *impl_;
     if (!w.bodies.get(h)) return;
     w.staticsChanged();
+    ++w.bodyChanges;
     w.forgetBody(h);
     for (std::uint32_t i = 0; i < w.wheels.capacity(); ++i)
         if (auto* wh = w.wheels.atIndex(i); wh && wh->body == h) w.wheels.remove(w.wheels.handleAt(i));
@@ -252,6 +255,7 @@ void PhysicsWorld::destroyBody(BodyHandle h) {
 }
 
 bool PhysicsWorld::exists(BodyHandle h) const { return impl_->bodies.get(h) != nullptr; }
+std::uint64_t PhysicsWorld::bodiesVersion() const { return impl_->bodyChanges; }
 
 Pose PhysicsWorld::pose(BodyHandle h) const { return Impl::poseOf(impl_->body(h)); }
 

@@ -186,6 +186,7 @@ struct PhysicsWorld::Impl {
     float accumulator = 0.0f;
     float alpha = 1.0f;
     std::uint64_t steps = 0;
+    std::uint64_t bodyChanges = 0;  // bodies created or destroyed
 
     std::vector<TriggerPair> triggerPairs, triggerPairsNow;
     // What static triggers overlap among static things changes only when a static thing does:
