@@ -223,6 +223,16 @@ struct PhysicsWorld::Impl {
     std::vector<MovableBox> wheelMovables;
     std::uint64_t wheelMovablesAt = 0;
     std::uint64_t wheelBoxesStep = ~0ull;
+    // Those whose boxes meet a cube around one body's centre in this step, big enough to hold
+    // the rays of its wheels cast so far: its next wheels look only at these.
+    struct WheelReach {
+        const btCollisionObject* body = nullptr;
+        std::uint64_t step = ~0ull;
+        std::uint64_t movablesAt = 0;
+        float reach = 0.0f;
+        std::vector<std::uint32_t> movables;  // in wheelMovables, in its order
+    };
+    WheelReach wheelReach;
     std::uint64_t memosVersion = 0;
     void staticsChanged() { ++staticVersion; }
     std::vector<ContactPair> contactPairs, contactPairsNow;
