@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -275,6 +276,7 @@ void PhysicsWorld::setPose(BodyHandle h, const Pose& p) {
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
     b.previousPose = p;
+    b.previousPoseKept = false;
     impl_->world->updateSingleAabb(b.rb.get());
     if (!b.isStatic) b.rb->activate(true);
 }
@@ -440,7 +442,14 @@ void PhysicsWorld::Impl::recordPreStep() {
     for (std::uint32_t i = 0; i < bodies.capacity(); ++i) {
         BodyRecord* b = bodies.atIndex(i);
         if (!b || b->isStatic) continue;
-        b->previousPose = poseOf(*b);
+        const btTransform& now = b->rb->getWorldTransform();
+        if (!b->previousPoseKept || !sameBits(now, b->previousPoseFrom) ||
+            std::memcmp(&b->com, &b->previousPoseCom, sizeof b->com) != 0) {
+            b->previousPose = poseOf(*b);
+            b->previousPoseFrom = now;
+            b->previousPoseCom = b->com;
+            b->previousPoseKept = true;
+        }
         b->preStepVelocity = toGlm(b->rb->getLinearVelocity());
         b->preStepAngular = toGlm(b->rb->getAngularVelocity());
         b->preStepCom = toGlm(b->rb->getCenterOfMassPosition());

@@ -45,6 +45,11 @@ struct BodyRecord {
     std::uint64_t userId = 0;
     Interpolation interpolation = Interpolation::None;
     Pose previousPose;
+    // The body's transform and centre of mass previousPose was last worked out from: a body that
+    // has not moved (a parked one) keeps it without working it out again.
+    btTransform previousPoseFrom = btTransform::getIdentity();
+    glm::vec3 previousPoseCom{0.0f};
+    bool previousPoseKept = false;
     glm::vec3 preStepVelocity{0.0f};
     glm::vec3 preStepAngular{0.0f};
     glm::vec3 preStepCom{0.0f};
