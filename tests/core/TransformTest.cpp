@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TransformWatch.h"
 
 using namespace engine;
 
@@ -116,4 +118,36 @@ TEST(Transform, CachedWorldValuesFollowEveryChange) {
             expectNear(t->transformPoint({1, 1, 1}), vec3(expected * vec4(1, 1, 1, 1)), (what + " point").c_str());
         }
     }
+}
+
+TEST(TransformWatch, NotesAWatchedObjectEachTimeItGoesStale) {
+    Engine engine;
+    World& w = engine.world();
+    Transform& root = w.createObject("Root")->transform();
+    Transform& leaf = w.createObject("Leaf", &root)->transform();
+    std::vector<HandleId> moved;
+    {
+        TransformWatch watch;
+        watch.watch(leaf);
+        (void)leaf.position();
+        root.setLocalPosition({1, 0, 0});
+        root.setLocalPosition({2, 0, 0});  // the leaf is still stale: noted once
+        (void)leaf.position();
+        leaf.setLocalScale({2, 2, 2});
+        EXPECT_TRUE(watch.take(moved));
+        EXPECT_EQ(moved, (std::vector<HandleId>{leaf.gameObject().handleId(), leaf.gameObject().handleId()}));
+        EXPECT_TRUE(watch.take(moved));
+        EXPECT_TRUE(moved.empty());
+        for (int i = 0; i < 10000; ++i) {
+            (void)leaf.position();
+            leaf.setLocalPosition({0, static_cast<float>(i), 0});
+        }
+        EXPECT_FALSE(watch.take(moved)) << "more than it keeps";
+        EXPECT_TRUE(moved.empty());
+        EXPECT_TRUE(watch.take(moved));
+        (void)leaf.position();
+    }
+    // The watch is gone; moving what it watched notes nothing anywhere.
+    root.setLocalPosition({3, 0, 0});
+    EXPECT_NEAR(leaf.position().x, 3.0f, 1e-6f);
 }

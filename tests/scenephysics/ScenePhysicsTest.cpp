@@ -248,3 +248,40 @@ TEST_F(ScenePhysics, BodyIsReportedByItsFirstSolidColliderAfterEachChange) {
         engine.stepFrames(1);
     }
 }
+
+TEST_F(ScenePhysics, StaticColliderFollowsItsObjectHoweverItMoves) {
+    struct Case { const char* what; std::function<void(Transform& ground, Transform& slab)> move; float x, top; };
+    const Case cases[] = {
+        {"moved itself", [](Transform&, Transform& slab) { slab.setPosition({10, 0, 0}); }, 10.0f, 0.5f},
+        {"moved by its parent", [](Transform& ground, Transform&) { ground.setPosition({10, 0, 0}); }, 10.0f, 0.5f},
+        {"moved again after its pose was read",
+         [](Transform&, Transform& slab) {
+             slab.setPosition({5, 0, 0});
+             (void)slab.position();
+             slab.setPosition({10, 0, 0});
+         },
+         10.0f, 0.5f},
+        {"scaled by its parent", [](Transform& ground, Transform&) { ground.setLocalScale({1, 3, 1}); }, 0.0f, 1.5f},
+    };
+    Transform& ground = engine.world().createObject("Ground")->transform();
+    GameObject* slab = engine.world().createObject("Slab", &ground);
+    slab->addComponent<BoxCollider>()->size = {4, 1, 4};
+    engine.stepFrames(2);
+    auto distanceAt = [&](float x) {
+        auto hit = physics.raycast({x, 10, 0}, {0, -1, 0}, 50.0f);
+        return hit ? hit->distance : -1.0f;
+    };
+    for (const Case& c : cases) {
+        c.move(ground, slab->transform());
+        engine.stepFrames(2);  // at least one physics step
+        EXPECT_NEAR(distanceAt(c.x), 10.0f - c.top, 1e-3f) << c.what;
+        if (c.x != 0.0f) {
+            EXPECT_EQ(distanceAt(0.0f), -1.0f) << c.what;
+        }
+        ground.setPosition({0, 0, 0});
+        ground.setLocalScale({1, 1, 1});
+        slab->transform().setLocalPosition({0, 0, 0});
+        engine.stepFrames(2);
+        EXPECT_NEAR(distanceAt(0.0f), 9.5f, 1e-3f) << c.what << ", back";
+    }
+}

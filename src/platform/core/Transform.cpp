@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TransformWatch.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -32,7 +33,16 @@ void Transform::recompute() const {
 void Transform::markStale() {
     if (stale_) return;
     stale_ = true;
+    if (watch_) noteMoved();
     for (const auto& c : owner_.children_) c->transform_.markStale();
+}
+
+void Transform::noteMoved() {
+    if (TransformWatch* w = TransformWatch::find(watch_)) {
+        w->note(owner_.handleId());
+    } else {
+        watch_ = {};
+    }
 }
 
 void Transform::setPosition(const vec3& world) {

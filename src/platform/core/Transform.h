@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/core/HandlePool.h"
 #include "platform/core/Math.h"
 
 namespace engine {
 
 class GameObject;
+struct TransformWatchTag;
 
 // Position, rotation and scale of a scene object relative to its parent, plus the hierarchy
 // operations (the hierarchy itself is kept by GameObject). The world matrix, rotation and scale
@@ -97,11 +99,13 @@ public:
     bool isChildOf(const Transform& other) const;
 
 private:
+    friend class TransformWatch;
     void refresh() const {
         if (stale_) recompute();
     }
     void recompute() const;
     void markStale();
+    void noteMoved();
 
     GameObject& owner_;
     vec3 localPosition_{0.0f};
@@ -113,6 +117,7 @@ private:
     mutable mat4 world_{1.0f};
     mutable quat worldRotation_{1, 0, 0, 0};
     mutable vec3 worldScale_{1.0f};
+    Handle<TransformWatchTag> watch_;  // who hears that this went stale
 };
 
 }  // namespace engine

@@ -92,6 +92,7 @@ Pose PhysicsSystem::poseOf(const Transform& t) { return {t.position(), t.rotatio
 
 void PhysicsSystem::add(Collider* c) {
     addUnique(colliders_, c);
+    moves_.watch(c->transform());
     staticCollidersStale_ = true;
     c->registered_ = true;
     // Built at the next step or query, so fields set right after adding the collider count.
@@ -128,8 +129,14 @@ void PhysicsSystem::remove(Rigidbody* r) {
     removeItem(bodies_, r);
     staticCollidersStale_ = true;
 }
-void PhysicsSystem::add(WheelCollider* w) { addUnique(wheels_, w); }
-void PhysicsSystem::remove(WheelCollider* w) { removeItem(wheels_, w); }
+void PhysicsSystem::add(WheelCollider* w) {
+    addUnique(wheels_, w);
+    wheelsChanged_ = true;
+}
+void PhysicsSystem::remove(WheelCollider* w) {
+    removeItem(wheels_, w);
+    wheelsChanged_ = true;
+}
 void PhysicsSystem::add(BallJoint* j) { addUnique(joints_, j); }
 void PhysicsSystem::remove(BallJoint* j) { removeItem(joints_, j); }
 
@@ -179,16 +186,69 @@ const std::vector<Collider*>& PhysicsSystem::staticColliders() {
     const std::uint64_t version = engine_.world().structureVersion();
     if (staticCollidersStale_ || version != staticCollidersVersion_) {
         staticColliders_.clear();
-        for (const auto& ref : colliders_)
-            if (!ref->attachedRigidbody()) staticColliders_.push_back(ref.get());
+        staticsByObject_.clear();
+        for (const auto& ref : colliders_) {
+            Collider* c = ref.get();
+            if (c->attachedRigidbody()) continue;
+            staticsByObject_.push_back({c->gameObject().handleId(), static_cast<std::uint32_t>(staticColliders_.size())});
+            staticColliders_.push_back(c);
+        }
+        std::stable_sort(staticsByObject_.begin(), staticsByObject_.end(),
+                         [](const StaticEntry& a, const StaticEntry& b) { return a.object.index < b.object.index; });
         staticCollidersVersion_ = version;
         staticCollidersStale_ = false;
+        syncAllStatics_ = true;
     }
     return staticColliders_;
 }
 
+void PhysicsSystem::syncStatic(Collider& c) {
+    const bool hasBody = world_.exists(c.staticBody_) || world_.exists(c.trigger_);
+    // An unchanged world matrix is an unmoved collider: nothing to compare or send.
+    const std::uint32_t version = c.transform().worldVersion();
+    if (hasBody && version == c.syncedWorldVersion_) return;
+    const vec3 scale = c.transform().lossyScale();
+    if (!hasBody || glm::any(glm::greaterThan(glm::abs(scale - c.syncedScale_), vec3(1e-5f)))) {
+        buildStatic(c);
+        return;
+    }
+    c.syncedWorldVersion_ = version;
+    const Pose now = poseOf(c.transform());
+    if (samePose(now, c.syncedPose_)) return;
+    if (world_.exists(c.staticBody_)) world_.setPose(c.staticBody_, now);
+    if (world_.exists(c.trigger_)) world_.setTriggerPose(c.trigger_, now);
+    c.syncedPose_ = now;
+}
+
+void PhysicsSystem::syncStatics() {
+    const std::vector<Collider*>& statics = staticColliders();
+    const bool noted = moves_.take(moved_);
+    if (syncAllStatics_ || !noted) {
+        syncAllStatics_ = false;
+        for (Collider* c : statics) syncStatic(*c);
+        return;
+    }
+    // Only the colliders of objects that moved, in the order a visit of all would take them.
+    movedStatics_.clear();
+    for (const HandleId object : moved_) {
+        auto it = std::lower_bound(staticsByObject_.begin(), staticsByObject_.end(), object.index,
+                                   [](const StaticEntry& e, std::uint32_t index) { return e.object.index < index; });
+        for (; it != staticsByObject_.end() && it->object.index == object.index; ++it)
+            if (it->object == object) movedStatics_.push_back(it->at);
+    }
+    if (movedStatics_.empty()) return;
+    std::sort(movedStatics_.begin(), movedStatics_.end());
+    movedStatics_.erase(std::unique(movedStatics_.begin(), movedStatics_.end()), movedStatics_.end());
+    for (const std::uint32_t at : movedStatics_) syncStatic(*statics[at]);
+}
+
 void PhysicsSystem::syncToPhysics() {
-    if (std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; }) > 0) staticCollidersStale_ = true;
+    // A collider goes away with a change of structure; only then can one have gone unannounced.
+    const std::uint64_t structure = engine_.world().structureVersion();
+    if (structure != prunedAt_) {
+        if (std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; }) > 0) staticCollidersStale_ = true;
+        prunedAt_ = structure;
+    }
     flushStatics();
     std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r; });
     for (const auto& ref : bodies_) {
@@ -204,25 +264,16 @@ void PhysicsSystem::syncToPhysics() {
         }
     }
     // Static colliders follow their objects (tiles move with the world shift).
-    for (Collider* c : staticColliders()) {
-        const bool hasBody = world_.exists(c->staticBody_) || world_.exists(c->trigger_);
-        // An unchanged world matrix is an unmoved collider: nothing to compare or send.
-        const std::uint32_t version = c->transform().worldVersion();
-        if (hasBody && version == c->syncedWorldVersion_) continue;
-        const vec3 scale = c->transform().lossyScale();
-        if (!hasBody || glm::any(glm::greaterThan(glm::abs(scale - c->syncedScale_), vec3(1e-5f)))) {
-            buildStatic(*c);
-            continue;
+    syncStatics();
+    // A wheel is attached again only after its body or the hierarchy changed.
+    const std::uint64_t bodies = world_.bodiesVersion();
+    if (wheelsChanged_ || structure != wheelsAttachedAt_ || bodies != wheelsBodiesAt_) {
+        for (const auto& ref : wheels_) {
+            if (WheelCollider* w = ref.get(); w && w->isActiveAndEnabled()) w->ensureAttached();
         }
-        c->syncedWorldVersion_ = version;
-        const Pose now = poseOf(c->transform());
-        if (samePose(now, c->syncedPose_)) continue;
-        if (world_.exists(c->staticBody_)) world_.setPose(c->staticBody_, now);
-        if (world_.exists(c->trigger_)) world_.setTriggerPose(c->trigger_, now);
-        c->syncedPose_ = now;
-    }
-    for (const auto& ref : wheels_) {
-        if (WheelCollider* w = ref.get(); w && w->isActiveAndEnabled()) w->ensureAttached();
+        wheelsChanged_ = false;
+        wheelsAttachedAt_ = structure;
+        wheelsBodiesAt_ = bodies;
     }
     for (const auto& ref : joints_) {
         if (BallJoint* j = ref.get(); j && j->isActiveAndEnabled()) j->refresh();

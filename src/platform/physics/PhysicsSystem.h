@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/TransformWatch.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -72,6 +73,8 @@ private:
     void syncFromPhysics(bool interpolated);
     void dispatchEvents();
     void buildStatic(Collider& c);
+    void syncStatic(Collider& c);
+    void syncStatics();
     const std::vector<Collider*>& staticColliders();
 
     Engine& engine_;
@@ -83,6 +86,21 @@ private:
     std::vector<Collider*> staticColliders_;
     std::uint64_t staticCollidersVersion_ = 0;
     bool staticCollidersStale_ = true;
+    // Static colliders are visited when their objects' transforms went stale, in list order;
+    // after the list is rebuilt, all of them once.
+    TransformWatch moves_;
+    std::vector<HandleId> moved_;
+    struct StaticEntry {
+        HandleId object;
+        std::uint32_t at = 0;  // in staticColliders_
+    };
+    std::vector<StaticEntry> staticsByObject_;  // by object slot
+    std::vector<std::uint32_t> movedStatics_;
+    bool syncAllStatics_ = true;
+    std::uint64_t prunedAt_ = 0;  // structure version colliders_ was last pruned at
+    // Wheels are attached again only when the hierarchy, the bodies or the wheel list changed.
+    std::uint64_t wheelsAttachedAt_ = 0, wheelsBodiesAt_ = 0;
+    bool wheelsChanged_ = true;
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Ref<WheelCollider>> wheels_;
     std::vector<Ref<BallJoint>> joints_;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -11,6 +14,9 @@ namespace {
 constexpr float kRayRoom = 4.0f;
 // The ray keeps this far inside its room, so no rounding at the edge can miss a neighbour.
 constexpr float kRayRoomEdge = 0.5f;
+// Room added to a body's reach, over what its wheels need, so that wheels a little longer than
+// the first cast do not each ask for a new look at the movable bodies.
+constexpr float kReachRoom = 1.0f;
 
 bool isBody(const btCollisionObject* o) { return static_cast<ObjectKind>(o->getUserIndex2()) == ObjectKind::Body; }
 
@@ -300,9 +306,24 @@ WheelHit PhysicsWorld::Impl::castWheelRay(WheelRecord& wheel, const btVector3& f
         }
         test(o, leaves);
     }
-    // A box away from the ray's own box cannot meet the ray; the margin dwarfs any rounding.
-    for (const MovableBox& m : wheelMovables)
-        if (Intersect(m.box, near)) test(m.object, nullptr);
+    // A box away from the ray's own box cannot meet the ray; the margin dwarfs any rounding. The
+    // body's reach holds every ray box of its wheels, so only what meets the reach can meet one.
+    const btVector3 centre = self->getWorldTransform().getOrigin();
+    const float needs = std::sqrt(std::max(from.distance2(centre), to.distance2(centre))) + kRayRoomEdge + 0.1f;
+    WheelReach& reach = wheelReach;
+    if (reach.body != self || reach.step != steps || reach.movablesAt != wheelMovablesAt || needs > reach.reach) {
+        const bool grow = reach.body == self && reach.step == steps && reach.movablesAt == wheelMovablesAt;
+        reach.reach = std::max(needs + kReachRoom, grow ? reach.reach : 0.0f);
+        reach.body = self;
+        reach.step = steps;
+        reach.movablesAt = wheelMovablesAt;
+        const btDbvtVolume cube = btDbvtVolume::FromCR(centre, reach.reach);
+        reach.movables.clear();
+        for (std::uint32_t i = 0; i < wheelMovables.size(); ++i)
+            if (Intersect(wheelMovables[i].box, cube)) reach.movables.push_back(i);
+    }
+    for (const std::uint32_t i : reach.movables)
+        if (const MovableBox& m = wheelMovables[i]; Intersect(m.box, near)) test(m.object, nullptr);
     if (tie) return castWheelRayFully(from, to, self, mask);
     return best;
 }

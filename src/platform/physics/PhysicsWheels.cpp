@@ -85,6 +85,8 @@ Pose PhysicsWorld::wheelPose(WheelHandle h) const {
     return {centre, glm::normalize(body.rotation * steer * spin)};
 }
 
+// Runs right after recordPreStep, before anything moves a body: a body's pose is the one taken
+// there.
 void PhysicsWorld::Impl::updateWheels(float dt) {
     // Pass 1: suspension rays, and how many wheels of each body stand on something.
     for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
@@ -99,7 +101,7 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             if (b && !b->kinematic && s.grounded) ++b->groundedWheels;
             continue;
         }
-        const Pose pose = poseOf(*b);
+        const Pose& pose = b->previousPose;
         const glm::vec3 up = pose.rotation * glm::vec3(0, 1, 0);
         const glm::vec3 mount = pose.transformPoint(wr->desc.mountPoint);
         const float reach = wr->desc.suspensionTravel + wr->desc.radius;
@@ -136,7 +138,7 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             s.rpm = 0.0f;
             continue;
         }
-        const Pose pose = poseOf(*b);
+        const Pose& pose = b->previousPose;
         const float steer = s.steerAngle * kDegToRad;
         const glm::vec3 tyreForward =
             pose.rotation * glm::vec3(std::sin(steer), 0.0f, std::cos(steer));

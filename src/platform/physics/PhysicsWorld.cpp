@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -211,6 +212,7 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& d) {
     w.world->addRigidBody(b.rb.get());  // refreshMassProperties removes it again
     w.refreshMassProperties(b);
     w.staticsChanged();
+    ++w.bodyChanges;
     return h;
 }
 
@@ -232,6 +234,7 @@ BodyHandle PhysicsWorld::createGroundPlane(float height, std::string_view tag, s
     b.rb->setUserIndex3(static_cast<int>(b.layer));
     w.world->addRigidBody(b.rb.get());
     w.staticsChanged();
+    ++w.bodyChanges;
     return h;
 }
 
@@ -239,6 +242,7 @@ void PhysicsWorld::destroyBody(BodyHandle h) {
     Impl& w = *impl_;
     if (!w.bodies.get(h)) return;
     w.staticsChanged();
+    ++w.bodyChanges;
     w.forgetBody(h);
     for (std::uint32_t i = 0; i < w.wheels.capacity(); ++i)
         if (auto* wh = w.wheels.atIndex(i); wh && wh->body == h) w.wheels.remove(w.wheels.handleAt(i));
@@ -252,6 +256,7 @@ void PhysicsWorld::destroyBody(BodyHandle h) {
 }
 
 bool PhysicsWorld::exists(BodyHandle h) const { return impl_->bodies.get(h) != nullptr; }
+std::uint64_t PhysicsWorld::bodiesVersion() const { return impl_->bodyChanges; }
 
 Pose PhysicsWorld::pose(BodyHandle h) const { return Impl::poseOf(impl_->body(h)); }
 
@@ -271,6 +276,7 @@ void PhysicsWorld::setPose(BodyHandle h, const Pose& p) {
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
     b.previousPose = p;
+    b.previousPoseKept = false;
     impl_->world->updateSingleAabb(b.rb.get());
     if (!b.isStatic) b.rb->activate(true);
 }
@@ -436,7 +442,14 @@ void PhysicsWorld::Impl::recordPreStep() {
     for (std::uint32_t i = 0; i < bodies.capacity(); ++i) {
         BodyRecord* b = bodies.atIndex(i);
         if (!b || b->isStatic) continue;
-        b->previousPose = poseOf(*b);
+        const btTransform& now = b->rb->getWorldTransform();
+        if (!b->previousPoseKept || !sameBits(now, b->previousPoseFrom) ||
+            std::memcmp(&b->com, &b->previousPoseCom, sizeof b->com) != 0) {
+            b->previousPose = poseOf(*b);
+            b->previousPoseFrom = now;
+            b->previousPoseCom = b->com;
+            b->previousPoseKept = true;
+        }
         b->preStepVelocity = toGlm(b->rb->getLinearVelocity());
         b->preStepAngular = toGlm(b->rb->getAngularVelocity());
         b->preStepCom = toGlm(b->rb->getCenterOfMassPosition());

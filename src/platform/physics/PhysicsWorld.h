@@ -51,6 +51,8 @@ public:
     BodyHandle createGroundPlane(float height, std::string_view tag = "Ground", std::uint32_t layer = 0);
     void destroyBody(BodyHandle body);
     bool exists(BodyHandle body) const;
+    // Grows whenever a body is created or destroyed.
+    std::uint64_t bodiesVersion() const;
 
     Pose pose(BodyHandle body) const;
     // The pose to draw: between the last two steps for interpolated bodies.

@@ -45,6 +45,11 @@ struct BodyRecord {
     std::uint64_t userId = 0;
     Interpolation interpolation = Interpolation::None;
     Pose previousPose;
+    // The body's transform and centre of mass previousPose was last worked out from: a body that
+    // has not moved (a parked one) keeps it without working it out again.
+    btTransform previousPoseFrom = btTransform::getIdentity();
+    glm::vec3 previousPoseCom{0.0f};
+    bool previousPoseKept = false;
     glm::vec3 preStepVelocity{0.0f};
     glm::vec3 preStepAngular{0.0f};
     glm::vec3 preStepCom{0.0f};
@@ -215,6 +220,7 @@ struct PhysicsWorld::Impl {
     float accumulator = 0.0f;
     float alpha = 1.0f;
     std::uint64_t steps = 0;
+    std::uint64_t bodyChanges = 0;  // bodies created or destroyed
 
     std::vector<TriggerPair> triggerPairs, triggerPairsNow;
     // What static triggers overlap among static things changes only when a static thing does:
@@ -254,6 +260,16 @@ struct PhysicsWorld::Impl {
     std::vector<MovableBox> wheelMovables;
     std::uint64_t wheelMovablesAt = 0;
     std::uint64_t wheelBoxesStep = ~0ull;
+    // Those whose boxes meet a cube around one body's centre in this step, big enough to hold
+    // the rays of its wheels cast so far: its next wheels look only at these.
+    struct WheelReach {
+        const btCollisionObject* body = nullptr;
+        std::uint64_t step = ~0ull;
+        std::uint64_t movablesAt = 0;
+        float reach = 0.0f;
+        std::vector<std::uint32_t> movables;  // in wheelMovables, in its order
+    };
+    WheelReach wheelReach;
     std::uint64_t memosVersion = 0;
     void staticsChanged() { ++staticVersion; }
     std::vector<ContactPair> contactPairs, contactPairsNow;
