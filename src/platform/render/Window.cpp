@@ -135,6 +135,10 @@ void Window::pollEvents(std::vector<SDL_Event>& out) {
     }
 }
 
+void Window::flush() {
+    if (context_) glFlush();
+}
+
 void Window::swapBuffers() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

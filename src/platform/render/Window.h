@@ -55,6 +55,10 @@ public:
     bool focusGained() const { return focusGained_; }
     bool resized() const { return resized_; }
 
+    // Hands the GL work issued so far to the driver without waiting for it: a software
+    // rasterizer starts drawing it while the caller goes on.
+    void flush();
+    // Shows the back buffer; waits until every drawing command issued before it is done.
     void swapBuffers();
 
 private:
