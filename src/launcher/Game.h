@@ -35,6 +35,8 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     long frames() const { return frames_; }
+    // Null when headless.
+    const engine::Window* window() const { return window_.get(); }
     const LaunchOptions& options() const { return options_; }
 
 private:

@@ -140,7 +140,9 @@ void Window::flush() {
 }
 
 void Window::swapBuffers() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    ++framesShown_;
 }
 
 }  // namespace engine

@@ -60,6 +60,7 @@ public:
     void flush();
     // Shows the back buffer; waits until every drawing command issued before it is done.
     void swapBuffers();
+    long framesShown() const { return framesShown_; }
 
 private:
     SDL_Window* window_ = nullptr;
@@ -71,6 +72,7 @@ private:
     bool focusLost_ = false;
     bool focusGained_ = false;
     bool resized_ = false;
+    long framesShown_ = 0;
 };
 
 }  // namespace engine
