@@ -49,24 +49,31 @@ bool press(launcher::Game& game, const char* path) {
     return true;
 }
 
-// One GL query over a whole frame.
-class FrameQuery {
+// One GL query per measured frame, read after the last one: reading a result waits for the
+// driver, which would stop it drawing a frame while the game works on the next.
+class FrameQueries {
 public:
-    explicit FrameQuery(GLenum target) : target_(target) { glGenQueries(1, &query_); }
-    ~FrameQuery() { glDeleteQueries(1, &query_); }
-    FrameQuery(const FrameQuery&) = delete;
-    FrameQuery& operator=(const FrameQuery&) = delete;
-    void begin() { glBeginQuery(target_, query_); }
-    std::uint64_t end() {
-        glEndQuery(target_);
-        GLuint64 n = 0;
-        glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &n);
-        return n;
+    FrameQueries(GLenum target, int frames) : target_(target), ids_(std::size_t(frames)) {
+        glGenQueries(frames, ids_.data());
+    }
+    ~FrameQueries() { glDeleteQueries(GLsizei(ids_.size()), ids_.data()); }
+    FrameQueries(const FrameQueries&) = delete;
+    FrameQueries& operator=(const FrameQueries&) = delete;
+    void begin(int frame) { glBeginQuery(target_, ids_[std::size_t(frame)]); }
+    void end() { glEndQuery(target_); }
+    std::vector<std::uint64_t> results() const {
+        std::vector<std::uint64_t> out;
+        for (GLuint id : ids_) {
+            GLuint64 n = 0;
+            glGetQueryObjectui64v(id, GL_QUERY_RESULT, &n);
+            out.push_back(n);
+        }
+        return out;
     }
 
 private:
     GLenum target_;
-    GLuint query_ = 0;
+    std::vector<GLuint> ids_;
 };
 
 // CPU time of the whole process (the driver's rasterizer threads too): steadier than the wall
@@ -155,28 +162,30 @@ int main(int argc, char** argv) {
         // Fragments shaded: the fragment shader's invocations where the driver counts them (they
         // include those the early depth test then drops), else the samples that pass the depth test.
         const bool invocations = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
-        FrameQuery counter(invocations ? GL_FRAGMENT_SHADER_INVOCATIONS_ARB : GL_SAMPLES_PASSED);
-        FrameQuery passing(GL_SAMPLES_PASSED);
+        FrameQueries counter(invocations ? GL_FRAGMENT_SHADER_INVOCATIONS_ARB : GL_SAMPLES_PASSED, frames);
+        FrameQueries passing(GL_SAMPLES_PASSED, frames);
         std::vector<double> ms, cpu, mainCpu;
-        std::vector<std::uint64_t> shaded, passed;
         std::vector<int> drawCalls, triangles;
+        // A frame's time is the game loop's period: the driver finishes drawing one frame while
+        // the game updates the next, so no frame is waited for on its own.
+        glFinish();
         for (int f = 0; f < frames; ++f) {
-            glFinish();
-            counter.begin();
-            if (invocations) passing.begin();
+            counter.begin(f);
+            if (invocations) passing.begin(f);
             const double c0 = processCpuMs(), m0 = threadCpuMs();
             const auto t0 = std::chrono::steady_clock::now();
             game.stepFrame();
-            glFinish();
             const auto t1 = std::chrono::steady_clock::now();
             mainCpu.push_back(threadCpuMs() - m0);
             cpu.push_back(processCpuMs() - c0);
-            if (invocations) passed.push_back(passing.end());
-            shaded.push_back(counter.end());
+            if (invocations) passing.end();
+            counter.end();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             drawCalls.push_back(render.lastFrame().drawCalls);
             triangles.push_back(render.lastFrame().triangles);
         }
+        const std::vector<std::uint64_t> shaded = counter.results();
+        std::vector<std::uint64_t> passed = invocations ? passing.results() : std::vector<std::uint64_t>{};
         const auto median = [](auto v) {
             std::sort(v.begin(), v.end());
             return v[v.size() / 2];

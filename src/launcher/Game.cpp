@@ -114,6 +114,7 @@ bool Game::openWindow() {
         return false;
     }
     render_ = std::make_unique<engine::RenderSystem>(*engine_, std::move(gl), window_->drawableSize());
+    render_->setBeforeDraw([this] { present(); });
     return true;
 }
 
@@ -245,12 +246,26 @@ void Game::stepFrame() {
     ++frames_;
     if (finished() && !options_.screenshot.empty()) writeScreenshot(options_.screenshot);
     for (const std::string& path : input_->takeScreenshotRequests()) writeScreenshot(path);
-    window_->swapBuffers();
+    // The frame is shown just before the next one draws (the render system's hook), after that
+    // one's update: the driver rasterizes this frame meanwhile, as a GPU would.
+    presentPending_ = true;
+    window_->flush();
     // Fixed-step runs (screenshots, frame counts) go as fast as they can.
     if (fixed) return;
     pacer_.setTarget(static_cast<float>(gameplay::frame_limit::effective(options_.fps, engine_->prefs(), engine_->time().targetFrameRate)));
-    const double wait = pacer_.waitBeforeNextFrame(clockSeconds());
-    if (wait > 0 && !window_->vsyncActive()) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    const double done = clockSeconds();
+    const double wait = pacer_.waitBeforeNextFrame(done);
+    if (wait <= 0 || window_->vsyncActive()) return;
+    // Time to spare: show the frame at once rather than a sleep later.
+    present();
+    const double left = done + wait - clockSeconds();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+void Game::present() {
+    if (!presentPending_ || !window_) return;
+    presentPending_ = false;
+    window_->swapBuffers();
 }
 
 bool Game::writeScreenshot(const std::filesystem::path& path) {
@@ -276,6 +291,7 @@ int Game::run() {
         return 1;
     }
     while (!finished()) stepFrame();
+    present();  // the last frame too
     if (!options_.uiDump.empty() && !writeUIDump(options_.uiDump)) return 1;
     rememberWindow();
     engine_->prefs().save();

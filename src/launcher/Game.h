@@ -35,12 +35,16 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     long frames() const { return frames_; }
+    // Null when headless.
+    const engine::Window* window() const { return window_.get(); }
     const LaunchOptions& options() const { return options_; }
 
 private:
     bool openWindow();
     void startUI();
     void pumpWindow();
+    // Shows the frame drawn last, if it is not shown yet.
+    void present();
     bool writeScreenshot(const std::filesystem::path& path);
     bool writeUIDump(const std::filesystem::path& path);
     // Keeps the window's size, position and fullscreen state for the next played run.
@@ -68,6 +72,9 @@ private:
     bool audioPausedByFocus_ = false;
     bool savedAtEnd_ = false;
     bool rememberWindow_ = false;
+    // A drawn frame waits for the next one's game work before it is shown, so that the driver
+    // finishes it meanwhile (see stepFrame).
+    bool presentPending_ = false;
     long frames_ = 0;
 };
 

@@ -174,6 +174,7 @@ void RenderSystem::finishFrame() {
         }
     }
     world_.simulate(engine_.time().deltaTime);
+    if (beforeDraw_) beforeDraw_();
     renderer_->renderFrame(world_, &screen_, windowPx_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     bool readPixels(Image& out) { return renderer_->readPixels(out); }
 
     void render() override;
+    // Runs each frame just before the backend issues its first drawing command: the window shows
+    // the previous frame there, so that all of this frame's game work overlaps the driver
+    // finishing that one.
+    void setBeforeDraw(std::function<void()> hook) { beforeDraw_ = std::move(hook); }
 
     // Textures as the UI names them: a small number per texture (0 is plain white).
     std::uint32_t uiTextureId(TextureHandle texture);
@@ -73,6 +78,7 @@ private:
     bool drawsNothing_ = false;
     RenderSystem* previous_ = nullptr;
     std::vector<TextureHandle> uiTextures_{TextureHandle{}};
+    std::function<void()> beforeDraw_;
 };
 
 }  // namespace engine

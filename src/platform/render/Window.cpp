@@ -135,8 +135,14 @@ void Window::pollEvents(std::vector<SDL_Event>& out) {
     }
 }
 
+void Window::flush() {
+    if (context_) glFlush();
+}
+
 void Window::swapBuffers() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    ++framesShown_;
 }
 
 }  // namespace engine

@@ -55,7 +55,12 @@ public:
     bool focusGained() const { return focusGained_; }
     bool resized() const { return resized_; }
 
+    // Hands the GL work issued so far to the driver without waiting for it: a software
+    // rasterizer starts drawing it while the caller goes on.
+    void flush();
+    // Shows the back buffer; waits until every drawing command issued before it is done.
     void swapBuffers();
+    long framesShown() const { return framesShown_; }
 
 private:
     SDL_Window* window_ = nullptr;
@@ -67,6 +72,7 @@ private:
     bool focusLost_ = false;
     bool focusGained_ = false;
     bool resized_ = false;
+    long framesShown_ = 0;
 };
 
 }  // namespace engine
