@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -199,7 +200,13 @@ bool loadNetworkFile(const std::string& path, std::vector<WaypointListItem>& out
         engine::Log::error(path + ": cannot open road network file");
         return false;
     }
-    json document = json::parse(in, nullptr, false);
+    // Parsed from memory: the stream reader costs about as much again as the parse itself.
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        engine::Log::error(path + ": cannot read road network file");
+        return false;
+    }
+    json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         engine::Log::error(path + ": not valid JSON");
         return false;
