@@ -167,8 +167,7 @@ TEST_F(SequenceFixture, ARepeatingCallWaitsWhileAnEarlierCallHasItsOwnerOffAndEn
 }
 
 namespace {
-struct PhaseWaiter : Component {
-    std::vector<std::string> log;
+struct PhaseWaiter : Waiter {
     std::function<void()> onFixedUpdate = [] {}, onLateUpdate = [] {};
     void fixedUpdate() override { onFixedUpdate(); }
     void lateUpdate() override { onLateUpdate(); }
