@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -201,8 +200,15 @@ bool loadNetworkFile(const std::string& path, std::vector<WaypointListItem>& out
         return false;
     }
     // Parsed from memory: the stream reader costs about as much again as the parse itself.
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+    }
+    if (!in) {
         engine::Log::error(path + ": cannot read road network file");
         return false;
     }
