@@ -129,7 +129,7 @@ void Autopilot::gatherTraffic() {
     if (!traffic_.get() && --trafficSearchWait_ <= 0) {
         // A search in an unchanged world would find nothing again.
         if (trafficSearchedAt_ != world().structureVersion()) {
-            traffic_ = world().findObjectOfType<TrafficSystem>();
+            traffic_ = TrafficSystem::findActive(world());
             trafficSearchedAt_ = traffic_.get() ? 0 : world().structureVersion();
         }
         trafficSearchWait_ = 60;

@@ -199,7 +199,20 @@ bool loadNetworkFile(const std::string& path, std::vector<WaypointListItem>& out
         engine::Log::error(path + ": cannot open road network file");
         return false;
     }
-    json document = json::parse(in, nullptr, false);
+    // Parsed from memory: the stream reader costs about as much again as the parse itself.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+    }
+    if (!in) {
+        engine::Log::error(path + ": cannot read road network file");
+        return false;
+    }
+    json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         engine::Log::error(path + ": not valid JSON");
         return false;

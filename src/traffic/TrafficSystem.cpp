@@ -51,6 +51,30 @@ std::string where(const TrafficSystemCar& car) {
 
 }  // namespace
 
+namespace {
+// Every traffic system alive, in any world, oldest first.
+std::vector<TrafficSystem*>& liveSystems() {
+    static std::vector<TrafficSystem*> systems;
+    return systems;
+}
+}  // namespace
+
+TrafficSystem::TrafficSystem() { liveSystems().push_back(this); }
+
+TrafficSystem::~TrafficSystem() { std::erase(liveSystems(), this); }
+
+TrafficSystem* TrafficSystem::findActive(const World& world) {
+    TrafficSystem* only = nullptr;
+    for (TrafficSystem* t : liveSystems()) {
+        if (&t->gameObject().world() != &world) continue;
+        // Two or more: which one comes first is the scene's order.
+        if (only) return world.findObjectOfType<TrafficSystem>();
+        only = t;
+    }
+    if (!only || only->isDestroyPending() || !only->gameObject().activeInHierarchy()) return nullptr;
+    return only;
+}
+
 int TrafficSystem::densityFor(int qualityLevel, int heavy) {
     if (heavy > 0) return std::min(heavy, kMaxDensity);
     return qualityLevel > 4 ? 10 : 3;

@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 
 namespace engine {
+class World;
 class SphereCollider;
 class Prefs;
 }
@@ -25,6 +26,12 @@ public:
     static constexpr float kSpawnerRadius = 4.0f;
     // Preference key of the heavy-traffic setting: 0 (off), 20 or 40 cars whatever the quality.
     static constexpr const char* kHeavyTrafficKey = "HEAVY_TRAFFIC";
+
+    TrafficSystem();
+    ~TrafficSystem() override;
+    // The first active traffic system of the world, as World::findObjectOfType finds it, without a
+    // walk of every object while the world holds at most one.
+    static TrafficSystem* findActive(const engine::World& world);
 
     engine::Ref<navigation::PathFinder> pathFinder;
     int densidade = 3;

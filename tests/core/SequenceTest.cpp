@@ -165,3 +165,51 @@ TEST_F(SequenceFixture, ARepeatingCallWaitsWhileAnEarlierCallHasItsOwnerOffAndEn
     }
     EXPECT_FALSE(engine.scheduler().isInvoking(owner)) << "ended with its owner";
 }
+
+namespace {
+struct PhaseWaiter : Waiter {
+    std::function<void()> onFixedUpdate = [] {}, onLateUpdate = [] {};
+    void fixedUpdate() override { onFixedUpdate(); }
+    void lateUpdate() override { onLateUpdate(); }
+    Sequence phases() {
+        co_await fixedStep();
+        log.push_back("fixed");
+        co_await endOfFrame();
+        log.push_back("end");
+        co_await nextFrame();
+        log.push_back("next");
+    }
+};
+}  // namespace
+
+// The fixed-step and end-of-frame passes resume what waits for them among sequences that wait
+// for other things, and still end the sequences of an owner that went off since the last pass.
+TEST_F(SequenceFixture, FixedStepAndEndOfFramePassesResumeTheirWaitersAndEndGoneOwners) {
+    engine.time().fixedDeltaTime = 1.0f / 60.0f;  // one fixed step in every frame
+    auto* phases = engine.world().createObject("Phases")->addComponent<PhaseWaiter>();
+    waiter->startSequence(waiter->waitThenMark(10.0f));
+    phases->startSequence(phases->phases());
+    engine.stepSeconds(0.1);
+    EXPECT_EQ(phases->log, (std::vector<std::string>{"fixed", "end", "next"}));
+
+    // Off after the frame's updates and on again at the next frame's first fixed step: only the
+    // end-of-frame pass in between sees the owner off.
+    auto* toggled = engine.world().createObject("Toggled")->addComponent<PhaseWaiter>();
+    toggled->startSequence(toggled->phases());
+    engine.stepSeconds(0.1);
+    toggled->startSequence(toggled->waitThenMark(1.0f));
+    engine.stepSeconds(0.1);
+    GameObject& o = toggled->gameObject();
+    phases->onLateUpdate = [&] {
+        o.setActive(false);
+        phases->onLateUpdate = [] {};
+    };
+    phases->onFixedUpdate = [&] {
+        if (o.activeSelf()) return;
+        o.setActive(true);
+        phases->onFixedUpdate = [] {};
+    };
+    engine.stepSeconds(2.0);
+    EXPECT_TRUE(o.activeSelf());
+    EXPECT_EQ(toggled->log, (std::vector<std::string>{"fixed", "end", "next", "begin"})) << "stopped while off";
+}

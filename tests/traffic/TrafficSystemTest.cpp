@@ -196,3 +196,36 @@ TEST(TrafficPause, ResetPausesAndRestarts) {
 }
 
 }  // namespace
+
+// The lookup the autopilot uses finds what a search of the scene would: the first active system.
+TEST(TrafficLookup, FindsTheActiveSystemAsTheSceneSearchDoes) {
+    struct Case {
+        const char* name;
+        int expected;  // index into the systems made, -1 none
+        std::vector<bool> active;
+        bool destroyFirst;
+    };
+    const Case cases[] = {
+        {"none", -1, {}, false},
+        {"one active", 0, {true}, false},
+        {"one inactive", -1, {false}, false},
+        {"one marked for destruction", -1, {true}, true},
+        {"an inactive one before an active one", 1, {false, true}, false},
+        {"two active", 0, {true, true}, false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        engine.world().createScene("Test", 0);
+        std::vector<TrafficSystem*> made;
+        for (bool on : c.active) {
+            GameObject* o = engine.world().createObject("Traffic");
+            made.push_back(o->addComponent<TrafficSystem>());
+            o->setActive(on);
+        }
+        if (c.destroyFirst) made.front()->gameObject().destroy();
+        TrafficSystem* expected = c.expected < 0 ? nullptr : made[static_cast<std::size_t>(c.expected)];
+        EXPECT_EQ(TrafficSystem::findActive(engine.world()), expected) << c.name;
+        EXPECT_EQ(TrafficSystem::findActive(engine.world()), engine.world().findObjectOfType<TrafficSystem>())
+            << c.name;
+    }
+}

@@ -52,6 +52,15 @@ void Scheduler::clear() {
     }
     entries_.clear();
     calls_.clear();
+    waitKinds_.fill(0);
+    ownersLiveAt_ = 0;
+    maySweep_ = false;
+}
+
+void Scheduler::setWaitKind(Entry& e, WaitKind kind) {
+    --waitKinds_[static_cast<std::size_t>(e.waitKind)];
+    ++waitKinds_[static_cast<std::size_t>(kind)];
+    e.waitKind = kind;
 }
 
 SequenceId Scheduler::add(Sequence::Handle handle, Ref<Component> owner, bool hasOwner) {
@@ -60,6 +69,9 @@ SequenceId Scheduler::add(Sequence::Handle handle, Ref<Component> owner, bool ha
     entry->handle = handle;
     entry->owner = owner;
     entry->hasOwner = hasOwner;
+    ++waitKinds_[static_cast<std::size_t>(entry->waitKind)];
+    ++added_;
+    ownersLiveAt_ = 0;
     SequenceId id = entry->id;
     entries_.push_back(std::move(entry));
     resume(entries_.size() - 1);
@@ -97,6 +109,7 @@ void Scheduler::resume(std::size_t index) {
     if (e->stopped || e->done) return;
     if (ownerGone(*e)) {
         e->stopped = true;
+        maySweep_ = true;
         return;
     }
     Scheduler* previous = gCurrent;
@@ -109,9 +122,10 @@ void Scheduler::resume(std::size_t index) {
     --depth_;
     if (e->handle.done()) {
         e->done = true;
+        maySweep_ = true;
     } else {
         const WaitState& w = e->handle.promise().wait;
-        e->waitKind = w.kind;
+        setWaitKind(*e, w.kind);
         e->waitFrame = w.frame;
         e->waitUntil = w.until;
         e->waitChild = w.child;
@@ -148,6 +162,16 @@ bool Scheduler::ready(const Entry& e, WaitKind phase) const {
 }
 
 void Scheduler::runPhase(WaitKind phase) {
+    const std::uint64_t at = world_ ? world_->structureVersion() : 0;
+    // Only sequences waiting for this very phase can be ready in the fixed-step and end-of-frame
+    // passes; with none of them, and every owner seen live since the structure last changed, the
+    // pass would change nothing.
+    if (phase != WaitKind::NextFrame && waitKinds_[static_cast<std::size_t>(phase)] == 0 && at != 0 &&
+        ownersLiveAt_ == at) {
+        sweep();
+        return;
+    }
+    const std::uint64_t added = added_;
     // Sequences started during the pass wait for the next one.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -155,15 +179,17 @@ void Scheduler::runPhase(WaitKind phase) {
         if (e.stopped || e.done) continue;
         if (ownerGone(e)) {
             e.stopped = true;
+            maySweep_ = true;
             continue;
         }
         if (ready(e, phase)) resume(i);
     }
+    if (at != 0 && added == added_ && world_->structureVersion() == at) ownersLiveAt_ = at;
     sweep();
 }
 
 void Scheduler::sweep() {
-    if (depth_ > 0) return;
+    if (depth_ > 0 || !maySweep_) return;
     // Children must outlive the check of their parent, so only finished entries nobody waits on go.
     auto waitedOn = [&](SequenceId id) {
         for (auto& e : entries_) {
@@ -173,12 +199,18 @@ void Scheduler::sweep() {
         return false;
     };
     std::vector<SequenceId> removable;
+    std::size_t finished = 0;
     for (auto& e : entries_) {
-        if ((e->done || e->stopped) && !waitedOn(e->id)) removable.push_back(e->id);
+        if (!e->done && !e->stopped) continue;
+        ++finished;
+        if (!waitedOn(e->id)) removable.push_back(e->id);
     }
+    // The ones still waited on go in a later sweep.
+    maySweep_ = finished > removable.size();
     if (removable.empty()) return;
     std::erase_if(entries_, [&](const std::unique_ptr<Entry>& e) {
         if (std::find(removable.begin(), removable.end(), e->id) == removable.end()) return false;
+        --waitKinds_[static_cast<std::size_t>(e->waitKind)];
         e->handle.destroy();
         return true;
     });
@@ -233,13 +265,19 @@ const Scheduler::Entry* Scheduler::findEntry(SequenceId id) const {
 }
 
 void Scheduler::stop(SequenceId id) {
-    if (Entry* e = findEntry(id)) e->stopped = true;
+    if (Entry* e = findEntry(id)) {
+        e->stopped = true;
+        maySweep_ = true;
+    }
     sweep();
 }
 
 void Scheduler::stopAll(const Component* owner) {
     for (auto& e : entries_) {
-        if (e->hasOwner && e->owner.get() == owner) e->stopped = true;
+        if (e->hasOwner && e->owner.get() == owner) {
+            e->stopped = true;
+            maySweep_ = true;
+        }
     }
     sweep();
 }

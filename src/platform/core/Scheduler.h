@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,8 +90,18 @@ private:
     Entry* findEntry(SequenceId id);
     const Entry* findEntry(SequenceId id) const;
 
+    void setWaitKind(Entry& e, WaitKind kind);
+
     const Time& time_;
     const World* world_ = nullptr;
+    // Entries by the wait they were last suspended in (finished ones too, until swept): a phase
+    // that no entry waits for has nothing to resume.
+    std::array<int, 8> waitKinds_{};
+    // Structure version at which a whole pass found every entry's owner live (0: not known);
+    // `added_` tells a pass whether entries came in that it did not look at.
+    std::uint64_t ownersLiveAt_ = 0;
+    std::uint64_t added_ = 0;
+    bool maySweep_ = false;  // some entry is finished or stopped
     int watchers_ = 0;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<TimedCall> calls_;

@@ -370,11 +370,13 @@ void World::runPass(std::vector<Component*>& pass, LiveEntries& live, std::uint8
     bool dropped = false;
     // Entries left out could not be called and stay so while nothing changes; once a call changes
     // the structure, the rest of the list is looked at entry by entry.
+    // While the list is live every entry on it is callable: nothing that could change that
+    // happened without moving a version.
     std::size_t from = n;
     for (std::size_t k = 0; k < live.indices.size(); ++k) {
         const std::size_t i = live.indices[k];
         Component* c = pass[i];
-        if (!callable(c)) continue;
+        assert(callable(c));
         call(c);
         if (removals_ != removals) return;  // a scene went away under the pass; the lists are rebuilt
         if (c->idleHooks_ & hook) {

@@ -69,6 +69,7 @@ public:
     // Screen pixel to this element's local frame; false when the element is degenerate.
     bool screenToLocal(vec2 pixel, vec2& local) const;
     bool containsScreenPoint(vec2 pixel) const;
+    // Kept only where a layout reads it: in a layout group that sizes its children, or with a fitter.
     vec2 preferredSize() const { return preferred_; }
     vec2 parentSize() const { return parentSize_; }
 

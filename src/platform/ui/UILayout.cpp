@@ -64,6 +64,17 @@ const std::vector<Graphic*>& UILayout::graphicsOf(const RectTransform& rt, bool 
     return kept ? rt.graphics_ : rt.graphics();
 }
 
+// A preferred size is read only by the layout group the element sits in (on the axes it controls)
+// and by the element's own fitter; nothing else asks for it, so the rest of a HUD is not measured.
+bool UILayout::preferredSizeRead(const UITree::Node& node, const std::vector<UITree::Node>& nodes) {
+    if (ifEnabled(node.rect->parts_.fitter)) return true;
+    if (node.parent < 0) return false;
+    const RectTransform* parent = nodes[static_cast<std::size_t>(node.parent)].rect;
+    if (!parent) return false;
+    const LayoutGroup* g = ifEnabled(parent->parts_.layoutGroup);
+    return g && (g->controlChildWidth || g->controlChildHeight);
+}
+
 void UILayout::measure(GameObject& o, UIBuildContext& context) {
     for (const auto& child : o.children()) {
         if (child->activeInHierarchy()) measure(*child, context);
@@ -289,7 +300,7 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
         const std::vector<UITree::Node>& nodes = canvas.tree_.nodes();
         for (int i : canvas.tree_.childrenFirst()) {
             const UITree::Node& node = nodes[static_cast<std::size_t>(i)];
-            measureElement(*node.object, node.rect, true, context);
+            if (node.rect && preferredSizeRead(node, nodes)) measureElement(*node.object, node.rect, true, context);
         }
     } else {
         measure(root, context);

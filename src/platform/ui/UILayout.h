@@ -4,6 +4,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIDrawList.h"
+#include "platform/ui/UITree.h"
 
 namespace engine {
 
@@ -11,7 +12,6 @@ class Canvas;
 class GameObject;
 class RectTransform;
 struct UIParts;
-class UITree;
 
 // A graphic that catches the pointer, in draw order.
 struct UIHitTarget {
@@ -40,6 +40,7 @@ private:
 
     // Each pass walks the canvas's kept flat tree (UITree) when it can, else recursively.
     static void measure(GameObject& object, UIBuildContext& context);
+    static bool preferredSizeRead(const UITree::Node& node, const std::vector<UITree::Node>& nodes);
     // `kept`: the element comes from a kept tree, so its components are known to be current.
     static const UIParts& partsOf(const RectTransform& rt, bool kept);
     static const std::vector<Graphic*>& graphicsOf(const RectTransform& rt, bool kept);
