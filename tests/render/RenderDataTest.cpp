@@ -131,6 +131,41 @@ TEST(ScreenGeometry, CutsQuadsToTheirClipRectangles) {
     }
 }
 
+// Plain quads sample nothing, so they ride in the open run: a HUD of panels and text under one
+// texture is one draw, and only a change between two textures opens a run.
+TEST(ScreenGeometry, PlainQuadsJoinTheOpenRun) {
+    const TextureHandle glyphs{1, 1}, map{2, 1};
+    struct Case {
+        const char* what;
+        std::vector<TextureHandle> quads;  // none: a plain quad
+        std::vector<TextureHandle> runs;
+    };
+    const Case cases[] = {
+        {"panels and text alternate", {{}, glyphs, {}, glyphs, {}, glyphs}, {glyphs}},
+        {"plain only", {{}, {}}, {{}}},
+        {"plain first, then a picture, then text", {{}, map, {}, glyphs, {}}, {map, glyphs}},
+        {"text, picture, text", {glyphs, {}, map, glyphs}, {glyphs, map, glyphs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenBatch batch;
+        for (TextureHandle t : c.quads) {
+            ScreenQuad q;
+            q.rect = {10, 10, 20, 20};
+            q.texture = t;
+            batch.add(q);
+        }
+        ScreenGeometry g;
+        buildScreenGeometry(batch, {640, 480}, g);
+        ASSERT_EQ(g.ranges.size(), c.runs.size());
+        for (std::size_t i = 0; i < c.runs.size(); ++i) EXPECT_EQ(g.ranges[i].texture, c.runs[i]) << "run " << i;
+        // Submission order is draw order, and each quad says whether it samples.
+        ASSERT_EQ(g.vertices.size(), c.quads.size() * 4);
+        for (std::size_t i = 0; i < c.quads.size(); ++i)
+            EXPECT_EQ(g.vertices[i * 4].textured, bool(c.quads[i]) ? 1.0f : 0.0f) << "quad " << i;
+    }
+}
+
 TEST(Image, PngRoundTripAndBadBytes) {
     Image img(4, 3, {10, 20, 30, 255});
     img.setPixel(3, 2, {200, 100, 50, 255});

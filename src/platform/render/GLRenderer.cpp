@@ -178,7 +178,7 @@ bool hasClearColour(const MeshData& m) {
 }  // namespace
 
 struct GLRenderer::Impl {
-    GLuint screen = 0, screenPlain = 0, shadow = 0;
+    GLuint screen = 0, shadow = 0;
     // Sky variants by their bits: gradient 1, sun 2, stars 4, moon 8; compiled on first use.
     std::array<GLuint, 16> skyPrograms{};
     std::array<bool, 16> skyTried{};
@@ -200,6 +200,10 @@ struct GLRenderer::Impl {
     GpuMesh stream;  // lines, particles and world quads, refilled per draw
     GLsizeiptr streamVboCapacity = 0, streamIboCapacity = 0;
     GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
+    GLint screenSize = -1;
+    // What the screen buffers hold: the HUD mostly stands still, so most frames upload nothing.
+    std::vector<ScreenVertex> screenVertices;
+    std::vector<std::uint32_t> screenIndices;
     GLuint white = 0;
     std::vector<GpuMesh> meshes;
     std::vector<GpuTexture> textures;
@@ -259,10 +263,9 @@ struct GLRenderer::Impl {
 };
 
 bool GLRenderer::Impl::init() {
-    screen = link(glsl::kScreenVertex, glsl::withDefines(glsl::kScreenFragment, "#define TEXTURED 1\n").c_str(), "screen");
-    screenPlain = link(glsl::kScreenVertex, glsl::kScreenFragment, "screen, plain");
+    screen = link(glsl::kScreenVertex, glsl::kScreenFragment, "screen");
     shadow = link(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
-    if (!skyProgram(15) || !screen || !screenPlain || !shadow) return false;
+    if (!skyProgram(15) || !screen || !shadow) return false;
     // The plainest and the fullest scene variants, so a driver that cannot run them fails here.
     if (!sceneProgram(0) ||
         !sceneProgram(kTextured | kAlphaTest | kShadows | kSpecular | kFog | std::uint32_t(glsl::kMaxLights) << kLightShift))
@@ -290,8 +293,13 @@ bool GLRenderer::Impl::init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, colour)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, textured)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
     glBindVertexArray(0);
+    glUseProgram(screen);
+    glUniform1i(glGetUniformLocation(screen, "uTexture"), 0);
+    screenSize = glGetUniformLocation(screen, "uScreen");
 
     const std::uint8_t px[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
@@ -321,7 +329,7 @@ GLRenderer::Impl::~Impl() {
         if (p.id) glDeleteProgram(p.id);
     for (GLuint p : skyPrograms)
         if (p) glDeleteProgram(p);
-    for (GLuint p : {screen, screenPlain, shadow})
+    for (GLuint p : {screen, shadow})
         if (p) glDeleteProgram(p);
 }
 
@@ -905,23 +913,19 @@ void GLRenderer::Impl::drawScreen(const RenderWorld& world, const ScreenGeometry
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     currentScene = nullptr;
-    for (GLuint p : {screenPlain, screen}) {
-        glUseProgram(p);
-        glUniform2f(glGetUniformLocation(p, "uScreen"), float(px.x), float(px.y));
-        glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
-    }
-    GLuint bound = screen;
+    glUseProgram(screen);
+    glUniform2f(screenSize, float(px.x), float(px.y));
     glBindVertexArray(screenVao);
-    glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(ScreenVertex)), g.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * 4), g.indices.data(), GL_STREAM_DRAW);
+    if (g.vertices != screenVertices || g.indices != screenIndices) {
+        screenVertices = g.vertices;
+        screenIndices = g.indices;
+        glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(ScreenVertex)), g.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * 4), g.indices.data(), GL_STREAM_DRAW);
+    }
     glActiveTexture(GL_TEXTURE0);
     for (const QuadRange& r : g.ranges) {
-        const GLuint texture = textureFor(world, r.texture);
-        // Plain panels need no texture lookup.
-        const GLuint program = texture == white ? screenPlain : screen;
-        if (program != bound) glUseProgram(bound = program);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(GL_TEXTURE_2D, textureFor(world, r.texture));
         glDrawElements(GL_TRIANGLES, GLsizei(r.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::uintptr_t(r.firstIndex) * 4));
         ++drawCalls;

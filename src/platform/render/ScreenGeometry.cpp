@@ -33,17 +33,17 @@ Polygon clipAgainst(const Polygon& in, int axis, float edge, bool keepAbove) {
     return out;
 }
 
-void emitFan(const Polygon& p, const glm::vec4& colour, ScreenGeometry& out) {
+void emitFan(const Polygon& p, const glm::vec4& colour, float textured, ScreenGeometry& out) {
     if (p.count < 3) return;
     const auto base = std::uint32_t(out.vertices.size());
-    for (int i = 0; i < p.count; ++i) out.vertices.push_back({p.corners[i].position, p.corners[i].uv, colour});
+    for (int i = 0; i < p.count; ++i) out.vertices.push_back({p.corners[i].position, p.corners[i].uv, colour, textured});
     for (std::uint32_t i = 1; i + 1 < std::uint32_t(p.count); ++i) out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
     out.ranges.back().indexCount += std::uint32_t(p.count - 2) * 3;
 }
 
 // The quad as its two triangles, cut to the clip rectangle (x0, y0, x1, y1) here rather than
 // per pixel: a masked panel, such as the map behind its frame, then costs only the pixels that show.
-void emitQuad(const Corner (&c)[4], const glm::vec4& colour, const glm::vec4& clip, ScreenGeometry& out) {
+void emitQuad(const Corner (&c)[4], const glm::vec4& colour, float textured, const glm::vec4& clip, ScreenGeometry& out) {
     glm::vec2 lo = c[0].position, hi = c[0].position;
     for (const Corner& k : c) {
         lo = glm::min(lo, k.position);
@@ -52,7 +52,7 @@ void emitQuad(const Corner (&c)[4], const glm::vec4& colour, const glm::vec4& cl
     if (hi.x <= clip.x || hi.y <= clip.y || lo.x >= clip.z || lo.y >= clip.w) return;  // nothing shows
     if (lo.x >= clip.x && lo.y >= clip.y && hi.x <= clip.z && hi.y <= clip.w) {
         const auto base = std::uint32_t(out.vertices.size());
-        for (const Corner& k : c) out.vertices.push_back({k.position, k.uv, colour});
+        for (const Corner& k : c) out.vertices.push_back({k.position, k.uv, colour, textured});
         out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         out.ranges.back().indexCount += 6;
         return;
@@ -65,7 +65,7 @@ void emitQuad(const Corner (&c)[4], const glm::vec4& colour, const glm::vec4& cl
         p = clipAgainst(p, 0, clip.z, false);
         p = clipAgainst(p, 1, clip.y, true);
         p = clipAgainst(p, 1, clip.w, false);
-        emitFan(p, colour, out);
+        emitFan(p, colour, textured, out);
     }
 }
 
@@ -82,8 +82,13 @@ void buildScreenGeometry(const ScreenBatch& batch, glm::ivec2 px, ScreenGeometry
         glm::vec4 clip = noClip;
         if (q.clip.z > 0.0f && q.clip.w > 0.0f) clip = {q.clip.x, q.clip.y, q.clip.x + q.clip.z, q.clip.y + q.clip.w};
         if (clip.z <= clip.x || clip.w <= clip.y) continue;  // clipped away entirely
-        if (out.ranges.empty() || !(out.ranges.back().texture == q.texture))
+        // A plain quad samples nothing, so it joins whatever run is open; a textured one opens a
+        // run of its own texture unless the open run has that texture or none yet. Draw order is kept.
+        const bool textured = bool(q.texture);
+        if (out.ranges.empty() || (textured && out.ranges.back().texture && !(out.ranges.back().texture == q.texture)))
             out.ranges.push_back({q.texture, std::uint32_t(out.indices.size()), 0});
+        else if (textured)
+            out.ranges.back().texture = q.texture;
         Corner corners[4];
         if (q.freeCorners) {
             for (int k = 0; k < 4; ++k) corners[k] = {q.corners[k], q.cornerUvs[k]};
@@ -101,7 +106,7 @@ void buildScreenGeometry(const ScreenBatch& batch, glm::ivec2 px, ScreenGeometry
                 corners[k] = {pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c), uvs[k]};
             }
         }
-        emitQuad(corners, q.colour, clip, out);
+        emitQuad(corners, q.colour, textured ? 1.0f : 0.0f, clip, out);
     }
     // A run whose quads were all clipped away draws nothing.
     std::erase_if(out.ranges, [](const QuadRange& r) { return r.indexCount == 0; });
