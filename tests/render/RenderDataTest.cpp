@@ -131,38 +131,56 @@ TEST(ScreenGeometry, CutsQuadsToTheirClipRectangles) {
     }
 }
 
-// Plain quads sample nothing, so they ride in the open run: a HUD of panels and text under one
-// texture is one draw, and only a change between two textures opens a run.
-TEST(ScreenGeometry, PlainQuadsJoinTheOpenRun) {
+// Quads move into an earlier run of their texture only past quads that cover none of their
+// pixels, so every pixel blends its quads in the order they were given.
+TEST(ScreenGeometry, RunsGatherQuadsTheBlendOrderAllows) {
     const TextureHandle glyphs{1, 1}, map{2, 1};
+    struct Quad {
+        TextureHandle texture;  // none: plain
+        glm::vec4 rect;
+    };
     struct Case {
         const char* what;
-        std::vector<TextureHandle> quads;  // none: a plain quad
-        std::vector<TextureHandle> runs;
+        std::vector<Quad> quads;
+        std::vector<std::vector<int>> runs;  // quad indices per run, in draw order
     };
     const Case cases[] = {
-        {"panels and text alternate", {{}, glyphs, {}, glyphs, {}, glyphs}, {glyphs}},
-        {"plain only", {{}, {}}, {{}}},
-        {"plain first, then a picture, then text", {{}, map, {}, glyphs, {}}, {map, glyphs}},
-        {"text, picture, text", {glyphs, {}, map, glyphs}, {glyphs, map, glyphs}},
+        {"panels with their labels, apart",
+         {{{}, {0, 0, 100, 40}}, {glyphs, {10, 10, 50, 20}}, {{}, {0, 50, 100, 40}}, {glyphs, {10, 60, 50, 20}}},
+         {{0, 2}, {1, 3}}},
+        {"a label under the next panel keeps it above",
+         {{{}, {0, 0, 100, 40}}, {glyphs, {10, 10, 50, 40}}, {{}, {0, 40, 100, 40}}, {glyphs, {10, 60, 50, 20}}},
+         {{0}, {1}, {2}, {3}}},
+        {"quads that only touch share no pixel",
+         {{{}, {0, 0, 100, 40}}, {glyphs, {0, 0, 100, 40}}, {{}, {100, 0, 100, 40}}, {glyphs, {100, 0, 100, 40}}},
+         {{0, 2}, {1, 3}}},
+        {"a route drawn over a map stays over it",
+         {{{}, {0, 0, 200, 200}}, {map, {10, 10, 180, 180}}, {{}, {50, 50, 20, 5}}, {{}, {300, 0, 50, 50}}},
+         {{0}, {1}, {2, 3}}},
+        {"one texture throughout", {{glyphs, {0, 0, 10, 10}}, {glyphs, {5, 5, 10, 10}}}, {{0, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScreenBatch batch;
-        for (TextureHandle t : c.quads) {
+        for (const Quad& quad : c.quads) {
             ScreenQuad q;
-            q.rect = {10, 10, 20, 20};
-            q.texture = t;
+            q.rect = quad.rect;
+            q.texture = quad.texture;
             batch.add(q);
         }
         ScreenGeometry g;
         buildScreenGeometry(batch, {640, 480}, g);
         ASSERT_EQ(g.ranges.size(), c.runs.size());
-        for (std::size_t i = 0; i < c.runs.size(); ++i) EXPECT_EQ(g.ranges[i].texture, c.runs[i]) << "run " << i;
-        // Submission order is draw order, and each quad says whether it samples.
-        ASSERT_EQ(g.vertices.size(), c.quads.size() * 4);
-        for (std::size_t i = 0; i < c.quads.size(); ++i)
-            EXPECT_EQ(g.vertices[i * 4].textured, bool(c.quads[i]) ? 1.0f : 0.0f) << "quad " << i;
+        std::size_t vertex = 0;
+        for (std::size_t r = 0; r < c.runs.size(); ++r) {
+            EXPECT_EQ(g.ranges[r].indexCount, c.runs[r].size() * 6) << "run " << r;
+            for (int i : c.runs[r]) {
+                const Quad& quad = c.quads[std::size_t(i)];
+                EXPECT_EQ(g.ranges[r].texture, quad.texture) << "run " << r << ", quad " << i;
+                EXPECT_EQ(g.vertices[vertex].position, glm::vec2(quad.rect.x, quad.rect.y)) << "run " << r << ", quad " << i;
+                vertex += 4;
+            }
+        }
     }
 }
 

@@ -104,9 +104,8 @@ TEST(Screenshot, BackendsAgreeOnDrawCallsAndTheScreenLayerIsClipped) {
     NullRenderer null;
     null.renderFrame(scene.world, &ui, gl.window->drawableSize());
     EXPECT_EQ(gl.renderer->lastFrame().drawCalls, null.lastFrame().drawCalls);
-    // sky, the ground cut at the cell lines into four, cube, shadow, line, particles, one screen
-    // run (the plain panel rides with the textured quad)
-    EXPECT_EQ(gl.renderer->lastFrame().drawCalls, 10);
+    // sky, the ground cut at the cell lines into four, cube, shadow, line, particles, 2 screen runs
+    EXPECT_EQ(gl.renderer->lastFrame().drawCalls, 11);
 
     EXPECT_EQ(img.pixel(40, 40), glm::u8vec4(255, 0, 255, 255));
     EXPECT_NE(img.pixel(100, 40), glm::u8vec4(255, 0, 255, 255)) << "clipped half must not show";

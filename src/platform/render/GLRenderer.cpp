@@ -178,7 +178,7 @@ bool hasClearColour(const MeshData& m) {
 }  // namespace
 
 struct GLRenderer::Impl {
-    GLuint screen = 0, shadow = 0;
+    GLuint screen = 0, screenPlain = 0, shadow = 0;
     // Sky variants by their bits: gradient 1, sun 2, stars 4, moon 8; compiled on first use.
     std::array<GLuint, 16> skyPrograms{};
     std::array<bool, 16> skyTried{};
@@ -200,7 +200,7 @@ struct GLRenderer::Impl {
     GpuMesh stream;  // lines, particles and world quads, refilled per draw
     GLsizeiptr streamVboCapacity = 0, streamIboCapacity = 0;
     GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
-    GLint screenSize = -1;
+    std::array<GLint, 2> screenSize{-1, -1};  // uScreen of screenPlain, screen
     // What the screen buffers hold: the HUD mostly stands still, so most frames upload nothing.
     std::vector<ScreenVertex> screenVertices;
     std::vector<std::uint32_t> screenIndices;
@@ -263,9 +263,10 @@ struct GLRenderer::Impl {
 };
 
 bool GLRenderer::Impl::init() {
-    screen = link(glsl::kScreenVertex, glsl::kScreenFragment, "screen");
+    screen = link(glsl::kScreenVertex, glsl::withDefines(glsl::kScreenFragment, "#define TEXTURED 1\n").c_str(), "screen");
+    screenPlain = link(glsl::kScreenVertex, glsl::kScreenFragment, "screen, plain");
     shadow = link(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
-    if (!skyProgram(15) || !screen || !shadow) return false;
+    if (!skyProgram(15) || !screen || !screenPlain || !shadow) return false;
     // The plainest and the fullest scene variants, so a driver that cannot run them fails here.
     if (!sceneProgram(0) ||
         !sceneProgram(kTextured | kAlphaTest | kShadows | kSpecular | kFog | std::uint32_t(glsl::kMaxLights) << kLightShift))
@@ -293,13 +294,14 @@ bool GLRenderer::Impl::init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, colour)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, textured)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
     glBindVertexArray(0);
-    glUseProgram(screen);
-    glUniform1i(glGetUniformLocation(screen, "uTexture"), 0);
-    screenSize = glGetUniformLocation(screen, "uScreen");
+    for (std::size_t i = 0; i < 2; ++i) {
+        const GLuint p = i == 0 ? screenPlain : screen;
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+        screenSize[i] = glGetUniformLocation(p, "uScreen");
+    }
 
     const std::uint8_t px[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
@@ -329,7 +331,7 @@ GLRenderer::Impl::~Impl() {
         if (p.id) glDeleteProgram(p.id);
     for (GLuint p : skyPrograms)
         if (p) glDeleteProgram(p);
-    for (GLuint p : {screen, shadow})
+    for (GLuint p : {screen, screenPlain, shadow})
         if (p) glDeleteProgram(p);
 }
 
@@ -913,8 +915,11 @@ void GLRenderer::Impl::drawScreen(const RenderWorld& world, const ScreenGeometry
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     currentScene = nullptr;
-    glUseProgram(screen);
-    glUniform2f(screenSize, float(px.x), float(px.y));
+    for (std::size_t i = 0; i < 2; ++i) {
+        glUseProgram(i == 0 ? screenPlain : screen);
+        glUniform2f(screenSize[i], float(px.x), float(px.y));
+    }
+    GLuint bound = screen;
     glBindVertexArray(screenVao);
     if (g.vertices != screenVertices || g.indices != screenIndices) {
         screenVertices = g.vertices;
@@ -925,7 +930,11 @@ void GLRenderer::Impl::drawScreen(const RenderWorld& world, const ScreenGeometry
     }
     glActiveTexture(GL_TEXTURE0);
     for (const QuadRange& r : g.ranges) {
-        glBindTexture(GL_TEXTURE_2D, textureFor(world, r.texture));
+        const GLuint texture = textureFor(world, r.texture);
+        // Plain panels need no texture lookup.
+        const GLuint program = texture == white ? screenPlain : screen;
+        if (program != bound) glUseProgram(bound = program);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, GLsizei(r.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::uintptr_t(r.firstIndex) * 4));
         ++drawCalls;

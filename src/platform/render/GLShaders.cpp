@@ -261,31 +261,29 @@ const char* const kScreenVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in float aTextured;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColour;
-flat out float vTextured;
 void main() {
     vUv = aUv;
     vColour = aColour;
-    vTextured = aTextured;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// Quads arrive cut to their clip rectangles, so nothing here drops pixels. Plain and textured
-// quads share one draw: a plain one takes its colour as it stands.
+// Quads arrive cut to their clip rectangles, so nothing here drops pixels.
 const char* const kScreenFragment = R"(#version 330 core
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
-flat in float vTextured;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    fragColour = vTextured > 0.5 ? texel * vColour : vColour;
+#ifdef TEXTURED
+    fragColour = texture(uTexture, vUv) * vColour;
+#else
+    fragColour = vColour;  // the plain white texture
+#endif
 }
 )";
 

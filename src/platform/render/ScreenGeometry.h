@@ -13,13 +13,11 @@ struct ScreenVertex {
     glm::vec2 position;  // pixels, top-left origin
     glm::vec2 uv;
     glm::vec4 colour;
-    float textured;  // 1: colour times the run's texture; 0: the colour alone
     friend bool operator==(const ScreenVertex&, const ScreenVertex&) = default;
 };
 
 // The 2D layer as triangles, already cut to each quad's clip rectangle, split into runs of one
-// texture (one draw call each). Plain quads ride in any run; a run of plain quads alone has no
-// texture.
+// texture (one draw call each).
 struct ScreenGeometry {
     std::vector<ScreenVertex> vertices;
     std::vector<std::uint32_t> indices;
