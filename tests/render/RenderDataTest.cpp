@@ -131,6 +131,59 @@ TEST(ScreenGeometry, CutsQuadsToTheirClipRectangles) {
     }
 }
 
+// Quads move into an earlier run of their texture only past quads that cover none of their
+// pixels, so every pixel blends its quads in the order they were given.
+TEST(ScreenGeometry, RunsGatherQuadsTheBlendOrderAllows) {
+    const TextureHandle glyphs{1, 1}, map{2, 1};
+    struct Quad {
+        TextureHandle texture;  // none: plain
+        glm::vec4 rect;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Quad> quads;
+        std::vector<std::vector<int>> runs;  // quad indices per run, in draw order
+    };
+    const Case cases[] = {
+        {"panels with their labels, apart",
+         {{{}, {0, 0, 100, 40}}, {glyphs, {10, 10, 50, 20}}, {{}, {0, 50, 100, 40}}, {glyphs, {10, 60, 50, 20}}},
+         {{0, 2}, {1, 3}}},
+        {"a label under the next panel keeps it above",
+         {{{}, {0, 0, 100, 40}}, {glyphs, {10, 10, 50, 40}}, {{}, {0, 40, 100, 40}}, {glyphs, {10, 60, 50, 20}}},
+         {{0}, {1}, {2}, {3}}},
+        {"quads that only touch share no pixel",
+         {{{}, {0, 0, 100, 40}}, {glyphs, {0, 0, 100, 40}}, {{}, {100, 0, 100, 40}}, {glyphs, {100, 0, 100, 40}}},
+         {{0, 2}, {1, 3}}},
+        {"a route drawn over a map stays over it",
+         {{{}, {0, 0, 200, 200}}, {map, {10, 10, 180, 180}}, {{}, {50, 50, 20, 5}}, {{}, {300, 0, 50, 50}}},
+         {{0}, {1}, {2, 3}}},
+        {"one texture throughout", {{glyphs, {0, 0, 10, 10}}, {glyphs, {5, 5, 10, 10}}}, {{0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenBatch batch;
+        for (const Quad& quad : c.quads) {
+            ScreenQuad q;
+            q.rect = quad.rect;
+            q.texture = quad.texture;
+            batch.add(q);
+        }
+        ScreenGeometry g;
+        buildScreenGeometry(batch, {640, 480}, g);
+        ASSERT_EQ(g.ranges.size(), c.runs.size());
+        std::size_t vertex = 0;
+        for (std::size_t r = 0; r < c.runs.size(); ++r) {
+            EXPECT_EQ(g.ranges[r].indexCount, c.runs[r].size() * 6) << "run " << r;
+            for (int i : c.runs[r]) {
+                const Quad& quad = c.quads[std::size_t(i)];
+                EXPECT_EQ(g.ranges[r].texture, quad.texture) << "run " << r << ", quad " << i;
+                EXPECT_EQ(g.vertices[vertex].position, glm::vec2(quad.rect.x, quad.rect.y)) << "run " << r << ", quad " << i;
+                vertex += 4;
+            }
+        }
+    }
+}
+
 TEST(Image, PngRoundTripAndBadBytes) {
     Image img(4, 3, {10, 20, 30, 255});
     img.setPixel(3, 2, {200, 100, 50, 255});

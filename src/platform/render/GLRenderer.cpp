@@ -201,6 +201,10 @@ struct GLRenderer::Impl {
     GpuMesh stream;  // lines, particles and world quads, refilled per draw
     GLsizeiptr streamVboCapacity = 0, streamIboCapacity = 0;
     GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
+    std::array<GLint, 2> screenSize{-1, -1};  // uScreen of screenPlain, screen
+    // What the screen buffers hold: the HUD mostly stands still, so most frames upload nothing.
+    std::vector<ScreenVertex> screenVertices;
+    std::vector<std::uint32_t> screenIndices;
     GLuint white = 0;
     std::vector<GpuMesh> meshes;
     std::vector<GpuTexture> textures;
@@ -293,6 +297,12 @@ bool GLRenderer::Impl::init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ScreenVertex, colour)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo);
     glBindVertexArray(0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const GLuint p = i == 0 ? screenPlain : screen;
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+        screenSize[i] = glGetUniformLocation(p, "uScreen");
+    }
 
     const std::uint8_t px[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
@@ -911,16 +921,19 @@ void GLRenderer::Impl::drawScreen(const RenderWorld& world, const ScreenGeometry
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     currentScene = nullptr;
-    for (GLuint p : {screenPlain, screen}) {
-        glUseProgram(p);
-        glUniform2f(glGetUniformLocation(p, "uScreen"), float(px.x), float(px.y));
-        glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        glUseProgram(i == 0 ? screenPlain : screen);
+        glUniform2f(screenSize[i], float(px.x), float(px.y));
     }
     GLuint bound = screen;
     glBindVertexArray(screenVao);
-    glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(ScreenVertex)), g.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * 4), g.indices.data(), GL_STREAM_DRAW);
+    if (g.vertices != screenVertices || g.indices != screenIndices) {
+        screenVertices = g.vertices;
+        screenIndices = g.indices;
+        glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(ScreenVertex)), g.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * 4), g.indices.data(), GL_STREAM_DRAW);
+    }
     glActiveTexture(GL_TEXTURE0);
     for (const QuadRange& r : g.ranges) {
         const GLuint texture = textureFor(world, r.texture);

@@ -1,6 +1,7 @@
 #include "platform/render/ScreenGeometry.h"
 
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -69,12 +70,47 @@ void emitQuad(const Corner (&c)[4], const glm::vec4& colour, const glm::vec4& cl
     }
 }
 
+// A visible quad waiting for its run: its corners and what of it can show.
+struct Placed {
+    Corner corners[4];
+    glm::vec4 colour, clip;
+    glm::vec2 lo, hi;
+};
+
+struct Run {
+    TextureHandle texture;
+    glm::vec2 lo, hi;  // around all its quads
+    std::vector<std::uint32_t> quads;
+};
+
+// Open intervals: quads that only touch share no pixel centre.
+bool overlaps(glm::vec2 alo, glm::vec2 ahi, glm::vec2 blo, glm::vec2 bhi) {
+    return alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
+}
+
+// Whether a quad drawn after all of `runs` may instead join runs[r]: only if nothing drawn in a
+// later run covers any of its pixels, so every pixel still blends its quads in submission order.
+bool mayJoin(const std::vector<Run>& runs, std::size_t r, std::size_t used, const std::vector<Placed>& placed,
+             glm::vec2 lo, glm::vec2 hi) {
+    for (std::size_t k = r + 1; k < used; ++k) {
+        if (!overlaps(runs[k].lo, runs[k].hi, lo, hi)) continue;
+        for (std::uint32_t m : runs[k].quads)
+            if (overlaps(placed[m].lo, placed[m].hi, lo, hi)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void buildScreenGeometry(const ScreenBatch& batch, glm::ivec2 px, ScreenGeometry& out) {
     out.vertices.clear();
     out.indices.clear();
     out.ranges.clear();
+    // Reused from frame to frame, so a steady HUD allocates nothing.
+    thread_local std::vector<Placed> placed;
+    thread_local std::vector<Run> runs;
+    placed.clear();
+    std::size_t used = 0;
     const glm::vec4 noClip(0.0f, 0.0f, float(px.x), float(px.y));
     for (const ScreenQuad& q : batch.quads()) {
         if (q.rect.z <= 0.0f || q.rect.w <= 0.0f) continue;
@@ -82,11 +118,11 @@ void buildScreenGeometry(const ScreenBatch& batch, glm::ivec2 px, ScreenGeometry
         glm::vec4 clip = noClip;
         if (q.clip.z > 0.0f && q.clip.w > 0.0f) clip = {q.clip.x, q.clip.y, q.clip.x + q.clip.z, q.clip.y + q.clip.w};
         if (clip.z <= clip.x || clip.w <= clip.y) continue;  // clipped away entirely
-        if (out.ranges.empty() || !(out.ranges.back().texture == q.texture))
-            out.ranges.push_back({q.texture, std::uint32_t(out.indices.size()), 0});
-        Corner corners[4];
+        Placed p;
+        p.colour = q.colour;
+        p.clip = clip;
         if (q.freeCorners) {
-            for (int k = 0; k < 4; ++k) corners[k] = {q.corners[k], q.cornerUvs[k]};
+            for (int k = 0; k < 4; ++k) p.corners[k] = {q.corners[k], q.cornerUvs[k]};
         } else {
             const glm::vec2 pivot(q.rect.x + q.rect.z * q.pivot.x, q.rect.y + q.rect.w * q.pivot.y);
             const float a = glm::radians(q.rotationDegrees), c = std::cos(a), s = std::sin(a);
@@ -98,10 +134,41 @@ void buildScreenGeometry(const ScreenBatch& batch, glm::ivec2 px, ScreenGeometry
             for (int k = 0; k < 4; ++k) {
                 const glm::vec2 d = at[k] - pivot;
                 // y grows downwards, so this turns clockwise on screen.
-                corners[k] = {pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c), uvs[k]};
+                p.corners[k] = {pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c), uvs[k]};
             }
         }
-        emitQuad(corners, q.colour, clip, out);
+        p.lo = p.hi = p.corners[0].position;
+        for (const Corner& k : p.corners) {
+            p.lo = glm::min(p.lo, k.position);
+            p.hi = glm::max(p.hi, k.position);
+        }
+        p.lo = glm::max(p.lo, glm::vec2(clip.x, clip.y));
+        p.hi = glm::min(p.hi, glm::vec2(clip.z, clip.w));
+        if (p.hi.x <= p.lo.x || p.hi.y <= p.lo.y) continue;  // nothing shows
+
+        // Join the last run of this texture when the runs after it leave the quad's pixels alone:
+        // a panel and its label, then the next panel and label, become one run of panels and one
+        // of labels instead of a draw each.
+        std::size_t r = used;
+        while (r > 0 && !(runs[r - 1].texture == q.texture)) --r;
+        if (r == 0 || !mayJoin(runs, r - 1, used, placed, p.lo, p.hi)) {
+            if (used == runs.size()) runs.emplace_back();
+            Run& fresh = runs[used++];
+            fresh.texture = q.texture;
+            fresh.lo = p.lo;
+            fresh.hi = p.hi;
+            fresh.quads.clear();
+            r = used;
+        }
+        Run& run = runs[r - 1];
+        run.lo = glm::min(run.lo, p.lo);
+        run.hi = glm::max(run.hi, p.hi);
+        run.quads.push_back(std::uint32_t(placed.size()));
+        placed.push_back(p);
+    }
+    for (std::size_t r = 0; r < used; ++r) {
+        out.ranges.push_back({runs[r].texture, std::uint32_t(out.indices.size()), 0});
+        for (std::uint32_t m : runs[r].quads) emitQuad(placed[m].corners, placed[m].colour, placed[m].clip, out);
     }
     // A run whose quads were all clipped away draws nothing.
     std::erase_if(out.ranges, [](const QuadRange& r) { return r.indexCount == 0; });

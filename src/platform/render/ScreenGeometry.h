@@ -13,6 +13,7 @@ struct ScreenVertex {
     glm::vec2 position;  // pixels, top-left origin
     glm::vec2 uv;
     glm::vec4 colour;
+    friend bool operator==(const ScreenVertex&, const ScreenVertex&) = default;
 };
 
 // The 2D layer as triangles, already cut to each quad's clip rectangle, split into runs of one
