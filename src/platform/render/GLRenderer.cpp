@@ -233,11 +233,12 @@ struct GLRenderer::Impl {
         bool underfoot;  // level ground below the eye
         float distance;  // for ground: how far below the eye
         bool isStatic;
+        std::uint32_t material;  // far scenery by material, so that its batches go as few draw calls
         std::uint32_t index;  // into staticOpaque's batches or the queue's opaque draws
     };
     std::vector<OpaqueDraw> opaqueOrder;
     glm::ivec2 lastSize{0};
-    int triangles = 0, drawCalls = 0, shadowDrawCalls = 0;
+    int triangles = 0, drawCalls = 0, shadowDrawCalls = 0, submissions = 0;
 
     GLint shadowLightMatrix = -1;
 
@@ -638,6 +639,7 @@ void GLRenderer::Impl::drawInstanced(const GpuMesh& mesh, GLsizeiptr matrixOffse
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++drawCalls;
+    ++submissions;
     triangles += mesh.indexCount / 3 * count;
 }
 
@@ -670,8 +672,10 @@ void GLRenderer::Impl::uploadStaticBatches(const std::vector<StaticBatch>& batch
 }
 
 void GLRenderer::Impl::drawStaticRun() {
+    if (staticRun.empty()) return;
     drawCalls += staticRun.draws();
     triangles += staticRun.triangles();
+    ++submissions;
     staticRun.draw(*staticPool);
 }
 
@@ -705,6 +709,7 @@ void GLRenderer::Impl::drawStream(const MeshData& data, GLuint first, GLsizei co
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(std::uintptr_t(first) * 4));
     (void)data;
     ++drawCalls;
+    ++submissions;
     triangles += count / 3;
 }
 
@@ -743,6 +748,7 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
+    ++submissions;
     ++triangles;
     glDepthMask(GL_TRUE);
     currentScene = nullptr;
@@ -921,19 +927,23 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     // hides ground: it goes last, the highest first (the road before the grass beneath it).
     // What lies outside the shadow map's box goes before what reads the map: the driver's threads
     // finish the map while this one sets up the far scenery, instead of this one waiting for them.
-    // Far things hide little of what is near, so the depth test loses little by it.
+    // Far things hide little of what is near, so the depth test loses little by it; for the same reason
+    // far scenery goes material by material, so that its batches join into few draw calls.
     for (std::uint32_t i : q.staticOpaque) {
         const StaticMesh& m = staticMeshes[i];
         const bool shadowed = inShadowBox(batches[i].bounds.centre, batches[i].bounds.radius);
-        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({shadowed, true, q.eye.y - m.top, true, i});
-        else opaqueOrder.push_back({shadowed, false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
+        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({shadowed, true, q.eye.y - m.top, true, 0, i});
+        else
+            opaqueOrder.push_back({shadowed, false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true,
+                                   shadowed ? 0 : batches[i].material.index + 1, i});
     }
     for (std::uint32_t i = 0; i < q.opaque.size(); ++i)
         opaqueOrder.push_back({inShadowBox(q.opaque[i].centre, q.opaque[i].radius), false,
-                               nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
+                               nearness(q.opaque[i].centre, q.opaque[i].radius), false, 0, i});
     std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
         if (a.shadowed != b.shadowed) return b.shadowed;
-        return a.underfoot != b.underfoot ? b.underfoot : a.distance < b.distance;
+        if (a.underfoot != b.underfoot) return b.underfoot;
+        return a.material != b.material ? a.material < b.material : a.distance < b.distance;
     });
     for (const OpaqueDraw& d : opaqueOrder) {
         if (d.isStatic) drawStatic(d.index);
@@ -1008,6 +1018,7 @@ void GLRenderer::Impl::drawScreen(const RenderWorld& world, const ScreenGeometry
         glDrawElements(GL_TRIANGLES, GLsizei(r.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::uintptr_t(r.firstIndex) * 4));
         ++drawCalls;
+        ++submissions;
         triangles += int(r.indexCount / 3);
     }
     glDisable(GL_BLEND);
@@ -1026,6 +1037,7 @@ GLRenderer::~GLRenderer() = default;
 void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screenBatch, glm::ivec2 px) {
     Impl& g = *impl_;
     g.drawCalls = 0;
+    g.submissions = 0;
     g.triangles = 0;
     g.lodsMade = 0;
     stats_ = {};
@@ -1071,6 +1083,7 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
     glBindVertexArray(0);
     stats_.drawCalls = g.drawCalls;
     stats_.shadowDrawCalls = g.shadowDrawCalls;
+    stats_.submissions = g.submissions;
     stats_.triangles = g.triangles;
 }
 
