@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         FrameQueries counter(invocations ? GL_FRAGMENT_SHADER_INVOCATIONS_ARB : GL_SAMPLES_PASSED, frames);
         FrameQueries passing(GL_SAMPLES_PASSED, frames);
         std::vector<double> ms, cpu, mainCpu;
-        std::vector<int> drawCalls, triangles;
+        std::vector<int> drawCalls, submissions, triangles;
         // A frame's time is the game loop's period: the driver finishes drawing one frame while
         // the game updates the next, so no frame is waited for on its own.
         glFinish();
@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
             counter.end();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             drawCalls.push_back(render.lastFrame().drawCalls);
+            submissions.push_back(render.lastFrame().submissions);
             triangles.push_back(render.lastFrame().triangles);
         }
         const std::vector<std::uint64_t> shaded = counter.results();
@@ -206,10 +207,10 @@ int main(int argc, char** argv) {
         if (passed.empty()) passed = shaded;
         std::printf("{\"median_ms\":%.3f,\"worst_ms\":%.3f,\"median_cpu_ms\":%.3f,\"median_main_thread_cpu_ms\":%.3f,\"draw_calls\":%d,"
                     "\"shaded_pixels_per_frame\":%llu,\"shaded_per_screen_pixel\":%.2f,"
-                    "\"depth_passed_pixels_per_frame\":%llu,\"triangles\":%d}\n",
+                    "\"depth_passed_pixels_per_frame\":%llu,\"triangles\":%d,\"gl_draw_submissions\":%d}\n",
                     median(ms), worst, median(cpu), median(mainCpu), median(drawCalls), static_cast<unsigned long long>(median(shaded)),
                     double(median(shaded)) / (1280.0 * 720.0), static_cast<unsigned long long>(median(passed)),
-                    median(triangles));
+                    median(triangles), median(submissions));
     }
     std::filesystem::remove_all(prefs);
     return status;

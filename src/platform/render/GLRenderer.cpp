@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/render/GLMeshPool.h"
 #include "platform/render/GLShaders.h"
 
 namespace engine {
@@ -30,6 +31,13 @@ struct GpuMesh {
     bool cutout = false;  // a vertex colour clear enough to be dropped
     bool flatUp = false;  // level and facing up, like a stretch of ground: it shades nothing beneath it
     float top = 0.0f;     // the highest vertex
+};
+
+// A static batch in the static pool, with what its drawing needs to know of it.
+struct StaticMesh {
+    GLMeshPool::Range range;
+    bool cutout = false, flatUp = false;
+    float top = 0.0f;
 };
 
 struct GpuTexture {
@@ -208,10 +216,15 @@ struct GLRenderer::Impl {
     GLuint white = 0;
     std::vector<GpuMesh> meshes;
     std::vector<GpuTexture> textures;
-    std::vector<GpuMesh> staticMeshes;
+    // The static batches and their coarser copies share one pool, so that a run of batches of
+    // one material is one draw call. Its instance attributes read a constant identity.
+    std::unique_ptr<GLMeshPool> staticPool;
+    GLuint identityBuffer = 0;
+    GLRangeRun staticRun;
+    std::vector<StaticMesh> staticMeshes;
     // Coarser copies of the static batches for far off, made the first time one is wanted.
     static constexpr std::array<float, 4> kLodCells{0.5f, 1.0f, 2.0f, 4.0f};
-    std::vector<std::array<GpuMesh, kLodCells.size()>> staticLods;
+    std::vector<std::array<GLMeshPool::Range, kLodCells.size()>> staticLods;
     std::vector<std::array<bool, kLodCells.size()>> staticLodMade;
     float pixelAngle = 0.0f;  // the angle one pixel of the pass's viewport spans, in radians
     // Copies made per frame: after the map streams in, the rest follow over the next frames
@@ -225,11 +238,12 @@ struct GLRenderer::Impl {
         bool underfoot;  // level ground below the eye
         float distance;  // for ground: how far below the eye
         bool isStatic;
+        std::uint32_t material;  // far scenery by material, so that its batches go as few draw calls
         std::uint32_t index;  // into staticOpaque's batches or the queue's opaque draws
     };
     std::vector<OpaqueDraw> opaqueOrder;
     glm::ivec2 lastSize{0};
-    int triangles = 0, drawCalls = 0, shadowDrawCalls = 0;
+    int triangles = 0, drawCalls = 0, shadowDrawCalls = 0, submissions = 0;
 
     GLint shadowLightMatrix = -1;
 
@@ -254,11 +268,14 @@ struct GLRenderer::Impl {
     void selectLights(glm::vec3 centre, float radius, DrawLights& out) const;
     void drawInstanced(const GpuMesh& mesh, GLsizeiptr matrixOffset, GLsizei count);
     // Batch `i` as detailed as a pixel can show at `nearness` metres.
-    const GpuMesh& staticMeshFor(const std::vector<StaticBatch>& batches, std::uint32_t i, float nearness);
+    const GLMeshPool::Range& staticMeshFor(const std::vector<StaticBatch>& batches, std::uint32_t i, float nearness);
+    GLMeshPool::Range appendStatic(const MeshData& data);
+    void uploadStaticBatches(const std::vector<StaticBatch>& batches);
+    void drawStaticRun();
     void drawStream(const MeshData& data, GLuint first, GLsizei count);
     void drawSky(const RenderWorld& world, const Camera& cam, float aspect);
     void drawCamera(const RenderWorld& world, const Camera& cam, const RenderQueue& q, glm::ivec4 vp);
-    GLsizeiptr uploadInstances(const RenderQueue& q);
+    void uploadInstances(const RenderQueue& q);
     void drawShadowMap(const RenderWorld& world, const Camera& cam, const RenderQueue& q);
     void drawScreen(const RenderWorld& world, const ScreenGeometry& g, glm::ivec2 px);
 };
@@ -275,6 +292,18 @@ bool GLRenderer::Impl::init() {
     shadowLightMatrix = glGetUniformLocation(shadow, "uLightMatrix");
     glGenVertexArrays(1, &skyVao);
     glGenBuffers(1, &instanceBuffer);
+    staticPool = std::make_unique<GLMeshPool>(setVertexLayout, sizeof(Vertex));
+    glGenBuffers(1, &identityBuffer);
+    glBindVertexArray(staticPool->vertexArray());
+    glBindBuffer(GL_ARRAY_BUFFER, identityBuffer);
+    const glm::mat4 identity(1.0f);
+    glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(GLuint(4 + c));
+        glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(GLsizeiptr(c) * GLsizeiptr(sizeof(glm::vec4))));
+        glVertexAttribDivisor(GLuint(4 + c), 1);
+    }
     glGenVertexArrays(1, &stream.vao);
     glGenBuffers(1, &stream.vbo);
     glGenBuffers(1, &stream.ibo);
@@ -315,9 +344,6 @@ bool GLRenderer::Impl::init() {
 
 GLRenderer::Impl::~Impl() {
     for (auto& m : meshes) release(m);
-    for (auto& m : staticMeshes) release(m);
-    for (auto& lods : staticLods)
-        for (auto& m : lods) release(m);
     for (auto& t : textures) release(t);
     release(stream);
     if (screenVao) glDeleteVertexArrays(1, &screenVao);
@@ -325,6 +351,7 @@ GLRenderer::Impl::~Impl() {
     if (screenIbo) glDeleteBuffers(1, &screenIbo);
     if (skyVao) glDeleteVertexArrays(1, &skyVao);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (identityBuffer) glDeleteBuffers(1, &identityBuffer);
     if (white) glDeleteTextures(1, &white);
     if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
     if (shadowDepth) glDeleteTextures(1, &shadowDepth);
@@ -625,20 +652,58 @@ void GLRenderer::Impl::drawInstanced(const GpuMesh& mesh, GLsizeiptr matrixOffse
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++drawCalls;
+    ++submissions;
     triangles += mesh.indexCount / 3 * count;
 }
 
-const GpuMesh& GLRenderer::Impl::staticMeshFor(const std::vector<StaticBatch>& batches, std::uint32_t i, float nearness) {
+GLMeshPool::Range GLRenderer::Impl::appendStatic(const MeshData& data) {
+    interleave(data, scratch);
+    return staticPool->append(scratch.data(), scratch.size(), data.indices.data(), data.indices.size());
+}
+
+void GLRenderer::Impl::uploadStaticBatches(const std::vector<StaticBatch>& batches) {
+    staticPool->clear();
+    std::size_t vertices = 0, indices = 0;
+    for (const StaticBatch& b : batches) {
+        vertices += b.mesh.positions.size();
+        indices += b.mesh.indices.size();
+    }
+    // Headroom for the coarser copies, which come later and are smaller.
+    staticPool->reserve(vertices + vertices / 2, indices + indices / 2);
+    staticMeshes.assign(batches.size(), {});
+    staticLods.assign(batches.size(), {});
+    staticLodMade.assign(batches.size(), {});
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const MeshData& data = batches[i].mesh;
+        StaticMesh& m = staticMeshes[i];
+        m.range = appendStatic(data);
+        m.cutout = hasClearColour(data);
+        m.flatUp = isFlatUp(data);
+        m.top = data.positions.empty() ? 0.0f : data.positions[0].y;
+        for (const glm::vec3& p : data.positions) m.top = std::max(m.top, p.y);
+    }
+}
+
+void GLRenderer::Impl::drawStaticRun() {
+    if (staticRun.empty()) return;
+    drawCalls += staticRun.draws();
+    triangles += staticRun.triangles();
+    ++submissions;
+    staticRun.draw(*staticPool);
+}
+
+const GLMeshPool::Range& GLRenderer::Impl::staticMeshFor(const std::vector<StaticBatch>& batches, std::uint32_t i,
+                                                         float nearness) {
     // A corner moves by at most 0.87 cell: keep that within a pixel.
     const float allowed = nearness * pixelAngle / 0.87f;
     int level = -1;
     while (level + 1 < int(kLodCells.size()) && kLodCells[std::size_t(level + 1)] <= allowed) ++level;
-    if (level < 0) return staticMeshes[i];
+    if (level < 0) return staticMeshes[i].range;
     const auto l = std::size_t(level);
     if (!staticLodMade[i][l]) {
-        if (lodsMade >= kLodsPerFrame) return staticMeshes[i];
+        if (lodsMade >= kLodsPerFrame) return staticMeshes[i].range;
         ++lodsMade;
-        uploadMesh(staticLods[i][l], clusteredCopy(batches[i].mesh, kLodCells[l]));
+        staticLods[i][l] = appendStatic(clusteredCopy(batches[i].mesh, kLodCells[l]));
         staticLodMade[i][l] = true;
     }
     return staticLods[i][l];
@@ -657,6 +722,7 @@ void GLRenderer::Impl::drawStream(const MeshData& data, GLuint first, GLsizei co
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(std::uintptr_t(first) * 4));
     (void)data;
     ++drawCalls;
+    ++submissions;
     triangles += count / 3;
 }
 
@@ -695,24 +761,22 @@ void GLRenderer::Impl::drawSky(const RenderWorld& world, const Camera& cam, floa
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
+    ++submissions;
     ++triangles;
     glDepthMask(GL_TRUE);
     currentScene = nullptr;
 }
 
-// All instance matrices of a camera, with an identity at the end for the static batches; returns
-// where that identity is.
-GLsizeiptr GLRenderer::Impl::uploadInstances(const RenderQueue& q) {
-    const GLsizeiptr bytes = GLsizeiptr((q.matrices.size() + 1) * sizeof(glm::mat4));
+// All instance matrices of a camera.
+void GLRenderer::Impl::uploadInstances(const RenderQueue& q) {
+    if (q.matrices.empty()) return;
+    const auto bytes = GLsizeiptr(q.matrices.size() * sizeof(glm::mat4));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     if (bytes > instanceCapacity) {
         instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
         glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
     }
-    const glm::mat4 identity(1.0f);
-    if (!q.matrices.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes - GLsizeiptr(sizeof(glm::mat4)), q.matrices.data());
-    glBufferSubData(GL_ARRAY_BUFFER, bytes - GLsizeiptr(sizeof(glm::mat4)), sizeof(glm::mat4), &identity);
-    return bytes - GLsizeiptr(sizeof(glm::mat4));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, q.matrices.data());
 }
 
 // Depth from the sun over the ground in front of the camera, for everything opaque the camera
@@ -781,15 +845,17 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
     currentScene = nullptr;
     glUniformMatrix4fv(shadowLightMatrix, 1, GL_FALSE, &lightMatrix[0][0]);
     const int calls = drawCalls, tris = triangles;
-    const GLsizeiptr identityOffset = uploadInstances(q);
+    uploadInstances(q);
     const auto& batches = world.staticBatches();
     // Only what lies in the box can cast into it. Level ground and roads facing up cast only onto
     // what lies beneath them, which no camera sees: most of the map's pixels spared.
-    if (staticVersion == world.staticVersion())
+    if (staticVersion == world.staticVersion()) {
         for (auto i : q.staticOpaque)
             if (!staticMeshes[i].flatUp &&
                 sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
-                drawInstanced(staticMeshes[i], identityOffset, 1);
+                staticRun.add(staticMeshes[i].range);
+        drawStaticRun();
+    }
     for (const auto& d : q.opaque)
         if (sphereInFrustum(lightPlanes, d.centre, d.radius))
             if (const GpuMesh* m = meshFor(world, d.mesh))
@@ -814,7 +880,7 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    const GLsizeiptr identityOffset = uploadInstances(q);
+    uploadInstances(q);
 
     beginPass(world, q);
     glEnable(GL_DEPTH_TEST);
@@ -824,25 +890,46 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
 
     const auto& batches = world.staticBatches();
     if (staticVersion != world.staticVersion()) {
-        for (auto& m : staticMeshes) release(m);
-        for (auto& lods : staticLods)
-            for (auto& m : lods) release(m);
-        staticMeshes.assign(batches.size(), {});
-        staticLods.assign(batches.size(), {});
-        staticLodMade.assign(batches.size(), {});
-        for (std::size_t i = 0; i < batches.size(); ++i) uploadMesh(staticMeshes[i], batches[i].mesh);
+        uploadStaticBatches(batches);
         staticVersion = world.staticVersion();
     }
     pixelAngle = 2.0f / (std::max(q.projection[1][1], 1e-4f) * float(std::max(vp.w, 1)));
     DrawLights lights;
+    // Consecutive batches that bind the same program and uniforms go as one draw call.
+    struct RunKey {
+        const Material* material = nullptr;
+        bool cutout = false, shadowed = false, bound = false;
+        DrawLights lights;
+    } run;
+    const auto sameLights = [](const DrawLights& a, const DrawLights& b) {
+        if (a.count != b.count) return false;
+        for (int k = 0; k < a.count; ++k)
+            if (a.position[k] != b.position[k] || a.colour[k] != b.colour[k] || a.inverseRange[k] != b.inverseRange[k])
+                return false;
+        return true;
+    };
+    const auto endRun = [&] {
+        drawStaticRun();
+        run.bound = false;
+    };
     const auto drawStatic = [&](std::uint32_t i) {
         const StaticBatch& b = batches[i];
         selectLights(b.bounds.centre, b.bounds.radius, lights);
-        if (bindMaterial(world, world.material(b.material), -1, staticMeshes[i].cutout, &lights,
-                         inShadowBox(b.bounds.centre, b.bounds.radius)))
-            drawInstanced(staticMeshFor(batches, i, glm::length(b.bounds.centre - q.eye) - b.bounds.radius), identityOffset, 1);
+        const Material* material = world.material(b.material);
+        const bool shadowed = inShadowBox(b.bounds.centre, b.bounds.radius);
+        if (!run.bound || material != run.material || staticMeshes[i].cutout != run.cutout || shadowed != run.shadowed ||
+            !sameLights(lights, run.lights)) {
+            endRun();
+            run.bound = bindMaterial(world, material, -1, staticMeshes[i].cutout, &lights, shadowed);
+            run.material = material;
+            run.cutout = staticMeshes[i].cutout;
+            run.shadowed = shadowed;
+            run.lights = lights;
+        }
+        if (run.bound) staticRun.add(staticMeshFor(batches, i, glm::length(b.bounds.centre - q.eye) - b.bounds.radius));
     };
     const auto drawGroup = [&](const InstancedDraw& d) {
+        endRun();
         const GpuMesh* m = meshFor(world, d.mesh);
         if (!m) return;
         selectLights(d.centre, d.radius, lights);
@@ -856,27 +943,33 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     // hides ground: it goes last, the highest first (the road before the grass beneath it).
     // What lies outside the shadow map's box goes before what reads the map: the driver's threads
     // finish the map while this one sets up the far scenery, instead of this one waiting for them.
-    // Far things hide little of what is near, so the depth test loses little by it.
+    // Far things hide little of what is near, so the depth test loses little by it; for the same reason
+    // far scenery goes material by material, so that its batches join into few draw calls.
     for (std::uint32_t i : q.staticOpaque) {
-        const GpuMesh& m = staticMeshes[i];
+        const StaticMesh& m = staticMeshes[i];
         const bool shadowed = inShadowBox(batches[i].bounds.centre, batches[i].bounds.radius);
-        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({shadowed, true, q.eye.y - m.top, true, i});
-        else opaqueOrder.push_back({shadowed, false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true, i});
+        if (m.flatUp && m.top < q.eye.y) opaqueOrder.push_back({shadowed, true, q.eye.y - m.top, true, 0, i});
+        else
+            opaqueOrder.push_back({shadowed, false, nearness(batches[i].bounds.centre, batches[i].bounds.radius), true,
+                                   shadowed ? 0 : batches[i].material.index + 1, i});
     }
     for (std::uint32_t i = 0; i < q.opaque.size(); ++i)
         opaqueOrder.push_back({inShadowBox(q.opaque[i].centre, q.opaque[i].radius), false,
-                               nearness(q.opaque[i].centre, q.opaque[i].radius), false, i});
+                               nearness(q.opaque[i].centre, q.opaque[i].radius), false, 0, i});
     std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
         if (a.shadowed != b.shadowed) return b.shadowed;
-        return a.underfoot != b.underfoot ? b.underfoot : a.distance < b.distance;
+        if (a.underfoot != b.underfoot) return b.underfoot;
+        return a.material != b.material ? a.material < b.material : a.distance < b.distance;
     });
     for (const OpaqueDraw& d : opaqueOrder) {
         if (d.isStatic) drawStatic(d.index);
         else drawGroup(q.opaque[d.index]);
     }
+    endRun();
     if (q.drawSky) drawSky(world, cam, float(vp.z) / float(vp.w));
     for (auto i : q.staticBlended) drawStatic(i);
     for (const auto& d : q.blended) drawGroup(d);
+    endRun();
 
     // Streamed, blended geometry: lines, world quads, then particles.
     const auto upload = [&](const MeshData& data) {
@@ -944,6 +1037,7 @@ void GLRenderer::Impl::drawScreen(const RenderWorld& world, const ScreenGeometry
         glDrawElements(GL_TRIANGLES, GLsizei(r.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::uintptr_t(r.firstIndex) * 4));
         ++drawCalls;
+        ++submissions;
         triangles += int(r.indexCount / 3);
     }
     glDisable(GL_BLEND);
@@ -962,6 +1056,7 @@ GLRenderer::~GLRenderer() = default;
 void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screenBatch, glm::ivec2 px) {
     Impl& g = *impl_;
     g.drawCalls = 0;
+    g.submissions = 0;
     g.triangles = 0;
     g.lodsMade = 0;
     stats_ = {};
@@ -1007,6 +1102,7 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
     glBindVertexArray(0);
     stats_.drawCalls = g.drawCalls;
     stats_.shadowDrawCalls = g.shadowDrawCalls;
+    stats_.submissions = g.submissions;
     stats_.triangles = g.triangles;
 }
 

@@ -18,6 +18,7 @@ struct FrameStats {
     int cameras = 0;
     int culledObjects = 0;
     int shadowDrawCalls = 0;  // the sun's shadow map (GL only; not in drawCalls)
+    int submissions = 0;      // GL calls that draw, shadow map too: one multi-draw holds several draw calls
 };
 
 // Draws a RenderWorld. One frame: every enabled camera in depth order, then the 2D layer.
