@@ -102,6 +102,7 @@ bool Game::openWindow() {
         settings.y = prefs.getInt(kWindowYKey);
     }
     settings.fullscreen = played && prefs.getInt(kWindowFullscreenKey) == 1;
+    settings.presentFromThread = true;
     rememberWindow_ = played;
     window_ = std::make_unique<engine::Window>(settings);
     if (!window_->isOpen()) {
@@ -113,8 +114,12 @@ bool Game::openWindow() {
         engine::Log::error("the graphics driver cannot run the game's OpenGL 3.3 shaders");
         return false;
     }
+    engine::GLRenderer& target = *gl;
     render_ = std::make_unique<engine::RenderSystem>(*engine_, std::move(gl), window_->drawableSize());
-    render_->setBeforeDraw([this] { present(); });
+    render_->setBeforeDraw([this, &target] {
+        present();
+        target.setWindowFramebuffer(window_->beginFrame(render_->windowSize()));
+    });
     return true;
 }
 
@@ -249,7 +254,9 @@ void Game::stepFrame() {
     // The frame is shown just before the next one draws (the render system's hook), after that
     // one's update: the driver rasterizes this frame meanwhile, as a GPU would.
     presentPending_ = true;
-    window_->flush();
+    // A presenter thread shows it without holding up this one: hand it over now.
+    if (window_->presentsFromThread()) present();
+    else window_->flush();
     // Fixed-step runs (screenshots, frame counts) go as fast as they can.
     if (fixed) return;
     pacer_.setTarget(static_cast<float>(gameplay::frame_limit::effective(options_.fps, engine_->prefs(), engine_->time().targetFrameRate)));
@@ -292,6 +299,7 @@ int Game::run() {
     }
     while (!finished()) stepFrame();
     present();  // the last frame too
+    if (window_) window_->waitUntilShown();
     if (!options_.uiDump.empty() && !writeUIDump(options_.uiDump)) return 1;
     rememberWindow();
     engine_->prefs().save();

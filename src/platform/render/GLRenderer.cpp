@@ -198,6 +198,7 @@ struct GLRenderer::Impl {
     std::uint32_t passFlags = 0;  // shadows, specular, fog of this pass
     DrawLights passLights;
     // The sun's shadow map: a depth texture drawn from the sun before the window's camera.
+    GLuint windowFramebuffer = 0;
     GLuint shadowFramebuffer = 0, shadowDepth = 0;
     int shadowSize = 0;
     bool shadowReady = false;
@@ -457,7 +458,7 @@ void GLRenderer::Impl::uploadRenderTarget(GpuTexture& gpu, const Texture& t) {
         glDeleteFramebuffers(1, &gpu.framebuffer);
         gpu.framebuffer = 0;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
 }
 
 bool GLRenderer::Impl::bindTarget(const RenderWorld& world, TextureHandle h) {
@@ -807,7 +808,7 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
         if (!complete) {
             Log::error("GL: the sun's shadow map cannot be drawn; shadows are off");
             shadowSize = -1;
@@ -864,7 +865,7 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
     drawCalls = calls;
     triangles = tris;
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer);
     shadowReady = true;
 }
 
@@ -1062,6 +1063,7 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
     stats_ = {};
     g.sweep(world);
     g.lastSize = px;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.windowFramebuffer);
     const auto cameras = world.camerasInDrawOrder();
     if (cameras.empty()) {
         // Nothing looks at the world: show the fog colour rather than last frame's garbage.
@@ -1090,7 +1092,7 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
                 shadowDrawn = true;
             }
             g.drawCamera(world, cam, queue_, vp);
-            if (toTexture) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (toTexture) glBindFramebuffer(GL_FRAMEBUFFER, g.windowFramebuffer);
             stats_.culledObjects += int(queue_.culled);
             ++stats_.cameras;
         }
@@ -1106,12 +1108,15 @@ void GLRenderer::renderFrame(const RenderWorld& world, const ScreenBatch* screen
     stats_.triangles = g.triangles;
 }
 
+void GLRenderer::setWindowFramebuffer(unsigned framebuffer) { impl_->windowFramebuffer = framebuffer; }
+
 bool GLRenderer::readPixels(Image& out) {
     const glm::ivec2 px = impl_->lastSize;
     if (px.x <= 0 || px.y <= 0) return false;
     out = Image(px.x, px.y);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->windowFramebuffer);
+    glReadBuffer(impl_->windowFramebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     std::vector<std::uint8_t> raw(out.rgba.size());
     glReadPixels(0, 0, px.x, px.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     const std::size_t row = std::size_t(px.x) * 4;

@@ -21,6 +21,8 @@ public:
     void renderFrame(const RenderWorld& world, const ScreenBatch* screen, glm::ivec2 windowPx) override;
     bool readPixels(Image& out) override;
     const char* name() const override { return "gl"; }
+    // Where the window's cameras and the screen draw, and screenshots read: 0 is the window itself.
+    void setWindowFramebuffer(unsigned framebuffer);
 
 private:
     GLRenderer() = default;

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/FramePresenter.h"
 
 namespace engine {
 namespace {
@@ -68,10 +69,12 @@ Window::Window(const WindowSettings& s) {
     } else {
         SDL_GL_SetSwapInterval(0);
     }
+    if (s.presentFromThread) presenter_ = FramePresenter::create(window_, context_, vsync_);
     if (s.fullscreen) setFullscreen(true);
 }
 
 Window::~Window() {
+    presenter_.reset();  // its thread is joined before the contexts go
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -104,6 +107,7 @@ glm::ivec2 Window::displaySize() const {
 
 void Window::setFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
+    waitUntilShown();  // no swap while the window changes its size
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warning(std::string("window: fullscreen switch refused: ") + SDL_GetError());
         return;
@@ -141,8 +145,20 @@ void Window::flush() {
 
 void Window::swapBuffers() {
     if (!window_) return;
+    if (presenter_) {
+        presenter_->submit();
+        return;
+    }
     SDL_GL_SwapWindow(window_);
     ++framesShown_;
+}
+
+long Window::framesShown() const { return presenter_ ? presenter_->framesShown() : framesShown_; }
+
+unsigned Window::beginFrame(glm::ivec2 size) { return presenter_ ? presenter_->beginFrame(size) : 0; }
+
+void Window::waitUntilShown() {
+    if (presenter_) presenter_->waitUntilShown();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+
+class FramePresenter;
 
 struct WindowSettings {
     std::string title = "Haulier";
@@ -16,6 +19,9 @@ struct WindowSettings {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // for screenshot runs
+    // Frames are drawn offscreen and shown from a thread of their own (see FramePresenter), when
+    // the driver allows; else straight into the window.
+    bool presentFromThread = false;
     // Shrinks the size to fit the display's usable area (keeping the aspect) when it is larger.
     bool fitDisplay = false;
     // Where the window opens; centred when unset or off every display.
@@ -58,13 +64,21 @@ public:
     // Hands the GL work issued so far to the driver without waiting for it: a software
     // rasterizer starts drawing it while the caller goes on.
     void flush();
-    // Shows the back buffer; waits until every drawing command issued before it is done.
+    // Shows the frame drawn. Direct: the back buffer, waiting until every drawing command issued
+    // before it is done. From the presenter: hands the frame over and returns at once.
     void swapBuffers();
-    long framesShown() const { return framesShown_; }
+    long framesShown() const;
+
+    bool presentsFromThread() const { return presenter_ != nullptr; }
+    // The framebuffer the next frame draws into at `size` pixels: 0 (the window's) when direct.
+    unsigned beginFrame(glm::ivec2 size);
+    // Returns once every frame handed over is on screen.
+    void waitUntilShown();
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    std::unique_ptr<FramePresenter> presenter_;
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool quit_ = false;
