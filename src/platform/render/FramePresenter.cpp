@@ -17,7 +17,15 @@ std::unique_ptr<FramePresenter> FramePresenter::create(SDL_Window* window, SDL_G
         Log::info(std::string("window: no second GL context to present from, frames are shown directly: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<FramePresenter>(new FramePresenter(window, context, own, vsync));
+    // The window's depth precision, so that near surfaces (text on its panel) meet as they do there.
+    GLint bits = 24, type = GL_UNSIGNED_NORMALIZED;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &type);
+    const unsigned depth = type == GL_FLOAT ? GL_DEPTH_COMPONENT32F : bits > 24 ? GL_DEPTH_COMPONENT32 : bits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
+    auto presenter = std::unique_ptr<FramePresenter>(new FramePresenter(window, context, own, vsync));
+    presenter->depthFormat_ = depth;
+    return presenter;
 }
 
 FramePresenter::FramePresenter(SDL_Window* window, SDL_GLContext context, SDL_GLContext own, bool vsync)
@@ -41,20 +49,19 @@ FramePresenter::~FramePresenter() {
     }
 }
 
-void FramePresenter::allocate(Target& t, glm::ivec2 size) {
+void FramePresenter::allocate(Target& t, glm::ivec2 size) const {
     if (!t.framebuffer) {
         glGenFramebuffers(1, &t.framebuffer);
         glGenTextures(1, &t.colour);
         glGenRenderbuffers(1, &t.depth);
     }
-    // The same formats as the window's own buffers, so blending and depth give the same pixels.
     glBindTexture(GL_TEXTURE_2D, t.colour);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat_, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);

@@ -48,12 +48,13 @@ private:
     FramePresenter(SDL_Window* window, SDL_GLContext context, SDL_GLContext own, bool vsync);
     void run();
     void show(const Frame& frame, unsigned readFramebuffer);
-    static void allocate(Target& t, glm::ivec2 size);
+    void allocate(Target& t, glm::ivec2 size) const;
 
     SDL_Window* window_;
     SDL_GLContext context_;  // the game's; draws the frames
     SDL_GLContext own_;      // the presenter's; only copies and swaps
     bool vsync_;
+    unsigned depthFormat_ = 0;
     Target targets_[2];
     bool drawing_ = false;
     long begun_ = 0;  // frames given a target so far
