@@ -25,12 +25,21 @@ std::unique_ptr<FramePresenter> FramePresenter::create(SDL_Window* window, SDL_G
     const unsigned depth = type == GL_FLOAT ? GL_DEPTH_COMPONENT32F : bits > 24 ? GL_DEPTH_COMPONENT32 : bits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
     auto presenter = std::unique_ptr<FramePresenter>(new FramePresenter(window, context, own, vsync));
     presenter->depthFormat_ = depth;
+    if (!presenter->thread_) {
+        Log::info(std::string("window: no thread to present from, frames are shown directly: ") + SDL_GetError());
+        return nullptr;
+    }
     return presenter;
 }
 
 FramePresenter::FramePresenter(SDL_Window* window, SDL_GLContext context, SDL_GLContext own, bool vsync)
     : window_(window), context_(context), own_(own), vsync_(vsync) {
-    thread_ = std::thread([this] { run(); });
+    thread_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<FramePresenter*>(self)->run();
+            return 0;
+        },
+        "presenter", this);
 }
 
 FramePresenter::~FramePresenter() {
@@ -39,7 +48,7 @@ FramePresenter::~FramePresenter() {
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    SDL_WaitThread(thread_, nullptr);
     SDL_GL_DeleteContext(own_);
     SDL_GL_MakeCurrent(window_, context_);
     for (Target& t : targets_) {

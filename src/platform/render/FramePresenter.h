@@ -4,7 +4,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -65,7 +64,7 @@ private:
     long submitted_ = 0;
     long shown_ = 0;
     bool stop_ = false;
-    std::thread thread_;
+    SDL_Thread* thread_ = nullptr;  // an SDL thread, so SDL frees its per-thread state at the end
 };
 
 }  // namespace engine
