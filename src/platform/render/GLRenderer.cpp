@@ -272,6 +272,7 @@ struct GLRenderer::Impl {
     const GLMeshPool::Range& staticMeshFor(const std::vector<StaticBatch>& batches, std::uint32_t i, float nearness);
     GLMeshPool::Range appendStatic(const MeshData& data);
     void uploadStaticBatches(const std::vector<StaticBatch>& batches);
+    void syncStaticBatches(const RenderWorld& world);
     void drawStaticRun();
     void drawStream(const MeshData& data, GLuint first, GLsizei count);
     void drawSky(const RenderWorld& world, const Camera& cam, float aspect);
@@ -685,6 +686,12 @@ void GLRenderer::Impl::uploadStaticBatches(const std::vector<StaticBatch>& batch
     }
 }
 
+void GLRenderer::Impl::syncStaticBatches(const RenderWorld& world) {
+    if (staticVersion == world.staticVersion()) return;
+    uploadStaticBatches(world.staticBatches());
+    staticVersion = world.staticVersion();
+}
+
 void GLRenderer::Impl::drawStaticRun() {
     if (staticRun.empty()) return;
     drawCalls += staticRun.draws();
@@ -848,15 +855,15 @@ void GLRenderer::Impl::drawShadowMap(const RenderWorld& world, const Camera& cam
     const int calls = drawCalls, tris = triangles;
     uploadInstances(q);
     const auto& batches = world.staticBatches();
+    // The shadow pass comes first in a frame: after a rebuild it uploads the batches itself, so
+    // the static casters are not missing for that frame.
+    syncStaticBatches(world);
     // Only what lies in the box can cast into it. Level ground and roads facing up cast only onto
     // what lies beneath them, which no camera sees: most of the map's pixels spared.
-    if (staticVersion == world.staticVersion()) {
-        for (auto i : q.staticOpaque)
-            if (!staticMeshes[i].flatUp &&
-                sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
-                staticRun.add(staticMeshes[i].range);
-        drawStaticRun();
-    }
+    for (auto i : q.staticOpaque)
+        if (!staticMeshes[i].flatUp && sphereInFrustum(lightPlanes, batches[i].bounds.centre, batches[i].bounds.radius))
+            staticRun.add(staticMeshes[i].range);
+    drawStaticRun();
     for (const auto& d : q.opaque)
         if (sphereInFrustum(lightPlanes, d.centre, d.radius))
             if (const GpuMesh* m = meshFor(world, d.mesh))
@@ -890,10 +897,7 @@ void GLRenderer::Impl::drawCamera(const RenderWorld& world, const Camera& cam, c
     glCullFace(GL_BACK);
 
     const auto& batches = world.staticBatches();
-    if (staticVersion != world.staticVersion()) {
-        uploadStaticBatches(batches);
-        staticVersion = world.staticVersion();
-    }
+    syncStaticBatches(world);
     pixelAngle = 2.0f / (std::max(q.projection[1][1], 1e-4f) * float(std::max(vp.w, 1)));
     DrawLights lights;
     // Consecutive batches that bind the same program and uniforms go as one draw call.
