@@ -136,11 +136,13 @@ void printCosts(const char* suffix, const Run& r) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Resources::setRoots({std::filesystem::path(HAULIER_BENCH_BIN_DIR) / "assets",
                          std::filesystem::path(HAULIER_SOURCE_DIR) / "assets"});
+    // "--quiet-only" skips the traffic run, for profiling the frame without traffic on its own.
+    const bool quietOnly = argc > 1 && std::string(argv[1]) == "--quiet-only";
     const Run quiet = runMission(false);
-    const Run busy = runMission(true);
+    const Run busy = quietOnly ? Run{} : runMission(true);
     const auto perFrame = [](const Run& r) { return r.frames > 0 ? r.cpuSeconds * 1e6 / static_cast<double>(r.frames) : 0.0; };
     const auto ratio = [](const Run& r) { return r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0.0; };
     std::printf("{\"sim_per_wall\":%.1f,\"sim_per_wall_traffic\":%.1f,\"cpu_us_per_frame\":%.2f,"
