@@ -2,19 +2,16 @@
 
 #include <cfloat>
 #include <cmath>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "navigation/NetworkFile.h"
 
 namespace navigation {
 namespace {
-
-using nlohmann::json;
 
 enum class Slot : std::uint8_t {
     Skip,  // a key the format does not know: its value is passed over
@@ -67,13 +64,14 @@ constexpr std::uint32_t kWaypointRequired = bit(Slot::Index) | bit(Slot::Speed) 
 // point list, 5 a curve point.
 constexpr int kDocument = 1, kList = 2, kWaypoint = 3, kInner = 4, kPoint = 5;
 
-class NetworkEvents final : public nlohmann::json_sax<json> {
+// What the scanner finds, in document order; each returns false at anything the format does not take.
+class NetworkEvents {
 public:
     std::vector<WaypointListItem> network;
     bool complete = false;
 
-    bool null() override { return scalar(); }
-    bool boolean(bool value) override {
+    bool null() { return scalar(); }
+    bool boolean(bool value) {
         if (skipping() || atSkippedKey()) return true;
         if (depth_ != kWaypoint) return false;
         WaypointListItem& w = network.back();
@@ -85,20 +83,19 @@ public:
             default: return false;
         }
     }
-    bool number_integer(number_integer_t value) override { return number(static_cast<double>(value), value); }
-    bool number_unsigned(number_unsigned_t value) override {
+    bool number_integer(std::int64_t value) { return number(static_cast<double>(value), value); }
+    bool number_unsigned(std::uint64_t value) {
         // Beyond an int it is refused anyway; the document reader says so.
         return number(static_cast<double>(value),
                       value <= 2147483647u ? std::optional<long long>(static_cast<long long>(value)) : std::nullopt);
     }
-    bool number_float(number_float_t value, const string_t&) override { return number(value, std::nullopt); }
-    bool string(string_t& value) override {
+    bool number_float(double value) { return number(value, std::nullopt); }
+    bool string(std::string_view value) {
         if (skipping() || atSkippedKey()) return true;
         return depth_ == kDocument && slot_ == Slot::Format && value == kNetworkFormat;
     }
-    bool binary(binary_t&) override { return false; }
 
-    bool start_object(std::size_t) override {
+    bool start_object() {
         if (skipping() || atSkippedKey()) return enterSkipped();
         if (depth_ == 0) {
             depth_ = kDocument;
@@ -110,7 +107,7 @@ public:
         depth_ = kWaypoint;
         return true;
     }
-    bool key(string_t& key) override {
+    bool key(std::string_view key) {
         if (skipping()) return true;
         std::uint32_t& seen = depth_ == kDocument ? topSeen_ : seen_;
         slot_ = slotOf(depth_ == kDocument ? std::span<const KeySlot>(kTopKeys) : std::span<const KeySlot>(kWaypointKeys), key);
@@ -119,7 +116,7 @@ public:
         seen |= bit(slot_);
         return true;
     }
-    bool end_object() override {
+    bool end_object() {
         if (skipping()) return leaveSkipped();
         if (depth_ == kWaypoint) {
             const WaypointListItem& w = network.back();
@@ -131,7 +128,7 @@ public:
         complete = (topSeen_ & kTopRequired) == kTopRequired;
         return complete;
     }
-    bool start_array(std::size_t) override {
+    bool start_array() {
         if (skipping() || atSkippedKey()) return enterSkipped();
         if (depth_ == kDocument && slot_ == Slot::Waypoints) {
             depth_ = kList;
@@ -159,7 +156,7 @@ public:
         }
         return false;
     }
-    bool end_array() override {
+    bool end_array() {
         if (skipping()) return leaveSkipped();
         if (depth_ == kList) {
             depth_ = kDocument;
@@ -172,7 +169,6 @@ public:
         depth_ = depth_ == kPoint ? kInner : kWaypoint;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
     bool skipping() const { return skipFrom_ > 0; }
@@ -225,11 +221,132 @@ private:
     int components_ = 0;
 };
 
+// JSON as the world generator writes it: strings are plain ASCII without escapes. Anything else
+// (an escape, other text, a nesting deeper than any network has, a number a double cannot hold)
+// stops it like a broken file, and the document reader takes over. Numbers convert as the
+// document reader converts them: a whole number that fits 64 bits stays whole, the rest is the
+// nearest double.
+class Scanner {
+public:
+    Scanner(std::string_view text, NetworkEvents& events) : at_(text.data()), end_(text.data() + text.size()), events_(events) {}
+
+    bool document() {
+        if (!value(0)) return false;
+        skipSpace();
+        return at_ == end_;
+    }
+
+private:
+    static constexpr int kDeepest = 16;
+
+    void skipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    }
+    bool next(char c) {
+        skipSpace();
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+    bool value(int depth) {
+        skipSpace();
+        if (at_ == end_ || depth > kDeepest) return false;
+        std::string_view text;
+        switch (*at_) {
+            case '{': return object(depth);
+            case '[': return array(depth);
+            case '"': return string(text) && events_.string(text);
+            case 't': return literal("true") && events_.boolean(true);
+            case 'f': return literal("false") && events_.boolean(false);
+            case 'n': return literal("null") && events_.null();
+            default: return number();
+        }
+    }
+    bool object(int depth) {
+        ++at_;
+        if (!events_.start_object()) return false;
+        if (next('}')) return events_.end_object();
+        do {
+            std::string_view key;
+            skipSpace();
+            if (at_ == end_ || *at_ != '"' || !string(key) || !events_.key(key) || !next(':') || !value(depth + 1))
+                return false;
+        } while (next(','));
+        return next('}') && events_.end_object();
+    }
+    bool array(int depth) {
+        ++at_;
+        if (!events_.start_array()) return false;
+        if (next(']')) return events_.end_array();
+        do {
+            if (!value(depth + 1)) return false;
+        } while (next(','));
+        return next(']') && events_.end_array();
+    }
+    bool string(std::string_view& out) {
+        const char* start = ++at_;
+        for (; at_ != end_; ++at_) {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') {
+                out = {start, static_cast<std::size_t>(at_++ - start)};
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+        }
+        return false;
+    }
+    bool literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
+        at_ += word.size();
+        return true;
+    }
+    bool digits() {
+        const char* start = at_;
+        while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+        return at_ != start;
+    }
+    bool number() {
+        const char* start = at_;
+        if (*at_ == '-') ++at_;
+        if (at_ != end_ && *at_ == '0') {
+            ++at_;
+        } else if (!digits()) {
+            return false;
+        }
+        bool whole = true;
+        if (at_ != end_ && *at_ == '.') {
+            ++at_;
+            if (!digits()) return false;
+            whole = false;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+            if (!digits()) return false;
+            whole = false;
+        }
+        if (whole && *start == '-') {
+            std::int64_t v = 0;
+            if (const auto r = std::from_chars(start, at_, v); r.ec == std::errc() && r.ptr == at_) return events_.number_integer(v);
+        } else if (whole) {
+            std::uint64_t v = 0;
+            if (const auto r = std::from_chars(start, at_, v); r.ec == std::errc() && r.ptr == at_) return events_.number_unsigned(v);
+        }
+        double v = 0.0;
+        const auto r = std::from_chars(start, at_, v);
+        return r.ec == std::errc() && r.ptr == at_ && events_.number_float(v);
+    }
+
+    const char* at_;
+    const char* end_;
+    NetworkEvents& events_;
+};
+
 }  // namespace
 
 bool streamNetwork(std::string_view text, std::vector<WaypointListItem>& out) {
     NetworkEvents events;
-    if (!json::sax_parse(text, &events) || !events.complete) return false;
+    if (!Scanner(text, events).document() || !events.complete) return false;
     out = std::move(events.network);
     return true;
 }

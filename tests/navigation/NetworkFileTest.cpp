@@ -124,7 +124,7 @@ TEST_F(NetworkFileTest, BadDataNamesTheFileIndexAndKeyAndKeepsTheOldList) {
     }
 }
 
-// The file is read from the parser's events; what that reader does not take goes to the document
+// The file is read in one pass by the event reader; what it does not take goes to the document
 // reader, so both must agree on every file the format allows.
 TEST_F(NetworkFileTest, EventReaderReadsWhatTheDocumentReaderReads) {
     struct Case {
@@ -160,10 +160,24 @@ TEST_F(NetworkFileTest, EventReaderReadsWhatTheDocumentReaderReads) {
             EXPECT_EQ(networkToJson({streamed[i]}), networkToJson({documented[i]})) << c.what << " " << i;
         }
     }
-    // A duplicate key is the document reader's to settle: the event reader leaves the list alone.
-    std::vector<WaypointListItem> out = testing::makeNetwork({{5, 5, 5}}, {{}});
-    EXPECT_FALSE(streamNetwork(R"({"format":"haulier-road-network","format":"haulier-road-network","version":1,"waypoints":[]})", out));
-    EXPECT_EQ(out.size(), 1u);
+    // What the event reader leaves to the document reader, with the list left alone: a duplicate
+    // key, escapes and other text, numbers beyond a double, broken JSON.
+    const char* const left[] = {
+        R"({"format":"haulier-road-network","format":"haulier-road-network","version":1,"waypoints":[]})",
+        R"({"format":"haulier-road-network","version":1,"waypoints":[],"note":"caf\u00e9"})",
+        "{\"format\":\"haulier-road-network\",\"version\":1,\"waypoints\":[],\"note\":\"caf\xc3\xa9\"}",
+        R"({"format":"haulier-road-network","version":1,"waypoints":[],"note":1e999})",
+        R"({"format":"haulier-road-network","version":1,"waypoints":[]} x)",
+        R"({"format":"haulier-road-network","version":01,"waypoints":[]})",
+    };
+    for (const char* text : left) {
+        std::vector<WaypointListItem> out = testing::makeNetwork({{5, 5, 5}}, {{}});
+        EXPECT_FALSE(streamNetwork(text, out)) << text;
+        EXPECT_EQ(out.size(), 1u) << text;
+    }
+    std::vector<WaypointListItem> none = testing::makeNetwork({{5, 5, 5}}, {{}});
+    EXPECT_TRUE(streamNetwork(R"( {"format":"haulier-road-network","version":1,"waypoints":[]} )", none));
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(NetworkFileTest, MissingAndMalformedFilesAreErrors) {
