@@ -203,7 +203,8 @@ bool RoadReach::within(glm::vec2 p, float reach) const {
         if (kit::distanceToPath(s.path, p) - s.width * 0.5f < reach) return true;
     }
     for (std::size_t i = 0; i < plan_->pads.size(); ++i) {
-        if (distanceToBox(padBoxes_[i], p) > reach + kBoxSlack) continue;
+        // Only from outside the box: inside a pad the distance is negative, down to any depth.
+        if (distanceToBox(padBoxes_[i], p) > std::max(reach, 0.0f) + kBoxSlack) continue;
         if (padDistance(plan_->pads[i], p) < reach) return true;
     }
     return 1e9f < reach;  // no road at all reads as 1e9 m away
