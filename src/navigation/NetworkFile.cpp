@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "navigation/NetworkCheck.h"
+#include "navigation/NetworkStream.h"
 #include "platform/core/Log.h"
 
 namespace navigation {
@@ -212,6 +213,17 @@ bool loadNetworkFile(const std::string& path, std::vector<WaypointListItem>& out
         engine::Log::error(path + ": cannot read road network file");
         return false;
     }
+    std::vector<WaypointListItem> network;
+    if (streamNetwork(text, network)) {
+        std::string invalid;
+        if (!checkNetwork(network, invalid)) {
+            engine::Log::error(path + ": " + invalid);
+            return false;
+        }
+        out = std::move(network);
+        return true;
+    }
+    // Not a plain network file: the document reader names what is wrong (or reads what it allows).
     json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         engine::Log::error(path + ": not valid JSON");

@@ -55,8 +55,9 @@ void addNoise(Signal& s, double start, double tau, float gain, Noise& noise) {
 }
 
 // The gearbox: a dull knock of the lever and the ring of the selector.
+constexpr double kGearSeconds = 0.25;
 AudioClip buildGearClunk() {
-    Signal s(framesFor(0.25, kRate), 0.0f);
+    Signal s(framesFor(kGearSeconds, kRate), 0.0f);
     Noise noise(11);
     addDecayingSine(s, 0.0, 95.0, 0.03, 1.0f);
     addDecayingSine(s, 0.004, 870.0, 0.012, 0.35f);
@@ -68,8 +69,9 @@ AudioClip buildGearClunk() {
 }
 
 // The starter motor cranking against compression, then the engine catching.
+constexpr double kStarterSeconds = 1.6;
 AudioClip buildStarter() {
-    const double seconds = 1.6;
+    const double seconds = kStarterSeconds;
     Signal s(framesFor(seconds, kRate), 0.0f);
     Noise noise(13);
     Oscillator whine(Waveform::Saw, 150.0, kRate);
@@ -161,7 +163,12 @@ void registerTruckSoundClips() {
         e.seconds = 1.5f;
         return e;
     };
-    AudioEngineSystem::registerClip(kEngineIdle, [idle] { return buildEngineLoop(idle()); });
+    // Lengths known without synthesis, for where nothing is heard.
+    using Length = AudioEngineSystem::Length;
+    const auto loopLength = [](const EngineLoopSettings& e) { return Length{e.sampleRate, 1, engineLoopFrames(e)}; };
+    const auto lasting = [](double seconds) { return [seconds] { return Length{kRate, 1, framesFor(seconds, kRate)}; }; };
+    AudioEngineSystem::registerClip(kEngineIdle, [idle] { return buildEngineLoop(idle()); },
+                                    [idle, loopLength] { return loopLength(idle()); });
     // An interior loop filters the exterior one as built (or builds it, when only the cab plays).
     const auto interior = [](std::string exteriorPath, std::string name) {
         return [exteriorPath = std::move(exteriorPath), name = std::move(name)] {
@@ -169,22 +176,28 @@ void registerTruckSoundClips() {
             return exterior ? interiorOf(*exterior, name) : AudioClip{};
         };
     };
-    AudioEngineSystem::registerClip(kEngineIdleInterior, interior(kEngineIdle, "engine_idle_int"));
-    AudioEngineSystem::registerClip(kEngineDrive, [] { return buildEngineLoop(truckEngineSettings("peperbelt386")); });
-    AudioEngineSystem::registerClip(kEngineDriveInterior, interior(kEngineDrive, "engine_drive_int"));
+    // The cab's loop is its exterior loop filtered: as long, in one channel.
+    const auto interiorLength = [](std::string exteriorPath) {
+        return [exteriorPath = std::move(exteriorPath)] { return AudioEngineSystem::clipLength(exteriorPath).value_or(Length{0, 1, 0}); };
+    };
+    AudioEngineSystem::registerClip(kEngineIdleInterior, interior(kEngineIdle, "engine_idle_int"), interiorLength(kEngineIdle));
+    AudioEngineSystem::registerClip(kEngineDrive, [] { return buildEngineLoop(truckEngineSettings("peperbelt386")); },
+                                    [loopLength] { return loopLength(truckEngineSettings("peperbelt386")); });
+    AudioEngineSystem::registerClip(kEngineDriveInterior, interior(kEngineDrive, "engine_drive_int"), interiorLength(kEngineDrive));
     for (const TruckTuning& t : truckTunings()) {
         const std::string id(t.id);
         const TruckEngineClips clips = truckEngineClips(id);
-        AudioEngineSystem::registerClip(clips.exterior, [id] { return buildEngineLoop(truckEngineSettings(id)); });
-        AudioEngineSystem::registerClip(clips.interior, interior(clips.exterior, "engine_int_" + id));
+        AudioEngineSystem::registerClip(clips.exterior, [id] { return buildEngineLoop(truckEngineSettings(id)); },
+                                        [id, loopLength] { return loopLength(truckEngineSettings(id)); });
+        AudioEngineSystem::registerClip(clips.interior, interior(clips.exterior, "engine_int_" + id), interiorLength(clips.exterior));
     }
     AudioEngineSystem::registerClip(kHorn, [] { return buildAirHorn(kRate); });
     AudioEngineSystem::registerClip(kBrake, [] { return buildAirBrakeHiss(kRate); });
     AudioEngineSystem::registerClip(kReverse, [] { return buildReversingBeeper(kRate); });
     AudioEngineSystem::registerClip(kBlinkOn, [] { return buildIndicatorTick(true, kRate); });
     AudioEngineSystem::registerClip(kBlinkOff, [] { return buildIndicatorTick(false, kRate); });
-    AudioEngineSystem::registerClip(kGear, buildGearClunk);
-    AudioEngineSystem::registerClip(kStartEngine, buildStarter);
+    AudioEngineSystem::registerClip(kGear, buildGearClunk, lasting(kGearSeconds));
+    AudioEngineSystem::registerClip(kStartEngine, buildStarter, lasting(kStarterSeconds));
     AudioEngineSystem::registerClip(kEndMission, buildJingle);
     AudioEngineSystem::registerClip(std::string(kDamage) + "0", [] { return buildImpact(17); });
     AudioEngineSystem::registerClip(std::string(kDamage) + "1", [] { return buildImpact(19); });

@@ -54,3 +54,37 @@ TEST(AudioSourceComponent, ASynthesisedClipWaitsForItsFirstPlayOnlyWhereNothingI
         EXPECT_TRUE(source->clip()) << int(c.output);
     }
 }
+
+// With its length registered, a clip that plays where nothing is heard is never made: a silent
+// stand-in lasts as long, so a one-shot still ends when the real one would.
+TEST(AudioSourceComponent, AClipOfKnownLengthIsNeverMadeWhereNothingIsHeard) {
+    struct Case { AudioOutput output; int builds; };
+    const Case cases[] = {{AudioOutput::Null, 0}, {AudioOutput::Device, 1}};
+    for (const Case& c : cases) {
+        Engine engine;
+        AudioEngineSystem sound(engine, c.output);
+        int builds = 0;
+        AudioEngineSystem::registerClip(
+            "Test/Lasting",
+            [&builds] {
+                ++builds;
+                return AudioClip::fromFloat("lasting", 22050, 1, std::vector<float>(2205, 0.1f));
+            },
+            [] { return AudioEngineSystem::Length{22050, 1, 2205}; });
+        engine.world().createScene("Test", 0);
+        auto* source = engine.world().createObject("Speaker")->addComponent<AudioSource>();
+        source->setClip("Test/Lasting");
+        source->play();
+        EXPECT_EQ(builds, c.builds) << int(c.output);
+        const AudioClip* clip = sound.audio().clip(source->clip());
+        ASSERT_TRUE(clip) << int(c.output);
+        EXPECT_EQ(clip->frames(), 2205u) << int(c.output);
+        if (c.output == AudioOutput::Null) {
+            EXPECT_TRUE(source->isPlaying());
+            engine.stepSeconds(0.05);  // of the clip's 0.1 s
+            EXPECT_TRUE(source->isPlaying());
+            engine.stepSeconds(0.1);
+            EXPECT_FALSE(source->isPlaying());
+        }
+    }
+}

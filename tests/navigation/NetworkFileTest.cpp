@@ -2,12 +2,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "navigation/NetworkBuilder.h"
 #include "navigation/NetworkFile.h"
+#include "navigation/NetworkStream.h"
 #include "navigation/VXBezier.h"
 #include "platform/core/Log.h"
 
@@ -120,6 +122,62 @@ TEST_F(NetworkFileTest, BadDataNamesTheFileIndexAndKeyAndKeepsTheOldList) {
         ASSERT_EQ(out.size(), 1u) << c.edit;
         EXPECT_EQ(out[0].position, glm::vec3(5, 5, 5)) << c.edit;
     }
+}
+
+// The file is read in one pass by the event reader; what it does not take goes to the document
+// reader, so both must agree on every file the format allows.
+TEST_F(NetworkFileTest, EventReaderReadsWhatTheDocumentReaderReads) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> edit;
+        bool streamed;  // taken by the event reader (else left to the document reader)
+    };
+    const Case cases[] = {
+        {"as saved", [](json&) {}, true},
+        {"unknown keys", [](json& d) {
+             d["extra"] = json::array({json::object({{"a", nullptr}}), 1.5, "x", json::array()});
+             d["waypoints"][1]["future"] = json::object({{"b", json::array({true, false})}});
+             d["waypoints"][2]["note"] = nullptr;
+         }, true},
+        {"whole numbers as floats", [](json& d) { d["waypoints"][0]["speed"] = 30; d["waypoints"][1]["laneDistance"] = 3; }, true},
+        {"keys in another order", [](json& d) {
+             json w = d["waypoints"];
+             d.erase("waypoints");
+             d = json{{"waypoints", w}, {"version", d["version"]}, {"format", d["format"]}};
+         }, true},
+        {"no curve points without a curve", [](json& d) { d["waypoints"][1].erase("positionsBezier"); }, true},
+    };
+    for (const Case& c : cases) {
+        json doc = networkToJson(sampleNetwork());
+        c.edit(doc);
+        const std::string text = doc.dump(1);
+        std::vector<WaypointListItem> streamed, documented;
+        std::string error;
+        ASSERT_TRUE(networkFromJson(json::parse(text), "mem", documented, error)) << c.what << ": " << error;
+        EXPECT_EQ(streamNetwork(text, streamed), c.streamed) << c.what;
+        ASSERT_EQ(streamed.size(), documented.size()) << c.what;
+        for (std::size_t i = 0; i < streamed.size(); ++i) {
+            EXPECT_EQ(networkToJson({streamed[i]}), networkToJson({documented[i]})) << c.what << " " << i;
+        }
+    }
+    // What the event reader leaves to the document reader, with the list left alone: a duplicate
+    // key, escapes and other text, numbers beyond a double, broken JSON.
+    const char* const left[] = {
+        R"({"format":"haulier-road-network","format":"haulier-road-network","version":1,"waypoints":[]})",
+        R"({"format":"haulier-road-network","version":1,"waypoints":[],"note":"caf\u00e9"})",
+        "{\"format\":\"haulier-road-network\",\"version\":1,\"waypoints\":[],\"note\":\"caf\xc3\xa9\"}",
+        R"({"format":"haulier-road-network","version":1,"waypoints":[],"note":1e999})",
+        R"({"format":"haulier-road-network","version":1,"waypoints":[]} x)",
+        R"({"format":"haulier-road-network","version":01,"waypoints":[]})",
+    };
+    for (const char* text : left) {
+        std::vector<WaypointListItem> out = testing::makeNetwork({{5, 5, 5}}, {{}});
+        EXPECT_FALSE(streamNetwork(text, out)) << text;
+        EXPECT_EQ(out.size(), 1u) << text;
+    }
+    std::vector<WaypointListItem> none = testing::makeNetwork({{5, 5, 5}}, {{}});
+    EXPECT_TRUE(streamNetwork(R"( {"format":"haulier-road-network","version":1,"waypoints":[]} )", none));
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(NetworkFileTest, MissingAndMalformedFilesAreErrors) {

@@ -87,8 +87,17 @@ TEST(TruckSoundClips, LoopsHaveNoSeamClickAndEveryClipStaysInRange) {
         {kStartEngine, false}, {kEndMission, false}, {std::string(kDamage) + "0", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const AudioClip* clip = audio.audio().clip(audio.clip(c.path));
+        // The samples the builder made (the null output plays a silent stand-in of the same length).
+        const AudioClip* clip = AudioEngineSystem::builtClip(c.path);
         ASSERT_TRUE(clip && !clip->empty());
+        if (const auto length = AudioEngineSystem::clipLength(c.path)) {
+            EXPECT_EQ(length->frames, clip->frames());
+            EXPECT_EQ(length->sampleRate, clip->sampleRate());
+            EXPECT_EQ(length->channels, clip->channels());
+            const AudioClip* played = audio.audio().clip(audio.clip(c.path));
+            ASSERT_TRUE(played);
+            EXPECT_EQ(played->frames(), clip->frames());
+        }
         const synth::ClipMeasurements m = synth::measureClip(*clip);
         EXPECT_LE(m.peak, 1.0f);
         EXPECT_EQ(m.clippedSamples, 0u);

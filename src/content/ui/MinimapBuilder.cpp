@@ -33,9 +33,12 @@ TextureId mapTexture(TextureOwner& owner) {
         Log::error("minimap: world/map.png not found");
         return kWhiteTexture;
     }
-    auto image = loadImageFile(file->string());
     RenderSystem* rs = RenderSystem::current();
-    if (!image || !rs) return kWhiteTexture;
+    if (!rs) return kWhiteTexture;
+    // Where nothing is drawn the picture is never looked at: decoding it is a good part of a load.
+    auto image = rs->drawsNothing() ? std::optional<Image>(std::in_place, 1, 1, glm::u8vec4{255, 255, 255, 255})
+                                    : loadImageFile(file->string());
+    if (!image) return kWhiteTexture;
     return rs->uiTextureId(owner.adopt(rs->world().createTexture(std::move(*image))));
 }
 

@@ -38,13 +38,23 @@ struct StreetCell {
     glm::vec3 centre;  // relative to the city's centre
     glm::quat toLocal;
     const RoadPlan* plan;
+    const RoadReach* reach;
     bool street;  // buildings stand on it
 };
 
-const RoadPlan& planOf(const std::string& tile) {
-    static std::map<std::string, RoadPlan> plans;
+// A tile's roads with their reach index, which points into the plan: made in place, never moved.
+struct TilePlan {
+    RoadPlan plan;
+    RoadReach reach{plan};
+    explicit TilePlan(RoadPlan p) : plan(std::move(p)) {}
+    TilePlan(const TilePlan&) = delete;
+    TilePlan& operator=(const TilePlan&) = delete;
+};
+
+const TilePlan& planOf(const std::string& tile) {
+    static std::map<std::string, TilePlan> plans;
     auto it = plans.find(tile);
-    if (it == plans.end()) it = plans.emplace(tile, planFor(*worldData().tile(tile))).first;
+    if (it == plans.end()) it = plans.try_emplace(tile, planFor(*worldData().tile(tile))).first;
     return it->second;
 }
 
@@ -61,6 +71,15 @@ struct CityGround {
         }
         return best;
     }
+    // distanceToRoad(p) < reach, without looking further once a road that near is found.
+    bool roadWithin(glm::vec2 p, float reach) const {
+        for (const StreetCell& c : cells) {
+            if (std::fabs(p.x - c.centre.x) > 151.0f || std::fabs(p.y - c.centre.z) > 151.0f) continue;
+            const glm::vec3 local = c.toLocal * (glm::vec3(p.x, 0, p.y) - c.centre);
+            if (c.reach->within({local.x, local.z}, reach)) return true;
+        }
+        return 1e9f < reach;  // as distanceToRoad far from every street tile
+    }
     bool onStreetCell(glm::vec2 p) const {
         for (const StreetCell& c : cells)
             if (c.street && std::fabs(p.x - c.centre.x) <= 150.0f && std::fabs(p.y - c.centre.z) <= 150.0f) return true;
@@ -71,7 +90,7 @@ struct CityGround {
         for (float fx : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
             for (float fz : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
                 const glm::vec2 p = centre + glm::vec2(fx * (half.x + margin), fz * (half.y + margin));
-                if (!onStreetCell(p) || distanceToRoad(p) < margin * 0.5f) return false;
+                if (!onStreetCell(p) || roadWithin(p, margin * 0.5f)) return false;
             }
         return distanceToRoad(centre) > std::max(half.x, half.y) * 0.5f + margin;
     }
@@ -110,7 +129,8 @@ CityGround groundOf(const CityPlace& city) {
         const bool approach = std::fabs(rel.x) <= kApproachReach && std::fabs(rel.z) <= kApproachReach && tile.roadClass == "city" &&
                               !tile.hasLot;  // the lot stands in the country
         const bool street = block || approach;
-        g.cells.push_back({glm::vec3(rel.x, 0, rel.z), glm::inverse(math::fromEuler({0, c.yaw, 0})), &planOf(c.prefabName), street});
+        const TilePlan& plan = planOf(c.prefabName);
+        g.cells.push_back({glm::vec3(rel.x, 0, rel.z), glm::inverse(math::fromEuler({0, c.yaw, 0})), &plan.plan, &plan.reach, street});
     }
     return g;
 }
@@ -160,7 +180,7 @@ bool offTheStreet(const CityGround& ground, const Plot& p) {
     for (int i = 0; i <= nx; ++i)
         for (int k = 0; k <= nz; ++k) {
             const glm::vec2 q = p.toWorld({p.half.x * (2.0f * i / nx - 1.0f), p.half.y * (2.0f * k / nz - 1.0f)});
-            if (!ground.onStreetCell(q) || ground.distanceToRoad(q) < keep) return false;
+            if (!ground.onStreetCell(q) || ground.roadWithin(q, keep)) return false;
         }
     return true;
 }

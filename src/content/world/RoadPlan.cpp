@@ -139,29 +139,75 @@ float passHeight(float z) {
     return 12.0f * c * c;
 }
 
+namespace {
+
+// Signed distance from a pad's outline: negative inside.
+float padDistance(const RoadPad& pad, glm::vec2 p) {
+    // Inside: the point is left of every edge (convex pieces) or, for star-shaped pads, inside
+    // the fan triangle it falls in.
+    bool inside = false;
+    const auto& o = pad.outline;
+    for (std::size_t i = 0, n = o.size(); i < n && !inside; ++i) {
+        const glm::vec2 a(o[i].x, o[i].z), b(o[(i + 1) % n].x, o[(i + 1) % n].z), c(pad.centre.x, pad.centre.z);
+        auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 q) { return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x); };
+        const float d1 = side(c, a, p), d2 = side(a, b, p), d3 = side(b, c, p);
+        inside = (d1 <= 0 && d2 <= 0 && d3 <= 0) || (d1 >= 0 && d2 >= 0 && d3 >= 0);
+    }
+    float d = 1e9f;
+    for (std::size_t i = 0, n = o.size(); i < n; ++i) {
+        const glm::vec2 a(o[i].x, o[i].z), b(o[(i + 1) % n].x, o[(i + 1) % n].z), ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        d = std::min(d, glm::length(p - (a + ab * t)));
+    }
+    return inside ? -d : d;
+}
+
+}  // namespace
+
 float RoadPlan::distanceToRoad(glm::vec2 p) const {
     float best = 1e9f;
     for (const RoadStrip& s : strips) best = std::min(best, kit::distanceToPath(s.path, p) - s.width * 0.5f);
-    for (const RoadPad& pad : pads) {
-        // Inside: the point is left of every edge (convex pieces) or, for star-shaped pads, inside
-        // the fan triangle it falls in.
-        bool inside = false;
-        const auto& o = pad.outline;
-        for (std::size_t i = 0, n = o.size(); i < n && !inside; ++i) {
-            const glm::vec2 a(o[i].x, o[i].z), b(o[(i + 1) % n].x, o[(i + 1) % n].z), c(pad.centre.x, pad.centre.z);
-            auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 q) { return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x); };
-            const float d1 = side(c, a, p), d2 = side(a, b, p), d3 = side(b, c, p);
-            inside = (d1 <= 0 && d2 <= 0 && d3 <= 0) || (d1 >= 0 && d2 >= 0 && d3 >= 0);
-        }
-        float d = 1e9f;
-        for (std::size_t i = 0, n = o.size(); i < n; ++i) {
-            const glm::vec2 a(o[i].x, o[i].z), b(o[(i + 1) % n].x, o[(i + 1) % n].z), ab = b - a;
-            const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-            d = std::min(d, glm::length(p - (a + ab * t)));
-        }
-        best = std::min(best, inside ? -d : d);
-    }
+    for (const RoadPad& pad : pads) best = std::min(best, padDistance(pad, p));
     return best;
+}
+
+namespace {
+
+glm::vec4 boxAround(const std::vector<glm::vec3>& points) {
+    glm::vec4 box(1e9f, 1e9f, -1e9f, -1e9f);
+    for (const glm::vec3& q : points) box = {std::min(box.x, q.x), std::min(box.y, q.z), std::max(box.z, q.x), std::max(box.w, q.z)};
+    return box;
+}
+
+// At least the distance from p to anything inside the box.
+float distanceToBox(const glm::vec4& box, glm::vec2 p) {
+    const float dx = std::max({box.x - p.x, 0.0f, p.x - box.z}), dz = std::max({box.y - p.y, 0.0f, p.y - box.w});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// Half a metre more than the box says, so that rounding in the exact test never differs.
+constexpr float kBoxSlack = 0.5f;
+
+}  // namespace
+
+RoadReach::RoadReach(const RoadPlan& plan) : plan_(&plan) {
+    for (const RoadStrip& s : plan.strips) stripBoxes_.push_back(boxAround(s.path));
+    // A pad's centre lies inside its outline, so the outline's box holds the whole pad.
+    for (const RoadPad& pad : plan.pads) padBoxes_.push_back(boxAround(pad.outline));
+}
+
+bool RoadReach::within(glm::vec2 p, float reach) const {
+    for (std::size_t i = 0; i < plan_->strips.size(); ++i) {
+        const RoadStrip& s = plan_->strips[i];
+        if (distanceToBox(stripBoxes_[i], p) > reach + s.width * 0.5f + kBoxSlack) continue;
+        if (kit::distanceToPath(s.path, p) - s.width * 0.5f < reach) return true;
+    }
+    for (std::size_t i = 0; i < plan_->pads.size(); ++i) {
+        // Only from outside the box: inside a pad the distance is negative, down to any depth.
+        if (distanceToBox(padBoxes_[i], p) > std::max(reach, 0.0f) + kBoxSlack) continue;
+        if (padDistance(plan_->pads[i], p) < reach) return true;
+    }
+    return 1e9f < reach;  // no road at all reads as 1e9 m away
 }
 
 RoadPlan planFor(const TileLayout& l) {

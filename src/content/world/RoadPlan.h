@@ -40,6 +40,20 @@ struct RoadPlan {
     float distanceToRoad(glm::vec2 p) const;
 };
 
+// A plan's pieces of road with a box around each, for asking many times whether a point lies near
+// any (a city's plots): a piece whose box is out of reach is passed over, and the first piece in
+// reach ends the search. The plan must outlive it and stay as it was.
+class RoadReach {
+public:
+    explicit RoadReach(const RoadPlan& plan);
+    // plan.distanceToRoad(p) < reach.
+    bool within(glm::vec2 p, float reach) const;
+
+private:
+    const RoadPlan* plan_;
+    std::vector<glm::vec4> stripBoxes_, padBoxes_;  // min x, min z, max x, max z
+};
+
 // Road height of the mountain pass along its axis (z), metres; 0 beyond +-100 m.
 float passHeight(float z);
 

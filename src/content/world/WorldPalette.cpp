@@ -144,22 +144,25 @@ MaterialHandle emissive(RenderWorld& rw, glm::vec3 colour, float strength) {
     return rw.createMaterial(m);
 }
 
-void build(RenderWorld& rw, WorldPalette& p) {
+// Where nothing is drawn the pictures are never looked at: painting them is most of a scene load.
+Image pictureOrBlank(bool drawn, Image (*paint)()) { return drawn ? paint() : Image(1, 1, {255, 255, 255, 255}); }
+
+void build(RenderWorld& rw, bool drawn, WorldPalette& p) {
     Material road(ShaderKind::Lit, "VexanGames/Floor Dry Wet");  // wet-capable road
-    road.texture = rw.createTexture(roadAtlas(), TextureFilter::Linear, TextureWrap::Repeat, true);
+    road.texture = rw.createTexture(pictureOrBlank(drawn, roadAtlas), TextureFilter::Linear, TextureWrap::Repeat, true);
     road.setColor("_Color", {1, 1, 1, 1});
     road.setFloat("_Glossiness", 0.25f);
     road.setFloat("_WetDry", 0.0f);
     p.road = rw.createMaterial(road);
-    p.ground = lit(rw, {1, 1, 1, 1}, 0.05f, rw.createTexture(groundNoise()));
+    p.ground = lit(rw, {1, 1, 1, 1}, 0.05f, rw.createTexture(pictureOrBlank(drawn, groundNoise)));
     p.props = lit(rw, {1, 1, 1, 1}, 0.15f);
-    p.facade = lit(rw, {1, 1, 1, 1}, 0.3f, rw.createTexture(facadeBay()));
+    p.facade = lit(rw, {1, 1, 1, 1}, 0.3f, rw.createTexture(pictureOrBlank(drawn, facadeBay)));
     p.lamps = emissive(rw, {1.0f, 0.9f, 0.7f}, 1.2f);
     p.water = lit(rw, {0.16f, 0.32f, 0.4f, 1.0f}, 0.9f);
     Material clouds(ShaderKind::Unlit);
     clouds.blend = BlendMode::Alpha;
     clouds.doubleSided = true;
-    clouds.texture = rw.createTexture(cloudTexture());
+    clouds.texture = rw.createTexture(pictureOrBlank(drawn, cloudTexture));
     clouds.setColor("_Color", {1, 1, 1, 0.9f});
     p.clouds = rw.createMaterial(clouds);
     // In linear light: the small green and blue parts of a bright lamp come out large after the
@@ -183,7 +186,7 @@ const WorldPalette* palette() {
     if (s.world != &rw || !m || m->shaderName != kMarkerName) {
         s.world = &rw;
         s.palette = {};
-        build(rw, s.palette);
+        build(rw, !rs->drawsNothing(), s.palette);
         ++s.generation;
     }
     return &s.palette;

@@ -13,6 +13,10 @@ std::map<std::string, std::function<AudioClip()>, std::less<>>& builders() {
     static std::map<std::string, std::function<AudioClip()>, std::less<>> b;
     return b;
 }
+std::map<std::string, std::function<AudioEngineSystem::Length()>, std::less<>>& lengths() {
+    static std::map<std::string, std::function<AudioEngineSystem::Length()>, std::less<>> l;
+    return l;
+}
 // What the builders made, kept for the process: a builder is deterministic, and a second game in
 // the same process (a benchmark's second run, a test's next scene) need not synthesise again.
 std::map<std::string, AudioClip, std::less<>>& built() {
@@ -41,7 +45,19 @@ AudioEngineSystem* AudioEngineSystem::current() { return gCurrent; }
 
 void AudioEngineSystem::registerClip(std::string path, std::function<AudioClip()> builder) {
     if (auto it = built().find(path); it != built().end()) built().erase(it);
+    if (auto it = lengths().find(path); it != lengths().end()) lengths().erase(it);
     builders()[std::move(path)] = std::move(builder);
+}
+
+void AudioEngineSystem::registerClip(std::string path, std::function<AudioClip()> builder, std::function<Length()> length) {
+    registerClip(path, std::move(builder));
+    if (length) lengths()[std::move(path)] = std::move(length);
+}
+
+std::optional<AudioEngineSystem::Length> AudioEngineSystem::clipLength(std::string_view path) {
+    const auto it = lengths().find(path);
+    if (it == lengths().end()) return std::nullopt;
+    return it->second();
 }
 
 bool AudioEngineSystem::hasClip(std::string_view path) { return builders().find(path) != builders().end(); }
@@ -59,7 +75,12 @@ bool AudioEngineSystem::isLoaded(std::string_view path) const { return loaded_.f
 AudioClipHandle AudioEngineSystem::clip(std::string_view path) {
     if (auto it = loaded_.find(path); it != loaded_.end()) return it->second;
     AudioClipHandle handle;
-    if (const AudioClip* made = builtClip(path)) {
+    const std::optional<Length> length = defersSynthesis() ? clipLength(path) : std::nullopt;
+    if (length && length->channels >= 1 && length->channels <= 2 && length->sampleRate > 0) {
+        // Nothing is heard: silence as long as the clip is all a voice needs.
+        handle = audio_.addClip(AudioClip::fromInt16(std::string(path), length->sampleRate, length->channels,
+                                                     std::vector<std::int16_t>(length->frames * std::size_t(length->channels))));
+    } else if (const AudioClip* made = builtClip(path)) {
         handle = audio_.addClip(*made);
     } else if (auto file = Resources::locate(std::string(path) + ".wav")) {
         // Packaged clips (songs, music) are WAV files in the resource store.

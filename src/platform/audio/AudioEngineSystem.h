@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,18 @@ public:
     // give an empty handle (a bad file's error names the file).
     AudioClipHandle clip(std::string_view path);
     static void registerClip(std::string path, std::function<AudioClip()> builder);
+    // How long a registered clip lasts, known without making it. Where nothing is heard a clip of
+    // that length and no sound stands in for it when it plays: a voice then ends, loops and reports
+    // its place as the real clip's would, and the synthesis is saved. `length` must agree with
+    // what `builder` makes; a sample rate of 0 stands for a length not known, and the clip is made.
+    struct Length {
+        int sampleRate = 44100;
+        int channels = 1;
+        std::size_t frames = 0;
+    };
+    static void registerClip(std::string path, std::function<AudioClip()> builder, std::function<Length()> length);
+    // The length registered with a clip, if any.
+    static std::optional<Length> clipLength(std::string_view path);
     static bool hasClip(std::string_view path);
     // The samples a registered builder made (built once per process), for a builder that starts
     // from another clip; null for a path with no builder.

@@ -40,6 +40,9 @@ public:
     void setQualityLevel(int level, bool expensive);
     const FrameStats& lastFrame() const { return renderer_->lastFrame(); }
     bool readPixels(Image& out) { return renderer_->readPixels(out); }
+    // True where no pixel is ever drawn or read back (the headless game): a picture the game paints
+    // or decodes for a texture may then be left as a blank stand-in of one pixel.
+    bool drawsNothing() const { return drawsNothing_; }
 
     void render() override;
     // Runs each frame just before the backend issues its first drawing command: the window shows

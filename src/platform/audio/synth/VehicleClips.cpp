@@ -42,13 +42,22 @@ void addNoiseBurst(Signal& s, int rate, double start, double tau, float gain, No
 
 float engineFiringHz(float rpm, int cylinders) { return rpm / 120.0f * static_cast<float>(cylinders); }
 
+namespace {
+double engineLoopCycles(const EngineLoopSettings& settings) {
+    return std::max(1.0, std::round(settings.seconds * (settings.rpm / 120.0)));
+}
+}  // namespace
+
+std::size_t engineLoopFrames(const EngineLoopSettings& settings) {
+    return framesFor(engineLoopCycles(settings) / (settings.rpm / 120.0), settings.sampleRate);
+}
+
 AudioClip buildEngineLoop(const EngineLoopSettings& settings) {
     assert(settings.rpm > 0.0f && settings.cylinders > 0);
     const int rate = settings.sampleRate;
     const double load = std::clamp<double>(settings.load, 0.0, 1.0);
-    const double cycleHz = settings.rpm / 120.0;
-    const double cycles = std::max(1.0, std::round(settings.seconds * cycleHz));
-    const std::size_t frames = framesFor(cycles / cycleHz, rate);
+    const double cycles = engineLoopCycles(settings);
+    const std::size_t frames = engineLoopFrames(settings);
     const auto firings = static_cast<std::size_t>(cycles) * static_cast<std::size_t>(settings.cylinders);
     const double period = static_cast<double>(frames) / static_cast<double>(firings);  // samples
     Noise noise(settings.seed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,8 @@ struct EngineLoopSettings {
 float engineFiringHz(float rpm, int cylinders);
 
 AudioClip buildEngineLoop(const EngineLoopSettings& settings);
+// The length of buildEngineLoop's clip (whole engine cycles), without making it.
+std::size_t engineLoopFrames(const EngineLoopSettings& settings);
 // A three-trumpet air horn; loops without a seam so it sounds as long as it is held.
 AudioClip buildAirHorn(int sampleRate = 44100, std::uint64_t seed = 3);
 // One period of a reversing alarm (a beep, then silence); loop it or restart it when it ends.
