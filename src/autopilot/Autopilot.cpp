@@ -1,6 +1,7 @@
 #include "autopilot/Autopilot.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -57,13 +58,25 @@ GameObject* Autopilot::findParkingBox() {
     return parkingBox.get();
 }
 
-void Autopilot::buildCourse() {
-    course_.clear();
-    offsets_.clear();
+bool Autopilot::CourseInputs::operator==(const CourseInputs& o) const {
+    // Bit for bit: a course built again from these would come out bit for bit the same.
+    const auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    return fixedStart == o.fixedStart && box == o.box && sameBits(boxCentre, o.boxCentre) &&
+           sameBits(boxAxis, o.boxAxis) && sameBits(from, o.from) && sameBits(boxLength, o.boxLength) &&
+           same(points, o.points) && same(offsets, o.offsets);
+}
+
+bool Autopilot::buildCourse() {
+    CourseInputs& in = inputs_;
+    in.points.clear();
+    in.offsets.clear();
+    in.fixedStart = false;
     navigation::PathFinder* finder = pathFinder.get();
     if (!finder) pathFinder = finder = world().findObjectOfType<navigation::PathFinder>();
     const vec3 offset = VXGameManager::offset;
-    bool fixedStart = false;
     if (finder && finder->guidance().initialized) {
         const auto& path = navigation::PathFinder::path;
         const auto laneOffset = [&](int index) {
@@ -73,24 +86,43 @@ void Autopilot::buildCourse() {
         // The point passed last keeps the offset it was driven at, so that the course does not
         // step sideways under the truck when guidance moves on.
         if (last != passed_.position && last == front_.position) passed_ = front_;
-        fixedStart = last == passed_.position;
+        in.fixedStart = last == passed_.position;
         const auto& route = finder->correctedPath;
-        course_.push_back({ground(last - offset), kMaxCruise});
-        offsets_.push_back(fixedStart ? passed_.offset : route.empty() ? 0.0f : laneOffset(route.front().waypointIndex));
+        in.points.push_back({ground(last - offset), kMaxCruise});
+        in.offsets.push_back(in.fixedStart ? passed_.offset : route.empty() ? 0.0f : laneOffset(route.front().waypointIndex));
         for (const navigation::PathPoint& p : route) {
             const float limit = p.waypointSpeed > 0.0f ? p.waypointSpeed / 3.6f : kMaxCruise;
-            course_.push_back({ground(p.position - offset), std::min(limit * 0.95f, kMaxCruise)});
-            offsets_.push_back(laneOffset(p.waypointIndex));
+            in.points.push_back({ground(p.position - offset), std::min(limit * 0.95f, kMaxCruise)});
+            in.offsets.push_back(laneOffset(p.waypointIndex));
         }
     }
-    addBayCourse();
-    lanes::easeOffsets(course_, offsets_, fixedStart);
+    in.box = findParkingBox();
+    in.boxCentre = in.boxAxis = in.from = glm::vec2(0.0f);
+    in.boxLength = 0.0f;
+    if (in.box) {
+        const Transform& bt = in.box->transform();
+        in.boxCentre = ground(bt.position());
+        in.boxAxis = ground(bt.forward());
+        in.boxLength = bt.lossyScale().z;
+        if (in.points.empty()) in.from = ground(transform().position());
+    }
+    const bool changed = !built_ || !(in == builtFrom_);
+    if (changed) {
+        course_ = in.points;
+        offsets_ = in.offsets;
+        addBayCourse();
+        lanes::easeOffsets(course_, offsets_, in.fixedStart);
+    }
     if (finder && finder->guidance().initialized) {
         passed_ = {finder->guidance().lastPoint, offsets_.empty() ? 0.0f : offsets_.front()};
         if (!finder->correctedPath.empty() && offsets_.size() > 1)
             front_ = {finder->correctedPath.front().position, offsets_[1]};
     }
+    if (!changed) return false;
     lanes::shiftCourse(course_, offsets_);
+    std::swap(builtFrom_, inputs_);
+    built_ = true;
+    return true;
 }
 
 void Autopilot::addBayCourse() {
@@ -170,8 +202,7 @@ void Autopilot::update() {
     // The autopilot has the wheel: the player's input reader stays off.
     if (auto* reader = gameObject().getComponentInChildren<VehicleStandardInput>(); reader && reader->enabled())
         reader->setEnabled(false);
-    buildCourse();
-    follower_.setCourse(course_);
+    if (buildCourse()) follower_.setCourse(course_);
     TruckState s;
     s.front = ground(transform().position());
     s.forward = ground(transform().forward());

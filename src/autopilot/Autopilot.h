@@ -46,7 +46,9 @@ public:
     void update() override;
 
 private:
-    void buildCourse();
+    // False when the course came out as in the last frame (most frames: it changes as guidance
+    // passes a route point or the route changes).
+    bool buildCourse();
     // The way into the destination's bay at the end of the course.
     void addBayCourse();
     void pressRefuelNow();
@@ -61,6 +63,19 @@ private:
     PathFollower follower_;
     std::vector<CoursePoint> course_;
     std::vector<float> offsets_;  // metres right of the route's line, one per course point
+    // What the last course was built from: the route's points with their lane offsets before
+    // easing, and where the bay lies. The same inputs build the same course.
+    struct CourseInputs {
+        std::vector<CoursePoint> points;
+        std::vector<float> offsets;
+        bool fixedStart = false;
+        const engine::GameObject* box = nullptr;
+        glm::vec2 boxCentre{0.0f}, boxAxis{0.0f}, from{0.0f};
+        float boxLength = 0.0f;
+        bool operator==(const CourseInputs& o) const;
+    };
+    CourseInputs inputs_, builtFrom_;
+    bool built_ = false;
     // A route point (stored frame) and the offset it was driven at.
     struct Driven {
         glm::vec3 position{0.0f};

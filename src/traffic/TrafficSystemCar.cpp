@@ -119,14 +119,18 @@ void TrafficSystemCar::onEnable() {
     doLateUpdate = level <= 0;
 }
 
+// The clock is chosen once, at the first enable: the two hooks it did not pick leave their passes.
 void TrafficSystemCar::fixedUpdate() {
     if (doFixed) CarBehavior(time().fixedDeltaTime);
+    else if (clockChosen_) Component::fixedUpdate();
 }
 void TrafficSystemCar::update() {
     if (doUpdate) CarBehavior(time().deltaTime);
+    else if (clockChosen_) Component::update();
 }
 void TrafficSystemCar::lateUpdate() {
     if (doLateUpdate) CarBehavior(time().deltaTime);
+    else if (clockChosen_) Component::lateUpdate();
 }
 
 void TrafficSystemCar::CarBehavior(float dt) {

@@ -70,6 +70,7 @@ public:
     engine::Ref<engine::MeshRenderer> carMeshRenderer;
     engine::Ref<engine::MeshRenderer> opacityMeshRenderer;
     engine::Material* renderMaterial = nullptr;  // the body's own material, refreshed at each spawn
+    // Which hook drives the car, chosen by the quality level at the first enable and kept.
     bool doFixed = false, doUpdate = false, doLateUpdate = false;
     float distanceFromCamera = 0.0f;
     bool updateWheelsVisual = false;

@@ -82,4 +82,19 @@ TEST_F(AutopilotLane, KeepsTheRightLaneOnTwoLanesAndStillParks) {
     EXPECT_NEAR(front.z, kBayCentre + kBayLength * 0.5f - autopilot::kBayStopMargin, 1.5f) << "at the bay's far end";
 }
 
+// The course is built again only when what it is made of changes: a bay that moves while the
+// route stays moves the course's end with it in the next frame.
+TEST_F(AutopilotLane, TheCourseFollowsABayThatMoves) {
+    build();
+    engine.stepFrames(30);
+    const float farEnd = kBayCentre + kBayLength * 0.5f - autopilot::kBayStopMargin;
+    ASSERT_FALSE(pilot->course().empty());
+    EXPECT_NEAR(pilot->course().back().position.y, farEnd, 1e-3f);
+    pilot->parkingBox.get()->transform().setPosition({0.0f, 0.0f, kBayCentre + 20.0f});
+    engine.stepFrames(1);
+    EXPECT_NEAR(pilot->course().back().position.y, farEnd + 20.0f, 1e-3f);
+    engine.stepFrames(1);
+    EXPECT_NEAR(pilot->course().back().position.y, farEnd + 20.0f, 1e-3f) << "and keeps it there";
+}
+
 }  // namespace

@@ -213,3 +213,57 @@ TEST_F(SequenceFixture, FixedStepAndEndOfFramePassesResumeTheirWaitersAndEndGone
     EXPECT_TRUE(o.activeSelf());
     EXPECT_EQ(toggled->log, (std::vector<std::string>{"fixed", "end", "next", "begin"})) << "stopped while off";
 }
+
+namespace {
+struct Ticker : Component {
+    struct Resume {
+        double due = 0.0;
+        double at = 0.0;
+    };
+    std::vector<Resume> resumes;
+    // Waits `seconds` (scaled or real) `times` over; the first wait may start another ticker.
+    Sequence tick(float seconds, bool real, int times, std::function<void()> afterFirst = {}) {
+        for (int i = 0; i < times; ++i) {
+            const double due = (real ? time().realtimeSinceStartup : time().time) + seconds;
+            if (real) co_await waitRealSeconds(seconds);
+            else co_await waitSeconds(seconds);
+            resumes.push_back({due, real ? time().realtimeSinceStartup : time().time});
+            if (i == 0 && afterFirst) afterFirst();
+        }
+    }
+};
+}  // namespace
+
+// Frames on which no wait is due skip the pass: every wait still ends on the first frame at or
+// after its due time, whatever the others wait for and whenever they started.
+TEST_F(SequenceFixture, SecondWaitsEndOnTheFirstFrameTheyAreDueAmongOthers) {
+    struct Case {
+        float seconds;
+        bool real;
+        int times;
+    };
+    const Case cases[] = {{0.5f, false, 6}, {0.05f, false, 40}, {1.3f, true, 2}, {0.21f, true, 9}, {2.0f, false, 1}};
+    std::vector<Ticker*> tickers;
+    for (const Case& c : cases) {
+        auto* t = engine.world().createObject("T")->addComponent<Ticker>();
+        t->startSequence(t->tick(c.seconds, c.real, c.times));
+        tickers.push_back(t);
+    }
+    // A short wait begun inside a resume, while the others wait longer.
+    auto* starter = engine.world().createObject("Starter")->addComponent<Ticker>();
+    auto* late = engine.world().createObject("Late")->addComponent<Ticker>();
+    starter->startSequence(starter->tick(0.7f, false, 1, [&] { late->startSequence(late->tick(0.1f, false, 3)); }));
+    tickers.push_back(starter);
+    tickers.push_back(late);
+    engine.stepSeconds(4.0);
+    const double frame = engine.headlessFrameTime();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(static_cast<int>(tickers[i]->resumes.size()), cases[i].times) << "case " << i;
+    EXPECT_EQ(late->resumes.size(), 3u);
+    for (const Ticker* t : tickers) {
+        for (const Ticker::Resume& r : t->resumes) {
+            EXPECT_GE(r.at, r.due);
+            EXPECT_LT(r.at - frame, r.due - 1e-9) << "a frame late";
+        }
+    }
+}

@@ -69,13 +69,13 @@ void Engine::step(double realSeconds) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
+    // One scope that switches kind, not one per pass: every scope costs two clock reads. The
+    // physics step between the game's passes is charged by its own scope.
     CostScope frameCost(CostKind::Other);
     scenes_.beginFrame();
     for (EngineSystem* s : systems_) s->frameStart();
-    {
-        CostScope cost(CostKind::GameLogic);
-        world_.runStarts();
-    }
+    frameCost.switchTo(CostKind::GameLogic);
+    world_.runStarts();
 
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
@@ -87,30 +87,21 @@ void Engine::step(double realSeconds) {
         }
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        {
-            CostScope cost(CostKind::GameLogic);
-            world_.runFixedUpdate();
-        }
+        world_.runFixedUpdate();
         for (EngineSystem* s : systems_) s->physicsStep(time_.fixedDeltaTime);
-        {
-            CostScope cost(CostKind::GameLogic);
-            scheduler_.afterFixedStep();
-        }
+        scheduler_.afterFixedStep();
         time_.inFixedStep = false;
     }
 
-    {
-        CostScope cost(CostKind::GameLogic);
-        world_.runStarts();
-        world_.runUpdate();
-        scheduler_.afterUpdate();
-        world_.runLateUpdate();
-    }
+    world_.runStarts();
+    world_.runUpdate();
+    scheduler_.afterUpdate();
+    world_.runLateUpdate();
+    frameCost.switchTo(CostKind::Other);
     for (EngineSystem* s : systems_) s->render();
-    {
-        CostScope cost(CostKind::GameLogic);
-        scheduler_.atEndOfFrame();
-    }
+    frameCost.switchTo(CostKind::GameLogic);
+    scheduler_.atEndOfFrame();
+    frameCost.switchTo(CostKind::Other);
     for (EngineSystem* s : systems_) s->frameEnd();
     world_.flushDestroyed();
     scenes_.endFrame();

@@ -2,19 +2,54 @@
 
 #include <chrono>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 namespace engine {
 namespace {
 
 thread_local CostScope* gInnermost = nullptr;
 
-// The steady clock, not a CPU-time clock: it is read without a system call, and a headless frame
-// runs on one thread anyway.
-std::int64_t nowNanos() {
+std::int64_t steadyNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
+// A wall clock, not a CPU-time one (a headless frame runs on one thread anyway), read a few dozen
+// times a frame: the time-stamp counter costs a third of a steady-clock read. Its rate is found
+// against the steady clock over the time measured.
+#if defined(__x86_64__) || defined(__i386__)
+std::int64_t nowTicks() { return static_cast<std::int64_t>(__rdtsc()); }
+#else
+std::int64_t nowTicks() { return steadyNanos(); }
+#endif
+
+struct ClockPair {
+    std::int64_t ticks = 0;
+    std::int64_t nanos = 0;
+    static ClockPair now() { return {nowTicks(), steadyNanos()}; }
+};
+ClockPair gOrigin = ClockPair::now();
+
 }  // namespace
+
+void FrameCosts::setEnabled(bool on) {
+    if (on && !enabled_) gOrigin = ClockPair::now();
+    enabled_ = on;
+}
+
+void FrameCosts::reset() {
+    totals_.fill(0);
+    gOrigin = ClockPair::now();
+}
+
+std::int64_t FrameCosts::nanoseconds(CostKind kind) {
+    const ClockPair now = ClockPair::now();
+    const double ticks = static_cast<double>(now.ticks - gOrigin.ticks);
+    const double nanosPerTick = ticks > 0.0 ? static_cast<double>(now.nanos - gOrigin.nanos) / ticks : 1.0;
+    return static_cast<std::int64_t>(static_cast<double>(totals_[static_cast<int>(kind)]) * nanosPerTick);
+}
 
 const char* FrameCosts::name(CostKind kind) {
     switch (kind) {
@@ -29,7 +64,7 @@ const char* FrameCosts::name(CostKind kind) {
 }
 
 void CostScope::begin(CostKind kind) {
-    const std::int64_t now = nowNanos();
+    const std::int64_t now = nowTicks();
     kind_ = kind;
     since_ = now;
     outer_ = gInnermost;
@@ -38,8 +73,15 @@ void CostScope::begin(CostKind kind) {
     active_ = true;
 }
 
+void CostScope::change(CostKind kind) {
+    const std::int64_t now = nowTicks();
+    FrameCosts::totals_[static_cast<int>(kind_)] += now - since_;
+    kind_ = kind;
+    since_ = now;
+}
+
 void CostScope::end() {
-    const std::int64_t now = nowNanos();
+    const std::int64_t now = nowTicks();
     FrameCosts::totals_[static_cast<int>(kind_)] += now - since_;
     if (outer_) outer_->since_ = now;
     gInnermost = outer_;

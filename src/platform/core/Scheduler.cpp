@@ -30,7 +30,7 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) {
     w.kind = kind;
     w.frame = s ? s->time().frameCount : 0;
     w.predicate = std::move(predicate);
-    if (s && kind == WaitKind::ScaledSeconds) w.until = s->time().time + seconds;
+    if (s && kind == WaitKind::ScaledSeconds) w.until = atTime ? seconds : s->time().time + seconds;
     if (s && kind == WaitKind::RealSeconds) w.until = s->time().realtimeSinceStartup + seconds;
 }
 
@@ -54,6 +54,7 @@ void Scheduler::clear() {
     calls_.clear();
     waitKinds_.fill(0);
     ownersLiveAt_ = 0;
+    scaledDue_ = realDue_ = kNever;
     maySweep_ = false;
 }
 
@@ -129,6 +130,7 @@ void Scheduler::resume(std::size_t index) {
         e->waitFrame = w.frame;
         e->waitUntil = w.until;
         e->waitChild = w.child;
+        noteDue(*e);
     }
     resuming_ = previousEntry;
     gCurrent = previous;
@@ -161,8 +163,29 @@ bool Scheduler::ready(const Entry& e, WaitKind phase) const {
     return false;
 }
 
+void Scheduler::noteDue(const Entry& e) {
+    if (e.waitKind == WaitKind::ScaledSeconds) scaledDue_ = std::min(scaledDue_, e.waitUntil);
+    else if (e.waitKind == WaitKind::RealSeconds) realDue_ = std::min(realDue_, e.waitUntil);
+}
+
+bool Scheduler::nothingDueNextFrame(std::uint64_t structureAt) const {
+    const auto waiting = [&](WaitKind k) { return waitKinds_[static_cast<std::size_t>(k)] != 0; };
+    if (structureAt == 0 || ownersLiveAt_ != structureAt) return false;
+    if (waiting(WaitKind::None) || waiting(WaitKind::NextFrame) || waiting(WaitKind::Until) || waiting(WaitKind::Child))
+        return false;
+    return time_.time < scaledDue_ && time_.realtimeSinceStartup < realDue_;
+}
+
 void Scheduler::runPhase(WaitKind phase) {
     const std::uint64_t at = world_ ? world_->structureVersion() : 0;
+    if (phase == WaitKind::NextFrame) {
+        if (nothingDueNextFrame(at)) {
+            sweep();
+            return;
+        }
+        // Found again over the pass: the entries looked at below and those resumed meanwhile.
+        scaledDue_ = realDue_ = kNever;
+    }
     // Only sequences waiting for this very phase can be ready in the fixed-step and end-of-frame
     // passes; with none of them, and every owner seen live since the structure last changed, the
     // pass would change nothing.
@@ -183,6 +206,7 @@ void Scheduler::runPhase(WaitKind phase) {
             continue;
         }
         if (ready(e, phase)) resume(i);
+        else if (phase == WaitKind::NextFrame) noteDue(e);
     }
     if (at != 0 && added == added_ && world_->structureVersion() == at) ownersLiveAt_ = at;
     sweep();

@@ -85,6 +85,9 @@ private:
     bool ownerGone(Entry& e) const;
     void resume(std::size_t index);
     bool ready(const Entry& e, WaitKind phase) const;
+    void noteDue(const Entry& e);
+    // True when the next-frame pass would find no sequence ready and no owner gone.
+    bool nothingDueNextFrame(std::uint64_t structureAt) const;
     void runPhase(WaitKind phase);
     void sweep();
     Entry* findEntry(SequenceId id);
@@ -101,6 +104,11 @@ private:
     // `added_` tells a pass whether entries came in that it did not look at.
     std::uint64_t ownersLiveAt_ = 0;
     std::uint64_t added_ = 0;
+    // No sequence waiting for seconds is due before these times (they may be early, never late),
+    // so that a frame on which none is due and nothing else waits skips the pass.
+    double scaledDue_ = kNever;
+    double realDue_ = kNever;
+    static constexpr double kNever = 1e300;
     bool maySweep_ = false;  // some entry is finished or stopped
     int watchers_ = 0;
     std::vector<std::unique_ptr<Entry>> entries_;

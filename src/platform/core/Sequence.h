@@ -67,6 +67,7 @@ struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0.0;
     std::function<bool()> predicate;
+    bool atTime = false;  // `seconds` is the scaled time to wait for, not a span
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h);
     void await_resume() const noexcept {}
@@ -75,6 +76,8 @@ struct WaitAwaiter {
 inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
 inline WaitAwaiter fixedStep() { return {WaitKind::FixedStep, 0.0, {}}; }
 inline WaitAwaiter waitSeconds(float seconds) { return {WaitKind::ScaledSeconds, seconds, {}}; }
+// Until the scaled time reaches `time`: a fixed beat, where a span would drift by the frame's lateness.
+inline WaitAwaiter waitForTime(double time) { return {WaitKind::ScaledSeconds, time, {}, true}; }
 inline WaitAwaiter waitRealSeconds(float seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
 inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
 inline WaitAwaiter waitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0.0, std::move(predicate)}; }
