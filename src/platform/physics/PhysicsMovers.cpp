@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -123,6 +126,63 @@ BoxProof proveBoxes(const WorldBox& a, const WorldBox& b) {
     return BoxProof::None;
 }
 
+// What the box pair test reports, by the rule the pairs are reported by.
+struct BoxPairTouch : btDiscreteCollisionDetectorInterface::Result {
+    bool touching = false;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (!(depth > 0.0f)) touching = true;
+    }
+};
+
+const btBoxShape* boxShape(const btCollisionShape* s) {
+    return s->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(s) : nullptr;
+}
+
+// The exact test of a compound of one box against a box, without the compound's machinery: the
+// same steps in the same order with the same numbers. The compound's tree culls the other box in
+// the compound's frame, its child's box is checked against the other's in the world, and then
+// the box pair test runs with the child first. False when the pair is not of that kind (`known`
+// tells), and for triggers only, which never sleep, so the box test always gets a manifold.
+bool compoundBoxTouches(const btCollisionObject* a, const btCollisionObject* b, bool& known) {
+    known = false;
+    if (!isTrigger(a) || !isTrigger(b) || !a->isActive() || !b->isActive() || gCompoundChildShapePairCallback)
+        return false;
+    const bool aIsCompound = a->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+    const btCollisionObject* c = aIsCompound ? a : b;
+    const btCollisionObject* o = aIsCompound ? b : a;
+    if (c->getCollisionShape()->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(c->getCollisionShape());
+    const btBoxShape* other = boxShape(o->getCollisionShape());
+    if (compound->getNumChildShapes() != 1 || !other) return false;
+    const btBoxShape* child = boxShape(compound->getChildShape(0));
+    if (!child) return false;
+    known = true;
+    const btTransform& cAt = c->getWorldTransform();
+    const btTransform& oAt = o->getWorldTransform();
+    btVector3 lo, hi;
+    if (const btDbvt* tree = compound->getDynamicAabbTree()) {
+        const btTransform otherInCompound = cAt.inverse() * oAt;
+        other->getAabb(otherInCompound, lo, hi);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        if (!tree->m_root || !Intersect(tree->m_root->volume, bounds)) return false;
+    }
+    const btTransform childAt = cAt * compound->getChildTransform(0);
+    btVector3 otherLo, otherHi;
+    child->getAabb(childAt, lo, hi);
+    other->getAabb(oAt, otherLo, otherHi);
+    if (!TestAabbAgainstAabb2(lo, hi, otherLo, otherHi)) return false;
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+    input.m_transformA = childAt;
+    input.m_transformB = oAt;
+    BoxPairTouch result;
+    btBoxBoxDetector detector(child, other);
+    detector.getClosestPoints(input, result, nullptr);
+    return result.touching;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::listMovers() {
@@ -220,6 +280,9 @@ bool PhysicsWorld::Impl::boxesTouch(const btCollisionObject* a, const btCollisio
     if (asWorldBox(a, boxA) && asWorldBox(b, boxB)) {
         const BoxProof proof = proveBoxes(boxA, boxB);
         if (proof != BoxProof::None) return proof == BoxProof::Inside;
+        bool known = false;
+        const bool touching = compoundBoxTouches(a, b, known);
+        if (known) return touching;
     }
     return shapesTouch(memo, a, b);
 }
