@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -514,4 +515,168 @@ TEST(PhysicsWorld, TurnedBoxesReportLikeTheExactTest) {
     }
     EXPECT_GT(enters, 10u) << "the rigs must pass into and out of the boxes";
     EXPECT_GT(seen, 200u);
+}
+
+namespace {
+
+// Sensors far smaller than a flat volume (a road's) ride across its sides, ends and corners,
+// sticking out above and below it, at tilts from level to steep, and with their centres level
+// with its centre now and then; a second volume is turned against the first. With `redoAll`
+// every step tests every trigger afresh.
+std::vector<std::vector<TriggerEvent>> crossBigVolumes(bool redoAll) {
+    PhysicsWorld w;
+    TriggerDesc road;
+    road.collider = CollisionShape::box({12.0f, 0.5f, 8.0f});
+    road.pose = {{0.0f, 0.0f, 0.0f}, turned(0.2f, 0.0f)};
+    road.userId = 400;
+    const TriggerHandle roadVolume = w.createTrigger(road);
+    road.collider = CollisionShape::box({3.0f, 2.0f, 30.0f});
+    road.pose = {{9.0f, 0.3f, 0.0f}, turned(0.9f, 0.01f)};
+    road.userId = 401;
+    w.createTrigger(road);
+    const float tilts[] = {0.0f, 0.0004f, 0.002f, 0.05f, 0.4f};
+    std::vector<BodyHandle> rigs;
+    for (int i = 0; i < 5; ++i) {
+        BodyDesc rig;
+        rig.colliders.push_back(CollisionShape::box({0.5f, 0.5f, 1.0f}));
+        rig.mass = 1.0f;
+        rig.kinematic = true;
+        rig.userId = 410 + 10 * i;
+        rigs.push_back(w.createBody(rig));
+        TriggerDesc sensor;
+        sensor.collider = CollisionShape::box({1.0f, 1.2f, 2.0f});
+        sensor.collider.offset = {0.0f, 0.2f * static_cast<float>(i) - 0.4f, 0.5f};
+        sensor.userId = 411 + 10 * i;
+        w.createTrigger(sensor, rigs.back());
+    }
+    std::vector<std::vector<TriggerEvent>> steps;
+    std::vector<TriggerEvent> events;
+    for (int s = 0; s < 200; ++s) {
+        const float t = static_cast<float>(s);
+        for (int i = 0; i < 5; ++i) {
+            const float f = static_cast<float>(i);
+            const glm::vec3 at{-16.0f + 0.17f * t + 1.3f * f, 0.3f * std::sin(0.11f * t + f), -10.0f + 0.1f * t + 3.0f * f};
+            w.setPose(rigs[static_cast<std::size_t>(i)], {at, turned(0.7f * f + 0.01f * t, tilts[i])});
+        }
+        if (redoAll) {
+            w.setTriggerEnabled(roadVolume, false);
+            w.setTriggerEnabled(roadVolume, true);
+        }
+        w.step();
+        w.drainTriggerEvents(events);
+        steps.push_back(events);
+    }
+    return steps;
+}
+
+}  // namespace
+
+// Sensors partly inside a volume are answered from the boxes where the box pair test's choice of
+// axis and its contact points are clear; they must agree with the exact test all the same.
+TEST(PhysicsWorld, SensorsAcrossBigVolumesReportLikeTheExactTest) {
+    const auto kept = crossBigVolumes(false);
+    const auto full = crossBigVolumes(true);
+    ASSERT_EQ(kept.size(), full.size());
+    std::size_t stays = 0, exits = 0;
+    for (std::size_t s = 0; s < full.size(); ++s) {
+        ASSERT_EQ(kept[s].size(), full[s].size()) << "step " << s;
+        for (std::size_t i = 0; i < full[s].size(); ++i) {
+            const TriggerEvent& x = kept[s][i];
+            const TriggerEvent& y = full[s][i];
+            EXPECT_TRUE(x.phase == y.phase && x.triggerUserId == y.triggerUserId && x.otherUserId == y.otherUserId)
+                << "step " << s << " event " << i;
+            if (y.phase == OverlapPhase::Stay && y.otherIsTrigger) ++stays;
+            if (y.phase == OverlapPhase::Exit && y.otherIsTrigger) ++exits;
+        }
+    }
+    EXPECT_GT(stays, 300u) << "the sensors must ride partly inside the volumes";
+    EXPECT_GT(exits, 4u) << "and leave them";
+}
+
+namespace {
+
+// Sensors of every size and turn straddle the sides, edges and corners of boxes of every size,
+// each pair on its own far from the others, moving a little each step. With `redoAll` every
+// step tests every trigger afresh.
+std::vector<std::vector<TriggerEvent>> straddleBoxes(bool redoAll) {
+    PhysicsWorld w;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const auto size = [&] { return glm::vec3(0.2f + 15.0f * unit(random) * unit(random), 0.2f + 6.0f * unit(random),
+                                             0.2f + 15.0f * unit(random) * unit(random)); };
+    const auto turn = [&] {
+        return glm::normalize(glm::quat(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f));
+    };
+    struct Rig {
+        BodyHandle body;
+        glm::vec3 at;
+        glm::quat rotation;
+        glm::vec3 drift;
+    };
+    std::vector<Rig> rigs;
+    TriggerHandle first;
+    for (int i = 0; i < 80; ++i) {
+        const glm::vec3 home(100.0f * static_cast<float>(i % 10), 0.0f, 100.0f * static_cast<float>(i / 10));
+        TriggerDesc box;
+        box.collider = CollisionShape::box(size());
+        box.pose = {home, turn()};
+        box.userId = 1000 + static_cast<std::uint64_t>(i);
+        const TriggerHandle h = w.createTrigger(box);
+        if (i == 0) first = h;
+        BodyDesc body;
+        body.colliders.push_back(CollisionShape::box(glm::vec3(0.1f)));
+        body.mass = 1.0f;
+        body.kinematic = true;
+        body.userId = 2000 + static_cast<std::uint64_t>(i);
+        Rig rig;
+        rig.body = w.createBody(body);
+        TriggerDesc sensor;
+        sensor.collider = CollisionShape::box(size());
+        sensor.collider.offset = {0.0f, 0.1f, 0.0f};
+        sensor.userId = 3000 + static_cast<std::uint64_t>(i);
+        w.createTrigger(sensor, rig.body);
+        const glm::vec3 reach = box.collider.halfExtents + sensor.collider.halfExtents;
+        const glm::vec3 way = glm::normalize(glm::vec3(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f));
+        rig.at = home + way * glm::length(reach) * (0.2f + 0.6f * unit(random));
+        rig.rotation = turn();
+        rig.drift = glm::vec3(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f) * 0.3f;
+        rigs.push_back(rig);
+    }
+    std::vector<std::vector<TriggerEvent>> steps;
+    std::vector<TriggerEvent> events;
+    for (int s = 0; s < 30; ++s) {
+        for (Rig& rig : rigs) {
+            rig.at += rig.drift;
+            rig.rotation = glm::normalize(glm::angleAxis(0.01f, glm::vec3(0, 1, 0)) * rig.rotation);
+            w.setPose(rig.body, {rig.at, rig.rotation});
+        }
+        if (redoAll) {
+            w.setTriggerEnabled(first, false);
+            w.setTriggerEnabled(first, true);
+        }
+        w.step();
+        w.drainTriggerEvents(events);
+        steps.push_back(events);
+    }
+    return steps;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, StraddlingBoxesReportLikeTheExactTest) {
+    const auto kept = straddleBoxes(false);
+    const auto full = straddleBoxes(true);
+    ASSERT_EQ(kept.size(), full.size());
+    std::size_t stays = 0;
+    for (std::size_t s = 0; s < full.size(); ++s) {
+        ASSERT_EQ(kept[s].size(), full[s].size()) << "step " << s;
+        for (std::size_t i = 0; i < full[s].size(); ++i) {
+            const TriggerEvent& x = kept[s][i];
+            const TriggerEvent& y = full[s][i];
+            EXPECT_TRUE(x.phase == y.phase && x.triggerUserId == y.triggerUserId && x.otherUserId == y.otherUserId)
+                << "step " << s << " event " << i;
+            if (y.phase == OverlapPhase::Stay) ++stays;
+        }
+    }
+    EXPECT_GT(stays, 400u) << "most sensors must straddle their boxes";
 }

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -77,13 +80,65 @@ bool asWorldBox(const btCollisionObject* o, WorldBox& out) {
     return true;
 }
 
-enum class BoxProof { None, Apart, Inside };
+enum class BoxProof { None, Apart, Touching };
+
+// Whether the box pair test, taking face `k` of `x` as its reference face, keeps a contact point:
+// it does when a corner of the incident face of `y` stands inside the reference face, or a corner
+// of the reference face inside the incident face, clearly behind the reference face. Near a tie or
+// a boundary the answer is no, and the exact test decides.
+bool faceKeepsPoint(const WorldBox& x, const WorldBox& y, int k, const btVector3& normal, btScalar slack) {
+    const btVector3 between = y.centre - x.centre;
+    // The incident face is y's face most against the normal.
+    btScalar along[3], across[3];
+    for (int i = 0; i < 3; ++i) {
+        along[i] = normal.dot(y.axes.getColumn(i));
+        across[i] = btFabs(along[i]);
+    }
+    const int face = across[1] > across[0] ? (across[1] > across[2] ? 1 : 2) : (across[0] > across[2] ? 0 : 2);
+    const int e1 = face == 0 ? 1 : 0, e2 = face == 2 ? 1 : 2;
+    if (across[face] - across[e1] <= btScalar(1e-3) || across[face] - across[e2] <= btScalar(1e-3)) return false;
+    const btVector3 centre =
+        between + y.axes.getColumn(face) * (along[face] < 0 ? y.half[face] : -y.half[face]);
+    const btVector3 edge1 = y.axes.getColumn(e1) * y.half[e1];
+    const btVector3 edge2 = y.axes.getColumn(e2) * y.half[e2];
+    const int k1 = k == 0 ? 1 : 0, k2 = k == 2 ? 1 : 2;
+    const btVector3 u = x.axes.getColumn(k1), v = x.axes.getColumn(k2);
+    const auto behind = [&](const btVector3& p) { return x.half[k] - normal.dot(p) > slack; };
+    for (int s1 = -1; s1 <= 1; s1 += 2)
+        for (int s2 = -1; s2 <= 1; s2 += 2) {
+            const btVector3 p = centre + edge1 * btScalar(s1) + edge2 * btScalar(s2);
+            if (btFabs(u.dot(p)) < x.half[k1] - slack && btFabs(v.dot(p)) < x.half[k2] - slack && behind(p)) return true;
+        }
+    // A corner of the reference face, in the incident face's coordinates (its edges as units).
+    const btScalar m11 = u.dot(edge1), m12 = u.dot(edge2), m21 = v.dot(edge1), m22 = v.dot(edge2);
+    const btScalar det = m11 * m22 - m12 * m21;
+    if (btFabs(det) <= slack * slack) return false;
+    const btScalar c1 = u.dot(centre), c2 = v.dot(centre);
+    const btScalar room1 = btScalar(1) - slack / y.half[e1], room2 = btScalar(1) - slack / y.half[e2];
+    for (int s1 = -1; s1 <= 1; s1 += 2)
+        for (int s2 = -1; s2 <= 1; s2 += 2) {
+            const btScalar du = btScalar(s1) * x.half[k1] - c1, dv = btScalar(s2) * x.half[k2] - c2;
+            const btScalar t1 = (m22 * du - m12 * dv) / det, t2 = (m11 * dv - m21 * du) / det;
+            if (btFabs(t1) < room1 && btFabs(t2) < room2 && behind(centre + edge1 * t1 + edge2 * t2)) return true;
+        }
+    return false;
+}
+
+// The reference face's normal points towards y; with the centres level along it either way may be taken.
+bool faceKeepsPoint(const WorldBox& x, const WorldBox& y, int k, btScalar slack) {
+    const btVector3 axis = x.axes.getColumn(k);
+    const btScalar side = axis.dot(y.centre - x.centre);
+    if (btFabs(side) > slack) return faceKeepsPoint(x, y, k, side < 0 ? -axis : axis, slack);
+    return faceKeepsPoint(x, y, k, axis, slack) && faceKeepsPoint(x, y, k, -axis, slack);
+}
 
 // What two boxes prove without the exact test: apart by a clear gap along one of the fifteen
-// axes the exact test looks along, or one inside the other with room to spare. Anything closer
-// to the boundary than `slack` (far more than the rounding of either test) is left to the exact
-// test, so the answer is the one it gives.
-BoxProof proveBoxes(const WorldBox& a, const WorldBox& b) {
+// axes the exact test looks along, or one inside the other with room to spare. With `boxTest`
+// (the exact test is the box pair test, `a` its first box) also touching when they overlap
+// clearly along all fifteen and each axis that test could pick gives a contact point. Anything
+// closer to the boundary than `slack` (far more than the rounding of either test) is left to the
+// exact test, so the answer is the one it gives.
+BoxProof proveBoxes(const WorldBox& a, const WorldBox& b, bool boxTest) {
     const btMatrix3x3 r = a.axes.transposeTimes(b.axes);  // b's axes in a's frame
     const btVector3 d = a.axes.transpose() * (b.centre - a.centre);
     const btScalar size = a.half.x() + a.half.y() + a.half.z() + b.half.x() + b.half.y() + b.half.z();
@@ -92,12 +147,16 @@ BoxProof proveBoxes(const WorldBox& a, const WorldBox& b) {
     btMatrix3x3 ar;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) ar[i][j] = btFabs(r[i][j]);
+    bool overlapping = true;  // clearly, along every axis
+    btScalar faceGap[6];
     // a's face axes
     bool bInsideA = true;
     for (int i = 0; i < 3; ++i) {
         const btScalar rb = b.half.x() * ar[i][0] + b.half.y() * ar[i][1] + b.half.z() * ar[i][2];
         const btScalar gap = btFabs(d[i]) - (a.half[i] + rb);
         if (gap > slack) return BoxProof::Apart;
+        if (gap > -slack) overlapping = false;
+        faceGap[i] = gap;
         if (btFabs(d[i]) + rb > a.half[i] - slack) bInsideA = false;
     }
     // b's face axes
@@ -107,9 +166,12 @@ BoxProof proveBoxes(const WorldBox& a, const WorldBox& b) {
         const btScalar along = btFabs(d.x() * r[0][j] + d.y() * r[1][j] + d.z() * r[2][j]);
         const btScalar gap = along - (b.half[j] + ra);
         if (gap > slack) return BoxProof::Apart;
+        if (gap > -slack) overlapping = false;
+        faceGap[3 + j] = gap;
         if (along + ra > b.half[j] - slack) aInsideB = false;
     }
-    if (bInsideA || aInsideB) return BoxProof::Inside;
+    if (bInsideA || aInsideB) return BoxProof::Touching;
+    const btScalar reach = btFabs(d.x()) + btFabs(d.y()) + btFabs(d.z()) + size;
     // the edge pairs' axes (not of unit length: a gap along them is a gap in metres times at most one)
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
@@ -117,10 +179,89 @@ BoxProof proveBoxes(const WorldBox& a, const WorldBox& b) {
             const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
             const btScalar ra = a.half[i1] * ar[i2][j] + a.half[i2] * ar[i1][j];
             const btScalar rb = b.half[j1] * ar[i][j2] + b.half[j2] * ar[i][j1];
-            if (btFabs(d[i2] * r[i1][j] - d[i1] * r[i2][j]) - (ra + rb) > slack) return BoxProof::Apart;
+            const btScalar across = btFabs(d[i2] * r[i1][j] - d[i1] * r[i2][j]);
+            const btScalar gap = across - (ra + rb);
+            if (gap > slack) return BoxProof::Apart;
+            if (!boxTest) continue;
+            // The box pair test widens these a little; nearly parallel edges scale the gap, and
+            // its rounding, down.
+            const btScalar widened = btScalar(1e-5) * (a.half[i1] + a.half[i2] + b.half[j1] + b.half[j2]);
+            const btScalar rounding = btScalar(1e-5) * (across + ra + rb) + btScalar(1e-6) * reach + btScalar(1e-6);
+            if (gap - widened > -rounding) overlapping = false;
         }
     }
-    return BoxProof::None;
+    if (!boxTest || !overlapping) return BoxProof::None;
+    // The box pair test takes the axis of least overlap, an edge pair's only when clearly less,
+    // and an edge pair always gives a contact point: every face that rounding could make the
+    // least must give one.
+    const btScalar least = *std::max_element(faceGap, faceGap + 6);
+    for (int f = 0; f < 6; ++f) {
+        if (faceGap[f] < least - 2 * slack) continue;
+        const bool onA = f < 3;
+        if (!faceKeepsPoint(onA ? a : b, onA ? b : a, f % 3, slack)) return BoxProof::None;
+    }
+    return BoxProof::Touching;
+}
+
+// What the box pair test reports, by the rule the pairs are reported by.
+struct BoxPairTouch : btDiscreteCollisionDetectorInterface::Result {
+    bool touching = false;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (!(depth > 0.0f)) touching = true;
+    }
+};
+
+const btBoxShape* boxShape(const btCollisionShape* s) {
+    return s->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(s) : nullptr;
+}
+
+// Of a compound of one box and a box, both triggers, the compound: the world's pair test runs the
+// box pair test on them with its child first. Triggers never sleep, so that test always gets a
+// manifold to run with.
+const btCollisionObject* boxPairCompound(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!isTrigger(a) || !isTrigger(b) || !a->isActive() || !b->isActive() || gCompoundChildShapePairCallback)
+        return nullptr;
+    const bool aIsCompound = a->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+    const btCollisionObject* c = aIsCompound ? a : b;
+    const btCollisionObject* o = aIsCompound ? b : a;
+    if (c->getCollisionShape()->getShapeType() != COMPOUND_SHAPE_PROXYTYPE || !boxShape(o->getCollisionShape()))
+        return nullptr;
+    const auto* compound = static_cast<const btCompoundShape*>(c->getCollisionShape());
+    if (compound->getNumChildShapes() != 1 || !boxShape(compound->getChildShape(0))) return nullptr;
+    return c;
+}
+
+// That test without the compound's machinery: the same steps in the same order with the same
+// numbers. The compound's tree culls the other box in the compound's frame, its child's box is
+// checked against the other's in the world, and then the box pair test runs.
+bool compoundBoxTouches(const btCollisionObject* c, const btCollisionObject* o) {
+    const auto* compound = static_cast<const btCompoundShape*>(c->getCollisionShape());
+    const btBoxShape* child = boxShape(compound->getChildShape(0));
+    const btBoxShape* other = boxShape(o->getCollisionShape());
+    const btTransform& cAt = c->getWorldTransform();
+    const btTransform& oAt = o->getWorldTransform();
+    btVector3 lo, hi;
+    if (const btDbvt* tree = compound->getDynamicAabbTree()) {
+        const btTransform otherInCompound = cAt.inverse() * oAt;
+        other->getAabb(otherInCompound, lo, hi);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        if (!tree->m_root || !Intersect(tree->m_root->volume, bounds)) return false;
+    }
+    const btTransform childAt = cAt * compound->getChildTransform(0);
+    btVector3 otherLo, otherHi;
+    child->getAabb(childAt, lo, hi);
+    other->getAabb(oAt, otherLo, otherHi);
+    if (!TestAabbAgainstAabb2(lo, hi, otherLo, otherHi)) return false;
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+    input.m_transformA = childAt;
+    input.m_transformB = oAt;
+    BoxPairTouch result;
+    btBoxBoxDetector detector(child, other);
+    detector.getClosestPoints(input, result, nullptr);
+    return result.touching;
 }
 
 }  // namespace
@@ -218,8 +359,11 @@ bool PhysicsWorld::Impl::shapesTouch(TouchMemo& memo, const btCollisionObject* a
 bool PhysicsWorld::Impl::boxesTouch(const btCollisionObject* a, const btCollisionObject* b, TouchMemo& memo) {
     WorldBox boxA, boxB;
     if (asWorldBox(a, boxA) && asWorldBox(b, boxB)) {
-        const BoxProof proof = proveBoxes(boxA, boxB);
-        if (proof != BoxProof::None) return proof == BoxProof::Inside;
+        const btCollisionObject* compound = boxPairCompound(a, b);
+        const bool aFirst = !compound || compound == a;
+        const BoxProof proof = aFirst ? proveBoxes(boxA, boxB, compound) : proveBoxes(boxB, boxA, true);
+        if (proof != BoxProof::None) return proof == BoxProof::Touching;
+        if (compound) return compoundBoxTouches(compound, compound == a ? b : a);
     }
     return shapesTouch(memo, a, b);
 }

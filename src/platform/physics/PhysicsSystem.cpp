@@ -312,12 +312,31 @@ void PhysicsSystem::render() {
     }
 }
 
+// As representative(), with the kind of object the id names looked up once.
+Collider* PhysicsSystem::reportedCollider(std::uint64_t id) {
+    Object* o = fromId(id);
+    if (!o) return nullptr;
+    ReporterSlot& slot = reporters_[(id >> 32) % reporters_.size()];
+    if (!slot.known || slot.id != id) {
+        const Reporter kind = dynamic_cast<Collider*>(o)    ? Reporter::Collider
+                              : dynamic_cast<Rigidbody*>(o) ? Reporter::Rigidbody
+                                                            : Reporter::Neither;
+        slot = {id, kind, true};
+    }
+    switch (slot.kind) {
+        case Reporter::Collider: return static_cast<Collider*>(o);
+        case Reporter::Rigidbody: return static_cast<Rigidbody*>(o)->representative(bodyColliders_);
+        case Reporter::Neither: break;
+    }
+    return nullptr;
+}
+
 void PhysicsSystem::dispatchEvents() {
     CostScope cost(CostKind::Triggers);
     world_.drainTriggerEvents(triggerEvents_);
     for (const TriggerEvent& e : triggerEvents_) {
-        Collider* trigger = representative(fromId(e.triggerUserId), bodyColliders_);
-        Collider* other = representative(fromId(e.otherUserId), bodyColliders_);
+        Collider* trigger = reportedCollider(e.triggerUserId);
+        Collider* other = reportedCollider(e.otherUserId);
         if (!trigger || !other) continue;
         Ref<Collider> triggerRef(trigger);
         Ref<Collider> otherRef(other);
@@ -335,10 +354,8 @@ void PhysicsSystem::dispatchEvents() {
     }
     world_.drainContactEvents(contactEvents_);
     for (const ContactEvent& e : contactEvents_) {
-        Object* a = fromId(e.userIdA);
-        Object* b = fromId(e.userIdB);
-        Collider* ca = representative(a, bodyColliders_);
-        Collider* cb = representative(b, bodyColliders_);
+        Collider* ca = reportedCollider(e.userIdA);
+        Collider* cb = reportedCollider(e.userIdB);
         if (!ca || !cb) continue;
         auto collisionAbout = [&](Collider* about, const vec3& relative) {
             Collision c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -72,6 +73,7 @@ private:
     void flushStatics();
     void syncFromPhysics(bool interpolated);
     void dispatchEvents();
+    Collider* reportedCollider(std::uint64_t id);
     void buildStatic(Collider& c);
     void syncStatic(Collider& c);
     void syncStatics();
@@ -108,6 +110,15 @@ private:
     std::vector<ContactEvent> contactEvents_;
     std::vector<Ref<Component>> handlers_;  // reused by every report
     mutable std::vector<Collider*> bodyColliders_;  // likewise, for finding a body's collider
+    // What a reported id names, a collider or a rigid body, kept by the id's object slot: an id
+    // never names another object, so a report finds its collider without a cast.
+    enum class Reporter : std::uint8_t { Collider, Rigidbody, Neither };
+    struct ReporterSlot {
+        std::uint64_t id = 0;
+        Reporter kind = Reporter::Neither;
+        bool known = false;
+    };
+    std::array<ReporterSlot, 256> reporters_{};
     PhysicsSystem* previous_ = nullptr;
     bool pendingStatic_ = false;
 };
