@@ -116,8 +116,13 @@ void UILayout::measureElement(GameObject& o, RectTransform* rt, bool kept, UIBui
     rt->preferred_ = preferred;
     if (const ContentSizeFitter* f = ifEnabled(parts.fitter)) {
         const vec2 span = (rt->anchorMax_ - rt->anchorMin_) * rt->parentSize_;
-        if (f->horizontalFit == FitMode::PreferredSize) rt->sizeDelta_.x = preferred.x - span.x;
-        if (f->verticalFit == FitMode::PreferredSize) rt->sizeDelta_.y = preferred.y - span.y;
+        vec2 size = rt->sizeDelta_;
+        if (f->horizontalFit == FitMode::PreferredSize) size.x = preferred.x - span.x;
+        if (f->verticalFit == FitMode::PreferredSize) size.y = preferred.y - span.y;
+        if (!sameBits(size, rt->sizeDelta_)) {
+            rt->sizeDelta_ = size;
+            rt->inputsChanged_ = true;
+        }
     }
 }
 
@@ -193,25 +198,39 @@ void UILayout::arrangeChildren(GameObject& o, RectTransform& rt, bool kept) {
             topLeft.y = innerMin.y + innerSize.y - cursor;
         }
         cursor += s[main] + g->spacing;
-        c.anchorMin_ = c.anchorMax_ = vec2(0.0f, 1.0f);
-        c.sizeDelta_ = s;
+        const vec2 corner(0.0f, 1.0f);
         const vec2 pivotPoint = topLeft + vec2(c.pivot_.x * s.x, -(1.0f - c.pivot_.y) * s.y);
         const vec2 anchor = r.min + vec2(0.0f, r.size.y);
-        c.anchoredPosition_ = pivotPoint - anchor;
-        c.localPositionWins_ = false;
+        const vec2 position = pivotPoint - anchor;
+        if (c.localPositionWins_ || !sameBits(c.anchorMin_, corner) || !sameBits(c.anchorMax_, corner) ||
+            !sameBits(c.sizeDelta_, s) || !sameBits(c.anchoredPosition_, position)) {
+            c.anchorMin_ = c.anchorMax_ = corner;
+            c.sizeDelta_ = s;
+            c.anchoredPosition_ = position;
+            c.localPositionWins_ = false;
+            c.inputsChanged_ = true;
+        }
         c.laidOut_ = false;  // the group, not the Transform, says where it goes
     }
 }
 
-void UILayout::placeMatrix(RectTransform& rt, const mat4& parentMatrix) {
+bool UILayout::placeMatrix(RectTransform& rt, const mat4& parentMatrix) {
     const Transform& t = rt.transform();
     RectTransform::MatrixInputs& in = rt.matrixInputs_;
     if (in.valid && sameBits(in.parent, parentMatrix) && sameBits(in.position, t.localPosition()) &&
         sameBits(in.rotation, t.localRotation()) && sameBits(in.scale, t.localScale())) {
-        return;
+        return false;
     }
     rt.matrix_ = parentMatrix * localMatrix(t);
     in = {parentMatrix, t.localPosition(), t.localRotation(), t.localScale(), true};
+    return true;
+}
+
+bool UILayout::transformAsPlaced(const RectTransform& rt) {
+    const Transform& t = rt.transform();
+    const RectTransform::MatrixInputs& in = rt.matrixInputs_;
+    return in.valid && sameBits(in.position, t.localPosition()) && sameBits(in.rotation, t.localRotation()) &&
+           sameBits(in.scale, t.localScale());
 }
 
 void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt) {
@@ -244,33 +263,58 @@ void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parent
 }
 
 // The same steps as place(), parents before children; no scroll view is in a flat tree, so
-// nothing runs after a subtree.
-void UILayout::placeTree(const UITree& tree, float scale) {
+// nothing runs after a subtree. An element whose inputs (its own fields, its Transform, its
+// parent's rect and frame) are as when it was last placed would come out the same again: it is
+// left as it is, which spares most of a HUD every frame. Layout groups arrange their children
+// every time; what they change marks the child.
+void UILayout::placeTree(UITree& tree, float scale) {
     const std::vector<UITree::Node>& nodes = tree.nodes();
+    UITree::Placed& placed = tree.placed_;
+    const RectTransform& root = *nodes[0].rect;
+    const bool all = placed.version != tree.version() || !sameBits(placed.scale, scale);
     thread_local std::vector<UIRect> rects;
     thread_local std::vector<const mat4*> frames;
-    thread_local std::vector<mat4> bare;  // the frames of objects without a RectTransform
+    thread_local std::vector<std::uint8_t> moved;  // the element's rect or frame differs from last time
     rects.resize(nodes.size());
     frames.resize(nodes.size());
-    bare.resize(nodes.size());
-    rects[0] = nodes[0].rect->rect_;
-    frames[0] = &nodes[0].rect->matrix_;
+    moved.resize(nodes.size());
+    if (all) placed.bare.assign(nodes.size(), mat4(1.0f));
+    rects[0] = root.rect_;
+    frames[0] = &root.matrix_;
+    moved[0] = all || !sameBits(placed.rootRect, root.rect_) || !sameBits(placed.rootMatrix, root.matrix_);
+    bool clipsMoved = false;
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         const UITree::Node& node = nodes[i];
         const auto parent = static_cast<std::size_t>(node.parent);
         if (RectTransform* rt = node.rect) {
-            placeRect(*rt, rects[parent]);
-            placeMatrix(*rt, *frames[parent]);
-            rt->canvasScale_ = scale;
-            arrangeChildren(*node.object, *rt, true);
+            if (!all && !moved[parent] && !rt->inputsChanged_ && transformAsPlaced(*rt)) {
+                rt->laidOut_ = true;  // all a placement would change
+                moved[i] = 0;
+            } else {
+                const UIRect before = rt->rect_;
+                placeRect(*rt, rects[parent]);
+                const bool remade = placeMatrix(*rt, *frames[parent]);
+                rt->canvasScale_ = scale;
+                rt->inputsChanged_ = false;
+                moved[i] = all || remade || !sameBits(before, rt->rect_);
+                clipsMoved = clipsMoved || (moved[i] && node.masks);
+            }
+            if (node.group) arrangeChildren(*node.object, *rt, true);
             rects[i] = rt->rect_;
             frames[i] = &rt->matrix_;
         } else {
-            bare[i] = *frames[parent] * localMatrix(node.object->transform());
+            const mat4 frame = *frames[parent] * localMatrix(node.object->transform());
+            moved[i] = all || moved[parent] || !sameBits(frame, placed.bare[i]);
+            placed.bare[i] = frame;
             rects[i] = rects[parent];
-            frames[i] = &bare[i];
+            frames[i] = &placed.bare[i];
         }
     }
+    placed.version = tree.version();
+    placed.scale = scale;
+    placed.rootRect = root.rect_;
+    placed.rootMatrix = root.matrix_;
+    if (all || clipsMoved) ++placed.clips;
 }
 
 void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, float unscaledDt) {
@@ -298,9 +342,9 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
     const bool flat = canvas.tree_.refresh(root);
     if (flat) {
         const std::vector<UITree::Node>& nodes = canvas.tree_.nodes();
-        for (int i : canvas.tree_.childrenFirst()) {
+        for (int i : canvas.tree_.measured()) {
             const UITree::Node& node = nodes[static_cast<std::size_t>(i)];
-            if (node.rect && preferredSizeRead(node, nodes)) measureElement(*node.object, node.rect, true, context);
+            if (preferredSizeRead(node, nodes)) measureElement(*node.object, node.rect, true, context);
         }
     } else {
         measure(root, context);
@@ -371,6 +415,14 @@ void UILayout::drawCanvas(Canvas& canvas, UIDrawList* list, std::vector<UIHitTar
     } else {
         draw(canvas.gameObject(), DrawState{}, list, hits, context, dt, udt);
     }
+}
+
+bool UILayout::hitsStamp(const Canvas& canvas, std::uint64_t& lists, std::uint64_t& clips) {
+    const UITree& tree = canvas.tree_;
+    if (!tree.flat_ || tree.placed_.version != tree.version()) return false;
+    lists = tree.version();
+    clips = tree.placed_.clips;
+    return true;
 }
 
 void UILayout::build(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>& hits, UIBuildContext& context,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/Graphic.h"
@@ -29,6 +30,10 @@ public:
     // Fades and pointer targets always; quads only into a list (none when nothing draws them).
     static void build(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>& hits, UIBuildContext& context,
                       float deltaTime, float unscaledDeltaTime);
+    // What the canvas's pointer targets depend on besides the graphics' own switches: the lists
+    // walked and the masks' rects, as the last layout left them. False when its walk is not
+    // kept (a scroll view moves its content at any time).
+    static bool hitsStamp(const Canvas& canvas, std::uint64_t& lists, std::uint64_t& clips);
 
 private:
     // Where a parent leaves its children in the draw pass.
@@ -46,9 +51,12 @@ private:
     static const std::vector<Graphic*>& graphicsOf(const RectTransform& rt, bool kept);
     static void measureElement(GameObject& object, RectTransform* rt, bool kept, UIBuildContext& context);
     static void place(GameObject& object, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt);
-    static void placeTree(const UITree& tree, float scale);
+    static void placeTree(UITree& tree, float scale);
     static void placeRect(RectTransform& rt, const UIRect& parentRect);
-    static void placeMatrix(RectTransform& rt, const mat4& parentMatrix);
+    // False when the kept matrix still holds.
+    static bool placeMatrix(RectTransform& rt, const mat4& parentMatrix);
+    // The element's Transform is as its last placement left it.
+    static bool transformAsPlaced(const RectTransform& rt);
     static void arrangeChildren(GameObject& object, RectTransform& rt, bool kept);
     static void draw(GameObject& object, DrawState state, UIDrawList* list, std::vector<UIHitTarget>* hits,
                      UIBuildContext& context, float dt, float udt);

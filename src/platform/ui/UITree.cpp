@@ -15,6 +15,7 @@ bool UITree::refresh(GameObject& root) {
     flat_ = true;
     nodes_.clear();
     childrenFirst_.clear();
+    measured_.clear();
     add(root, -1);
     return flat_;
 }
@@ -22,12 +23,15 @@ bool UITree::refresh(GameObject& root) {
 void UITree::add(GameObject& o, int parent) {
     const int index = static_cast<int>(nodes_.size());
     RectTransform* rt = o.getComponent<RectTransform>();
-    nodes_.push_back({&o, rt, parent});
-    if (rt ? rt->parts().scroll != nullptr : o.getComponent<ScrollRect>() != nullptr) flat_ = false;
+    const UIParts* parts = rt ? &rt->parts() : nullptr;
+    nodes_.push_back({&o, rt, parent, parts && parts->layoutGroup, parts && (parts->mask || parts->rectMask)});
+    if (parts ? parts->scroll != nullptr : o.getComponent<ScrollRect>() != nullptr) flat_ = false;
     for (const auto& child : o.children()) {
         if (child->activeInHierarchy()) add(*child, index);
     }
     childrenFirst_.push_back(index);
+    const bool inGroup = parent >= 0 && nodes_[static_cast<std::size_t>(parent)].group;
+    if (parts && (parts->fitter || inGroup)) measured_.push_back(index);
 }
 
 }  // namespace engine

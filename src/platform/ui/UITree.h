@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ui/UITypes.h"
+
 namespace engine {
 
 class GameObject;
@@ -18,6 +20,8 @@ public:
         GameObject* object;
         RectTransform* rect;  // null on a plain object
         int parent;           // index into the walking order; -1 at the root
+        bool group = false;   // has a layout group (enabled or not)
+        bool masks = false;   // has a mask or a rect mask (enabled or not)
     };
 
     // Rebuilds the lists when the structure changed since they were made. False when the
@@ -27,15 +31,35 @@ public:
     const std::vector<Node>& nodes() const { return nodes_; }
     // Children before parents, siblings in order: indices into nodes().
     const std::vector<int>& childrenFirst() const { return childrenFirst_; }
+    // The same order, only the elements whose preferred size a layout may read: those with a
+    // size fitter and the children of a layout group.
+    const std::vector<int>& measured() const { return measured_; }
+    // The world's structure version the lists were made at: a new value means new lists.
+    std::uint64_t version() const { return version_; }
 
 private:
+    friend class UILayout;
+
     void add(GameObject& object, int parent);
+
+    // What the last placement over these lists left, so that the next one places again only
+    // what moved.
+    struct Placed {
+        std::uint64_t version = 0;  // of the lists it was made over; 0: none yet
+        float scale = 0.0f;
+        UIRect rootRect;
+        mat4 rootMatrix{1.0f};
+        std::vector<mat4> bare;  // the frames of objects without a RectTransform
+        std::uint64_t clips = 0;  // grows whenever a masking element moved
+    };
+    Placed placed_;
 
     std::uint64_t version_ = 0;
     const GameObject* root_ = nullptr;
     bool flat_ = false;
     std::vector<Node> nodes_;
     std::vector<int> childrenFirst_;
+    std::vector<int> measured_;
 };
 
 }  // namespace engine
