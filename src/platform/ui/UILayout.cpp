@@ -226,8 +226,7 @@ bool UILayout::placeMatrix(RectTransform& rt, const mat4& parentMatrix) {
     return true;
 }
 
-bool UILayout::transformAsPlaced(const RectTransform& rt) {
-    const Transform& t = rt.transform();
+bool UILayout::transformAsPlaced(const RectTransform& rt, const Transform& t) {
     const RectTransform::MatrixInputs& in = rt.matrixInputs_;
     return in.valid && sameBits(in.position, t.localPosition()) && sameBits(in.rotation, t.localRotation()) &&
            sameBits(in.scale, t.localScale());
@@ -272,14 +271,14 @@ void UILayout::placeTree(UITree& tree, float scale) {
     UITree::Placed& placed = tree.placed_;
     const RectTransform& root = *nodes[0].rect;
     const bool all = placed.version != tree.version() || !sameBits(placed.scale, scale);
-    thread_local std::vector<UIRect> rects;
+    thread_local std::vector<const UIRect*> rects;
     thread_local std::vector<const mat4*> frames;
     thread_local std::vector<std::uint8_t> moved;  // the element's rect or frame differs from last time
     rects.resize(nodes.size());
     frames.resize(nodes.size());
     moved.resize(nodes.size());
     if (all) placed.bare.assign(nodes.size(), mat4(1.0f));
-    rects[0] = root.rect_;
+    rects[0] = &root.rect_;
     frames[0] = &root.matrix_;
     moved[0] = all || !sameBits(placed.rootRect, root.rect_) || !sameBits(placed.rootMatrix, root.matrix_);
     bool clipsMoved = false;
@@ -287,12 +286,12 @@ void UILayout::placeTree(UITree& tree, float scale) {
         const UITree::Node& node = nodes[i];
         const auto parent = static_cast<std::size_t>(node.parent);
         if (RectTransform* rt = node.rect) {
-            if (!all && !moved[parent] && !rt->inputsChanged_ && transformAsPlaced(*rt)) {
+            if (!all && !moved[parent] && !rt->inputsChanged_ && transformAsPlaced(*rt, node.object->transform())) {
                 rt->laidOut_ = true;  // all a placement would change
                 moved[i] = 0;
             } else {
                 const UIRect before = rt->rect_;
-                placeRect(*rt, rects[parent]);
+                placeRect(*rt, *rects[parent]);
                 const bool remade = placeMatrix(*rt, *frames[parent]);
                 rt->canvasScale_ = scale;
                 rt->inputsChanged_ = false;
@@ -300,7 +299,7 @@ void UILayout::placeTree(UITree& tree, float scale) {
                 clipsMoved = clipsMoved || (moved[i] && node.masks);
             }
             if (node.group) arrangeChildren(*node.object, *rt, true);
-            rects[i] = rt->rect_;
+            rects[i] = &rt->rect_;
             frames[i] = &rt->matrix_;
         } else {
             const mat4 frame = *frames[parent] * localMatrix(node.object->transform());

@@ -12,6 +12,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class RectTransform;
+class Transform;
 struct UIParts;
 
 // A graphic that catches the pointer, in draw order.
@@ -56,7 +57,7 @@ private:
     // False when the kept matrix still holds.
     static bool placeMatrix(RectTransform& rt, const mat4& parentMatrix);
     // The element's Transform is as its last placement left it.
-    static bool transformAsPlaced(const RectTransform& rt);
+    static bool transformAsPlaced(const RectTransform& rt, const Transform& t);
     static void arrangeChildren(GameObject& object, RectTransform& rt, bool kept);
     static void draw(GameObject& object, DrawState state, UIDrawList* list, std::vector<UIHitTarget>* hits,
                      UIBuildContext& context, float dt, float udt);
