@@ -17,10 +17,11 @@ namespace {
 
 template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
-// One copy of a small HUD: a panel with a fitted row of labels, a column of fixed size, a plain
-// object between two elements, a turning needle with a tip and a stretched backdrop.
+// A small HUD: a panel with a fitted row of labels, a column of fixed size, a plain object
+// between two elements, a turning needle with a tip, a stretched backdrop and a scrolled list.
 struct Hud {
-    RectTransform *panel, *row, *labels[3], *column, *cells[2], *dot, *needle, *tip, *back;
+    RectTransform *panel, *row, *labels[3], *column, *cells[2], *dot, *needle, *tip, *back, *list;
+    ScrollRect* scroll;
     Text* text;
     LayoutElement *wide, *tall;
     HorizontalLayoutGroup* group;
@@ -32,20 +33,12 @@ struct Hud {
 }  // namespace
 
 // Elements whose inputs did not change keep their last placement; every way of changing an
-// input must still reach them. Checked against a canvas laid out in full every frame (one
-// holding a scroll view is walked recursively and placed whole), bit for bit.
+// input must still reach them. Checked bit for bit against a layout that places everything (a
+// change of the world's structure makes the canvas's lists anew).
 struct KeptLayoutFixture : UIFixture {
-    Canvas* full = nullptr;
-    Hud kept, whole;
+    Hud hud;
 
-    KeptLayoutFixture() {
-        GameObject* root = engine.world().createObject("Full");
-        full = root->addComponent<Canvas>();
-        full->setReferenceResolution({800, 600});
-        root->addComponent<ScrollRect>()->setEnabled(false);
-        kept = build(&canvas->gameObject());
-        whole = build(root);
-    }
+    KeptLayoutFixture() { hud = build(&canvas->gameObject()); }
 
     RectTransform* at(GameObject* parent, const char* name, vec2 anchor, vec2 position, vec2 size, Hud& hud) {
         GameObject* o = engine.world().createObject(name, &parent->transform());
@@ -91,19 +84,48 @@ struct KeptLayoutFixture : UIFixture {
         h.tip = at(&h.needle->gameObject(), "Tip", {0.5f, 1}, {0, -2}, {8, 8}, h);
         h.back = at(&h.panel->gameObject(), "Back", {0, 0}, {0, 0}, {0, 0}, h);
         h.back->stretch(6.0f);
+        RectTransform* view = at(root, "View", {0, 0}, {10, 10}, {100, 80}, h);
+        view->setPivot({0, 0});
+        view->gameObject().addComponent<RectMask2D>();
+        h.scroll = view->gameObject().addComponent<ScrollRect>();
+        h.scroll->horizontal = false;
+        h.list = at(&view->gameObject(), "List", {0, 1}, {0, 0}, {100, 300}, h);
+        h.list->setPivot({0, 1});
+        h.scroll->setContent(h.list);
+        at(&h.list->gameObject(), "Entry", {0.5f, 1}, {0, -20}, {90, 30}, h);
         return h;
     }
 
-    void expectSame(const std::string& step) {
-        for (std::size_t i = 0; i < kept.all.size(); ++i) {
-            const RectTransform& a = *kept.all[i];
-            const RectTransform& b = *whole.all[i];
-            SCOPED_TRACE(step + ": " + a.gameObject().name());
-            EXPECT_TRUE(sameBits(a.rect(), b.rect()));
-            EXPECT_TRUE(sameBits(a.outputMatrix(), b.outputMatrix()));
-            EXPECT_TRUE(sameBits(a.transform().localPosition(), b.transform().localPosition()));
-            EXPECT_TRUE(sameBits(a.anchoredPosition(), b.anchoredPosition()));
-            EXPECT_TRUE(sameBits(a.sizeDelta(), b.sizeDelta()));
+    struct Placed {
+        UIRect rect;
+        mat4 matrix;
+        vec3 local;
+        vec2 anchored, size;
+    };
+
+    std::vector<Placed> snapshot() const {
+        std::vector<Placed> out;
+        for (const RectTransform* rt : hud.all) {
+            out.push_back({rt->rect(), rt->outputMatrix(), rt->transform().localPosition(), rt->anchoredPosition(),
+                           rt->sizeDelta()});
+        }
+        return out;
+    }
+
+    // Lays out as a frame would, then again with everything placed anew.
+    void expectLikeAFullLayout(const std::string& step) {
+        ui.layoutNow();
+        const std::vector<Placed> kept = snapshot();
+        engine.world().noteStructureChange();
+        ui.layoutNow();
+        const std::vector<Placed> full = snapshot();
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            SCOPED_TRACE(step + ": " + hud.all[i]->gameObject().name());
+            EXPECT_TRUE(sameBits(kept[i].rect, full[i].rect));
+            EXPECT_TRUE(sameBits(kept[i].matrix, full[i].matrix));
+            EXPECT_TRUE(sameBits(kept[i].local, full[i].local));
+            EXPECT_TRUE(sameBits(kept[i].anchored, full[i].anchored));
+            EXPECT_TRUE(sameBits(kept[i].size, full[i].size));
         }
     }
 };
@@ -131,25 +153,21 @@ TEST_F(KeptLayoutFixture, KeptPlacementsMatchAFullLayoutThroughEveryKindOfChange
         {"the backdrop's size", [](Hud& h) { h.back->setSize({100, 50}); }},
         {"the panel's anchors", [](Hud& h) { h.panel->setAnchors({0.1f, 0.2f}, {0.6f, 0.7f}); }},
         {"a label switched off", [](Hud& h) { h.labels[0]->gameObject().setActive(false); }},
+        {"the list scrolled", [](Hud& h) { h.scroll->setVerticalNormalizedPosition(0.25f); }},
+        {"the list's content moved past its end", [](Hud& h) { h.list->setAnchoredPosition({0, 900}); }},
         {"nothing again", [](Hud&) {}},
     };
-    ui.layoutNow();
-    expectSame("first layout");
+    expectLikeAFullLayout("first layout");
     for (const Step& s : steps) {
-        s.apply(kept);
-        s.apply(whole);
-        ui.layoutNow();
-        expectSame(s.change);
+        s.apply(hud);
+        expectLikeAFullLayout(s.change);
     }
     for (vec2 screen : {vec2(1280, 720), vec2(1280, 720), vec2(640, 480)}) {
         ui.setScreenSize(screen);
-        ui.layoutNow();
-        expectSame("screen " + std::to_string(screen.x));
+        expectLikeAFullLayout("screen " + std::to_string(screen.x));
     }
     canvas->setReferenceResolution({1024, 768});
-    full->setReferenceResolution({1024, 768});
-    ui.layoutNow();
-    expectSame("reference resolution");
+    expectLikeAFullLayout("reference resolution");
 }
 
 // Headless, the pointer targets are gathered again only when what they depend on changed: a

@@ -75,13 +75,6 @@ bool UILayout::preferredSizeRead(const UITree::Node& node, const std::vector<UIT
     return g && (g->controlChildWidth || g->controlChildHeight);
 }
 
-void UILayout::measure(GameObject& o, UIBuildContext& context) {
-    for (const auto& child : o.children()) {
-        if (child->activeInHierarchy()) measure(*child, context);
-    }
-    measureElement(o, o.getComponent<RectTransform>(), false, context);
-}
-
 void UILayout::measureElement(GameObject& o, RectTransform* rt, bool kept, UIBuildContext& context) {
     if (!rt) return;
     const UIParts& parts = partsOf(*rt, kept);
@@ -250,23 +243,33 @@ void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parent
     for (const auto& child : o.children()) {
         if (child->activeInHierarchy()) place(*child, own, *m, scale, dt);
     }
-    if (ScrollRect* scroll = rt ? ifEnabled(rt->parts().scroll) : enabledComponent<ScrollRect>(o)) {
-        RectTransform* content = scroll->content();
-        if (content && content->gameObject().activeInHierarchy() && scroll->lateLayout(dt)) {
-            GameObject* parent = content->gameObject().parent();
-            const RectTransform* prt = parent ? parent->getComponent<RectTransform>() : nullptr;
-            if (prt) place(content->gameObject(), prt->rect(), prt->outputMatrix(), scale, 0.0f);
-        }
-        scroll->reportPosition();
-    }
+    scrollLate(o, rt, scale, dt);
 }
 
-// The same steps as place(), parents before children; no scroll view is in a flat tree, so
-// nothing runs after a subtree. An element whose inputs (its own fields, its Transform, its
-// parent's rect and frame) are as when it was last placed would come out the same again: it is
-// left as it is, which spares most of a HUD every frame. Layout groups arrange their children
-// every time; what they change marks the child.
-void UILayout::placeTree(UITree& tree, float scale) {
+bool UILayout::scrollLate(GameObject& o, RectTransform* rt, float scale, float dt) {
+    ScrollRect* scroll = rt ? ifEnabled(rt->parts().scroll) : enabledComponent<ScrollRect>(o);
+    if (!scroll) return false;
+    bool placed = false;
+    RectTransform* content = scroll->content();
+    if (content && content->gameObject().activeInHierarchy() && scroll->lateLayout(dt)) {
+        GameObject* parent = content->gameObject().parent();
+        const RectTransform* prt = parent ? parent->getComponent<RectTransform>() : nullptr;
+        if (prt) {
+            place(content->gameObject(), prt->rect(), prt->outputMatrix(), scale, 0.0f);
+            placed = true;
+        }
+    }
+    scroll->reportPosition();
+    return placed;
+}
+
+// The same steps as place(), parents before children, a scroll view's late pass once its
+// subtree is placed. An element whose inputs (its own fields, its Transform, its parent's rect
+// and frame) are as when it was last placed would come out the same again: it is left as it is,
+// which spares most of a HUD every frame. Layout groups arrange their children every time; what
+// they change marks the child. Content a late pass moves is placed again whole, and marked by
+// the scroll view for the next frame.
+void UILayout::placeTree(UITree& tree, float scale, float dt) {
     const std::vector<UITree::Node>& nodes = tree.nodes();
     UITree::Placed& placed = tree.placed_;
     const RectTransform& root = *nodes[0].rect;
@@ -282,7 +285,16 @@ void UILayout::placeTree(UITree& tree, float scale) {
     frames[0] = &root.matrix_;
     moved[0] = all || !sameBits(placed.rootRect, root.rect_) || !sameBits(placed.rootMatrix, root.matrix_);
     bool clipsMoved = false;
+    const std::vector<UITree::Scroll>& scrolls = tree.scrolls();
+    std::size_t late = 0;
+    const auto lateUpTo = [&](std::size_t end) {
+        for (; late < scrolls.size() && static_cast<std::size_t>(scrolls[late].end) <= end; ++late) {
+            const UITree::Node& view = nodes[static_cast<std::size_t>(scrolls[late].node)];
+            if (scrollLate(*view.object, view.rect, scale, dt)) clipsMoved = true;
+        }
+    };
     for (std::size_t i = 1; i < nodes.size(); ++i) {
+        lateUpTo(i);
         const UITree::Node& node = nodes[i];
         const auto parent = static_cast<std::size_t>(node.parent);
         if (RectTransform* rt = node.rect) {
@@ -309,6 +321,7 @@ void UILayout::placeTree(UITree& tree, float scale) {
             frames[i] = &placed.bare[i];
         }
     }
+    lateUpTo(nodes.size());
     placed.version = tree.version();
     placed.scale = scale;
     placed.rootRect = root.rect_;
@@ -338,28 +351,18 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
     }
     canvas.scaleFactor_ = scale;
     context.pixelsPerUnit = scale;
-    const bool flat = canvas.tree_.refresh(root);
-    if (flat) {
-        const std::vector<UITree::Node>& nodes = canvas.tree_.nodes();
-        for (int i : canvas.tree_.measured()) {
-            const UITree::Node& node = nodes[static_cast<std::size_t>(i)];
-            if (preferredSizeRead(node, nodes)) measureElement(*node.object, node.rect, true, context);
-        }
-    } else {
-        measure(root, context);
+    canvas.tree_.refresh(root);
+    const std::vector<UITree::Node>& nodes = canvas.tree_.nodes();
+    for (int i : canvas.tree_.measured()) {
+        const UITree::Node& node = nodes[static_cast<std::size_t>(i)];
+        if (preferredSizeRead(node, nodes)) measureElement(*node.object, node.rect, true, context);
     }
     rt->rect_ = {-rt->pivot_ * rt->sizeDelta_, rt->sizeDelta_};
     rt->matrix_ = m;
     rt->matrixInputs_.valid = false;  // made here, not from a parent
     rt->canvasScale_ = scale;
-    arrangeChildren(root, *rt, flat);
-    if (flat) {
-        placeTree(canvas.tree_, scale);
-        return;
-    }
-    for (const auto& child : root.children()) {
-        if (child->activeInHierarchy()) place(*child, rt->rect_, m, scale, unscaledDt);
-    }
+    arrangeChildren(root, *rt, true);
+    placeTree(canvas.tree_, scale, unscaledDt);
 }
 
 void UILayout::drawElement(GameObject& o, RectTransform* rt, bool kept, DrawState& state, UIDrawList* list,
@@ -386,14 +389,6 @@ void UILayout::drawElement(GameObject& o, RectTransform* rt, bool kept, DrawStat
     }
 }
 
-void UILayout::draw(GameObject& o, DrawState state, UIDrawList* list, std::vector<UIHitTarget>* hits,
-                    UIBuildContext& context, float dt, float udt) {
-    drawElement(o, o.getComponent<RectTransform>(), false, state, list, hits, context, dt, udt);
-    for (const auto& child : o.children()) {
-        if (child->activeInHierarchy()) draw(*child, state, list, hits, context, dt, udt);
-    }
-}
-
 void UILayout::drawTree(const UITree& tree, UIDrawList* list, std::vector<UIHitTarget>* hits,
                         UIBuildContext& context, float dt, float udt) {
     const std::vector<UITree::Node>& nodes = tree.nodes();
@@ -409,16 +404,13 @@ void UILayout::drawTree(const UITree& tree, UIDrawList* list, std::vector<UIHitT
 
 void UILayout::drawCanvas(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>* hits, UIBuildContext& context,
                           float dt, float udt) {
-    if (canvas.tree_.refresh(canvas.gameObject())) {
-        drawTree(canvas.tree_, list, hits, context, dt, udt);
-    } else {
-        draw(canvas.gameObject(), DrawState{}, list, hits, context, dt, udt);
-    }
+    canvas.tree_.refresh(canvas.gameObject());
+    drawTree(canvas.tree_, list, hits, context, dt, udt);
 }
 
 bool UILayout::hitsStamp(const Canvas& canvas, std::uint64_t& lists, std::uint64_t& clips) {
     const UITree& tree = canvas.tree_;
-    if (!tree.flat_ || tree.placed_.version != tree.version()) return false;
+    if (tree.placed_.version != tree.version()) return false;
     lists = tree.version();
     clips = tree.placed_.clips;
     return true;
