@@ -6,6 +6,7 @@
 namespace engine {
 namespace {
 std::atomic<int> gRunningFades{0};
+std::atomic<std::uint64_t> gRaycastTargetVersion{0};
 }  // namespace
 
 void UIMeshBuilder::quad(vec2 min, vec2 max, vec2 uvMin, vec2 uvMax, vec4 colour) {
@@ -30,6 +31,14 @@ void UIMeshBuilder::quad(const vec2 (&corners)[4], const vec2 (&uvs)[4], vec4 co
 Graphic::~Graphic() { setFading(false); }
 
 int Graphic::runningFades() { return gRunningFades.load(std::memory_order_relaxed); }
+
+void Graphic::setRaycastTarget(bool on) {
+    if (on == raycastTarget_) return;
+    raycastTarget_ = on;
+    gRaycastTargetVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t Graphic::raycastTargetVersion() { return gRaycastTargetVersion.load(std::memory_order_relaxed); }
 
 void Graphic::setFading(bool on) {
     if (on != fade_.active) gRunningFades.fetch_add(on ? 1 : -1, std::memory_order_relaxed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/ui/UIDrawList.h"
 #include "platform/ui/UITypes.h"
@@ -47,7 +49,9 @@ public:
     vec4 colour() const { return colour_; }
     void setColour(vec4 c) { colour_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
-    void setRaycastTarget(bool on) { raycastTarget_ = on; }
+    void setRaycastTarget(bool on);
+    // Grows whenever a graphic starts or stops catching the pointer.
+    static std::uint64_t raycastTargetVersion();
 
     // Fades the tint towards `target` over `duration` seconds of scaled time, or of real time when
     // `ignoreTimeScale` (menus fade while the game is paused).

@@ -25,6 +25,7 @@ void RectTransform::refreshComponents() const {
 void RectTransform::setAnchoredPosition(vec2 v) {
     anchoredPosition_ = v;
     localPositionWins_ = false;
+    inputsChanged_ = true;
 }
 
 void RectTransform::place(vec2 anchor, vec2 position, vec2 size) {
@@ -40,12 +41,16 @@ void RectTransform::stretch(float inset) {
     setAnchoredPosition(vec2(0.0f));
 }
 
-void RectTransform::setSize(vec2 size) { sizeDelta_ = size - (anchorMax_ - anchorMin_) * parentSize_; }
+void RectTransform::setSize(vec2 size) {
+    sizeDelta_ = size - (anchorMax_ - anchorMin_) * parentSize_;
+    inputsChanged_ = true;
+}
 
 void RectTransform::setLocalPosition(vec3 p) {
     transform().setLocalPosition(p);
     anchoredPosition_ = vec2(p) - anchorReference_;
     localPositionWins_ = true;
+    inputsChanged_ = true;
 }
 
 UIRect RectTransform::screenRect() const {

@@ -39,11 +39,27 @@ public:
     vec2 pivot() const { return pivot_; }
     vec2 sizeDelta() const { return sizeDelta_; }
     vec2 anchoredPosition() const { return anchoredPosition_; }
-    void setAnchorMin(vec2 v) { anchorMin_ = v; }
-    void setAnchorMax(vec2 v) { anchorMax_ = v; }
-    void setAnchors(vec2 min, vec2 max) { anchorMin_ = min; anchorMax_ = max; }
-    void setPivot(vec2 v) { pivot_ = v; }
-    void setSizeDelta(vec2 v) { sizeDelta_ = v; }
+    void setAnchorMin(vec2 v) {
+        anchorMin_ = v;
+        inputsChanged_ = true;
+    }
+    void setAnchorMax(vec2 v) {
+        anchorMax_ = v;
+        inputsChanged_ = true;
+    }
+    void setAnchors(vec2 min, vec2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+        inputsChanged_ = true;
+    }
+    void setPivot(vec2 v) {
+        pivot_ = v;
+        inputsChanged_ = true;
+    }
+    void setSizeDelta(vec2 v) {
+        sizeDelta_ = v;
+        inputsChanged_ = true;
+    }
     void setAnchoredPosition(vec2 v);
     // Both anchors at `anchor`, the pivot there too, at `position` from it with `size`.
     void place(vec2 anchor, vec2 position, vec2 size);
@@ -102,6 +118,9 @@ private:
     vec2 writtenLocal_{0.0f};      // what the last layout wrote into the Transform
     bool laidOut_ = false;
     bool localPositionWins_ = false;
+    // Set by every write of the fields above that the layout reads; the layout places an element
+    // again only when this, its Transform or its parent's rect changed since it last placed it.
+    bool inputsChanged_ = true;
 
     // What matrix_ was made from: an element whose parent and Transform did not move keeps it,
     // which spares most of the HUD its matrix products every frame.

@@ -75,13 +75,6 @@ bool UILayout::preferredSizeRead(const UITree::Node& node, const std::vector<UIT
     return g && (g->controlChildWidth || g->controlChildHeight);
 }
 
-void UILayout::measure(GameObject& o, UIBuildContext& context) {
-    for (const auto& child : o.children()) {
-        if (child->activeInHierarchy()) measure(*child, context);
-    }
-    measureElement(o, o.getComponent<RectTransform>(), false, context);
-}
-
 void UILayout::measureElement(GameObject& o, RectTransform* rt, bool kept, UIBuildContext& context) {
     if (!rt) return;
     const UIParts& parts = partsOf(*rt, kept);
@@ -116,8 +109,13 @@ void UILayout::measureElement(GameObject& o, RectTransform* rt, bool kept, UIBui
     rt->preferred_ = preferred;
     if (const ContentSizeFitter* f = ifEnabled(parts.fitter)) {
         const vec2 span = (rt->anchorMax_ - rt->anchorMin_) * rt->parentSize_;
-        if (f->horizontalFit == FitMode::PreferredSize) rt->sizeDelta_.x = preferred.x - span.x;
-        if (f->verticalFit == FitMode::PreferredSize) rt->sizeDelta_.y = preferred.y - span.y;
+        vec2 size = rt->sizeDelta_;
+        if (f->horizontalFit == FitMode::PreferredSize) size.x = preferred.x - span.x;
+        if (f->verticalFit == FitMode::PreferredSize) size.y = preferred.y - span.y;
+        if (!sameBits(size, rt->sizeDelta_)) {
+            rt->sizeDelta_ = size;
+            rt->inputsChanged_ = true;
+        }
     }
 }
 
@@ -193,25 +191,38 @@ void UILayout::arrangeChildren(GameObject& o, RectTransform& rt, bool kept) {
             topLeft.y = innerMin.y + innerSize.y - cursor;
         }
         cursor += s[main] + g->spacing;
-        c.anchorMin_ = c.anchorMax_ = vec2(0.0f, 1.0f);
-        c.sizeDelta_ = s;
+        const vec2 corner(0.0f, 1.0f);
         const vec2 pivotPoint = topLeft + vec2(c.pivot_.x * s.x, -(1.0f - c.pivot_.y) * s.y);
         const vec2 anchor = r.min + vec2(0.0f, r.size.y);
-        c.anchoredPosition_ = pivotPoint - anchor;
-        c.localPositionWins_ = false;
+        const vec2 position = pivotPoint - anchor;
+        if (c.localPositionWins_ || !sameBits(c.anchorMin_, corner) || !sameBits(c.anchorMax_, corner) ||
+            !sameBits(c.sizeDelta_, s) || !sameBits(c.anchoredPosition_, position)) {
+            c.anchorMin_ = c.anchorMax_ = corner;
+            c.sizeDelta_ = s;
+            c.anchoredPosition_ = position;
+            c.localPositionWins_ = false;
+            c.inputsChanged_ = true;
+        }
         c.laidOut_ = false;  // the group, not the Transform, says where it goes
     }
 }
 
-void UILayout::placeMatrix(RectTransform& rt, const mat4& parentMatrix) {
+bool UILayout::placeMatrix(RectTransform& rt, const mat4& parentMatrix) {
     const Transform& t = rt.transform();
     RectTransform::MatrixInputs& in = rt.matrixInputs_;
     if (in.valid && sameBits(in.parent, parentMatrix) && sameBits(in.position, t.localPosition()) &&
         sameBits(in.rotation, t.localRotation()) && sameBits(in.scale, t.localScale())) {
-        return;
+        return false;
     }
     rt.matrix_ = parentMatrix * localMatrix(t);
     in = {parentMatrix, t.localPosition(), t.localRotation(), t.localScale(), true};
+    return true;
+}
+
+bool UILayout::transformAsPlaced(const RectTransform& rt, const Transform& t) {
+    const RectTransform::MatrixInputs& in = rt.matrixInputs_;
+    return in.valid && sameBits(in.position, t.localPosition()) && sameBits(in.rotation, t.localRotation()) &&
+           sameBits(in.scale, t.localScale());
 }
 
 void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parentMatrix, float scale, float dt) {
@@ -232,45 +243,90 @@ void UILayout::place(GameObject& o, const UIRect& parentRect, const mat4& parent
     for (const auto& child : o.children()) {
         if (child->activeInHierarchy()) place(*child, own, *m, scale, dt);
     }
-    if (ScrollRect* scroll = rt ? ifEnabled(rt->parts().scroll) : enabledComponent<ScrollRect>(o)) {
-        RectTransform* content = scroll->content();
-        if (content && content->gameObject().activeInHierarchy() && scroll->lateLayout(dt)) {
-            GameObject* parent = content->gameObject().parent();
-            const RectTransform* prt = parent ? parent->getComponent<RectTransform>() : nullptr;
-            if (prt) place(content->gameObject(), prt->rect(), prt->outputMatrix(), scale, 0.0f);
-        }
-        scroll->reportPosition();
-    }
+    scrollLate(o, rt, scale, dt);
 }
 
-// The same steps as place(), parents before children; no scroll view is in a flat tree, so
-// nothing runs after a subtree.
-void UILayout::placeTree(const UITree& tree, float scale) {
+bool UILayout::scrollLate(GameObject& o, RectTransform* rt, float scale, float dt) {
+    ScrollRect* scroll = rt ? ifEnabled(rt->parts().scroll) : enabledComponent<ScrollRect>(o);
+    if (!scroll) return false;
+    bool placed = false;
+    RectTransform* content = scroll->content();
+    if (content && content->gameObject().activeInHierarchy() && scroll->lateLayout(dt)) {
+        GameObject* parent = content->gameObject().parent();
+        const RectTransform* prt = parent ? parent->getComponent<RectTransform>() : nullptr;
+        if (prt) {
+            place(content->gameObject(), prt->rect(), prt->outputMatrix(), scale, 0.0f);
+            placed = true;
+        }
+    }
+    scroll->reportPosition();
+    return placed;
+}
+
+// The same steps as place(), parents before children, a scroll view's late pass once its
+// subtree is placed. An element whose inputs (its own fields, its Transform, its parent's rect
+// and frame) are as when it was last placed would come out the same again: it is left as it is,
+// which spares most of a HUD every frame. Layout groups arrange their children every time; what
+// they change marks the child. Content a late pass moves is placed again whole, and marked by
+// the scroll view for the next frame.
+void UILayout::placeTree(UITree& tree, float scale, float dt) {
     const std::vector<UITree::Node>& nodes = tree.nodes();
-    thread_local std::vector<UIRect> rects;
+    UITree::Placed& placed = tree.placed_;
+    const RectTransform& root = *nodes[0].rect;
+    const bool all = placed.version != tree.version() || !sameBits(placed.scale, scale);
+    thread_local std::vector<const UIRect*> rects;
     thread_local std::vector<const mat4*> frames;
-    thread_local std::vector<mat4> bare;  // the frames of objects without a RectTransform
+    thread_local std::vector<std::uint8_t> moved;  // the element's rect or frame differs from last time
     rects.resize(nodes.size());
     frames.resize(nodes.size());
-    bare.resize(nodes.size());
-    rects[0] = nodes[0].rect->rect_;
-    frames[0] = &nodes[0].rect->matrix_;
+    moved.resize(nodes.size());
+    if (all) placed.bare.assign(nodes.size(), mat4(1.0f));
+    rects[0] = &root.rect_;
+    frames[0] = &root.matrix_;
+    moved[0] = all || !sameBits(placed.rootRect, root.rect_) || !sameBits(placed.rootMatrix, root.matrix_);
+    bool clipsMoved = false;
+    const std::vector<UITree::Scroll>& scrolls = tree.scrolls();
+    std::size_t late = 0;
+    const auto lateUpTo = [&](std::size_t end) {
+        for (; late < scrolls.size() && static_cast<std::size_t>(scrolls[late].end) <= end; ++late) {
+            const UITree::Node& view = nodes[static_cast<std::size_t>(scrolls[late].node)];
+            if (scrollLate(*view.object, view.rect, scale, dt)) clipsMoved = true;
+        }
+    };
     for (std::size_t i = 1; i < nodes.size(); ++i) {
+        lateUpTo(i);
         const UITree::Node& node = nodes[i];
         const auto parent = static_cast<std::size_t>(node.parent);
         if (RectTransform* rt = node.rect) {
-            placeRect(*rt, rects[parent]);
-            placeMatrix(*rt, *frames[parent]);
-            rt->canvasScale_ = scale;
-            arrangeChildren(*node.object, *rt, true);
-            rects[i] = rt->rect_;
+            if (!all && !moved[parent] && !rt->inputsChanged_ && transformAsPlaced(*rt, node.object->transform())) {
+                rt->laidOut_ = true;  // all a placement would change
+                moved[i] = 0;
+            } else {
+                const UIRect before = rt->rect_;
+                placeRect(*rt, *rects[parent]);
+                const bool remade = placeMatrix(*rt, *frames[parent]);
+                rt->canvasScale_ = scale;
+                rt->inputsChanged_ = false;
+                moved[i] = all || remade || !sameBits(before, rt->rect_);
+                clipsMoved = clipsMoved || (moved[i] && node.masks);
+            }
+            if (node.group) arrangeChildren(*node.object, *rt, true);
+            rects[i] = &rt->rect_;
             frames[i] = &rt->matrix_;
         } else {
-            bare[i] = *frames[parent] * localMatrix(node.object->transform());
+            const mat4 frame = *frames[parent] * localMatrix(node.object->transform());
+            moved[i] = all || moved[parent] || !sameBits(frame, placed.bare[i]);
+            placed.bare[i] = frame;
             rects[i] = rects[parent];
-            frames[i] = &bare[i];
+            frames[i] = &placed.bare[i];
         }
     }
+    lateUpTo(nodes.size());
+    placed.version = tree.version();
+    placed.scale = scale;
+    placed.rootRect = root.rect_;
+    placed.rootMatrix = root.matrix_;
+    if (all || clipsMoved) ++placed.clips;
 }
 
 void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, float unscaledDt) {
@@ -295,28 +351,18 @@ void UILayout::layout(Canvas& canvas, vec2 screen, UIBuildContext& context, floa
     }
     canvas.scaleFactor_ = scale;
     context.pixelsPerUnit = scale;
-    const bool flat = canvas.tree_.refresh(root);
-    if (flat) {
-        const std::vector<UITree::Node>& nodes = canvas.tree_.nodes();
-        for (int i : canvas.tree_.childrenFirst()) {
-            const UITree::Node& node = nodes[static_cast<std::size_t>(i)];
-            if (node.rect && preferredSizeRead(node, nodes)) measureElement(*node.object, node.rect, true, context);
-        }
-    } else {
-        measure(root, context);
+    canvas.tree_.refresh(root);
+    const std::vector<UITree::Node>& nodes = canvas.tree_.nodes();
+    for (int i : canvas.tree_.measured()) {
+        const UITree::Node& node = nodes[static_cast<std::size_t>(i)];
+        if (preferredSizeRead(node, nodes)) measureElement(*node.object, node.rect, true, context);
     }
     rt->rect_ = {-rt->pivot_ * rt->sizeDelta_, rt->sizeDelta_};
     rt->matrix_ = m;
     rt->matrixInputs_.valid = false;  // made here, not from a parent
     rt->canvasScale_ = scale;
-    arrangeChildren(root, *rt, flat);
-    if (flat) {
-        placeTree(canvas.tree_, scale);
-        return;
-    }
-    for (const auto& child : root.children()) {
-        if (child->activeInHierarchy()) place(*child, rt->rect_, m, scale, unscaledDt);
-    }
+    arrangeChildren(root, *rt, true);
+    placeTree(canvas.tree_, scale, unscaledDt);
 }
 
 void UILayout::drawElement(GameObject& o, RectTransform* rt, bool kept, DrawState& state, UIDrawList* list,
@@ -343,14 +389,6 @@ void UILayout::drawElement(GameObject& o, RectTransform* rt, bool kept, DrawStat
     }
 }
 
-void UILayout::draw(GameObject& o, DrawState state, UIDrawList* list, std::vector<UIHitTarget>* hits,
-                    UIBuildContext& context, float dt, float udt) {
-    drawElement(o, o.getComponent<RectTransform>(), false, state, list, hits, context, dt, udt);
-    for (const auto& child : o.children()) {
-        if (child->activeInHierarchy()) draw(*child, state, list, hits, context, dt, udt);
-    }
-}
-
 void UILayout::drawTree(const UITree& tree, UIDrawList* list, std::vector<UIHitTarget>* hits,
                         UIBuildContext& context, float dt, float udt) {
     const std::vector<UITree::Node>& nodes = tree.nodes();
@@ -366,11 +404,16 @@ void UILayout::drawTree(const UITree& tree, UIDrawList* list, std::vector<UIHitT
 
 void UILayout::drawCanvas(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>* hits, UIBuildContext& context,
                           float dt, float udt) {
-    if (canvas.tree_.refresh(canvas.gameObject())) {
-        drawTree(canvas.tree_, list, hits, context, dt, udt);
-    } else {
-        draw(canvas.gameObject(), DrawState{}, list, hits, context, dt, udt);
-    }
+    canvas.tree_.refresh(canvas.gameObject());
+    drawTree(canvas.tree_, list, hits, context, dt, udt);
+}
+
+bool UILayout::hitsStamp(const Canvas& canvas, std::uint64_t& lists, std::uint64_t& clips) {
+    const UITree& tree = canvas.tree_;
+    if (tree.placed_.version != tree.version()) return false;
+    lists = tree.version();
+    clips = tree.placed_.clips;
+    return true;
 }
 
 void UILayout::build(Canvas& canvas, UIDrawList* list, std::vector<UIHitTarget>& hits, UIBuildContext& context,

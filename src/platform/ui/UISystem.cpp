@@ -76,15 +76,43 @@ void UISystem::build(float dt, float udt) {
     }
     list_.clear();
     list_.screenSize = screen_;
-    hits_.clear();
     UIBuildContext context{*text_, 1.0f};
-    for (Canvas* c : order_) {
-        // A world-space canvas's layout only feeds its quads (pointers and the dump never see it):
-        // with no quads to build, its fades still run but it is not laid out.
-        const bool layoutOnlyDrawn = c->renderMode() == CanvasRenderMode::WorldSpace;
-        if (buildsDrawList_ || !layoutOnlyDrawn) UILayout::layout(*c, screen_, context, udt);
-        UILayout::build(*c, buildsDrawList_ ? &list_ : nullptr, hits_, context, dt, udt);
+    if (buildsDrawList_) {
+        hitsKept_ = false;
+        hits_.clear();
+        for (Canvas* c : order_) {
+            UILayout::layout(*c, screen_, context, udt);
+            UILayout::build(*c, &list_, hits_, context, dt, udt);
+        }
+        return;
     }
+    // A world-space canvas's layout only feeds its quads (pointers and the dump never see it):
+    // with no quads to build, its fades still run but it is not laid out. Canvases do not reach
+    // into each other, so all layouts may run before the draw passes.
+    for (Canvas* c : order_) {
+        if (c->renderMode() == CanvasRenderMode::ScreenSpace) UILayout::layout(*c, screen_, context, udt);
+    }
+    if (hitsStillHold()) return;
+    hits_.clear();
+    for (Canvas* c : order_) UILayout::build(*c, nullptr, hits_, context, dt, udt);
+}
+
+bool UISystem::hitsStillHold() {
+    stamps_.clear();
+    bool kept = true;
+    for (const Canvas* c : order_) {
+        if (c->renderMode() == CanvasRenderMode::WorldSpace) continue;
+        HitsStamp s{c, 0, 0};
+        kept = UILayout::hitsStamp(*c, s.lists, s.clips) && kept;
+        stamps_.push_back(s);
+    }
+    const std::uint64_t raycasts = Graphic::raycastTargetVersion();
+    const bool hold = kept && hitsKept_ && Graphic::runningFades() == 0 && raycasts == hitsRaycastVersion_ &&
+                      stamps_ == hitsFrom_;
+    hitsKept_ = kept;
+    hitsRaycastVersion_ = raycasts;
+    hitsFrom_.swap(stamps_);
+    return hold;
 }
 
 GameObject* UISystem::raycast(vec2 pixel) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,7 +50,18 @@ public:
     GameObject* raycast(vec2 pixel) const;
 
 private:
+    // One screen canvas's share of what the pointer targets were gathered from.
+    struct HitsStamp {
+        const Canvas* canvas;
+        std::uint64_t lists, clips;
+        bool operator==(const HitsStamp&) const = default;
+    };
+
     void build(float deltaTime, float unscaledDeltaTime);
+    // Without quads a frame's draw pass only ticks fades and gathers pointer targets: with no
+    // fade running and nothing the targets depend on changed, the ones kept are those it would
+    // gather.
+    bool hitsStillHold();
 
     Engine& engine_;
     UISystem* previous_ = nullptr;
@@ -58,6 +70,9 @@ private:
     const Input* input_ = nullptr;
     UIDrawList list_;
     std::vector<UIHitTarget> hits_;
+    std::vector<HitsStamp> hitsFrom_, stamps_;
+    std::uint64_t hitsRaycastVersion_ = 0;
+    bool hitsKept_ = false;
     std::vector<class Canvas*> order_;
     bool buildsDrawList_ = true;
 };

@@ -7,27 +7,30 @@
 
 namespace engine {
 
-bool UITree::refresh(GameObject& root) {
+void UITree::refresh(GameObject& root) {
     const std::uint64_t version = root.world().structureVersion();
-    if (version == version_ && &root == root_) return flat_;
+    if (version == version_ && &root == root_) return;
     version_ = version;
     root_ = &root;
-    flat_ = true;
     nodes_.clear();
-    childrenFirst_.clear();
+    measured_.clear();
+    scrolls_.clear();
     add(root, -1);
-    return flat_;
 }
 
 void UITree::add(GameObject& o, int parent) {
     const int index = static_cast<int>(nodes_.size());
     RectTransform* rt = o.getComponent<RectTransform>();
-    nodes_.push_back({&o, rt, parent});
-    if (rt ? rt->parts().scroll != nullptr : o.getComponent<ScrollRect>() != nullptr) flat_ = false;
+    const UIParts* parts = rt ? &rt->parts() : nullptr;
+    nodes_.push_back({&o, rt, parent, parts && parts->layoutGroup, parts && (parts->mask || parts->rectMask)});
     for (const auto& child : o.children()) {
         if (child->activeInHierarchy()) add(*child, index);
     }
-    childrenFirst_.push_back(index);
+    // The canvas's own layout never ran a scroll view on the root itself.
+    const bool scroll = parts ? parts->scroll != nullptr : o.getComponent<ScrollRect>() != nullptr;
+    if (scroll && parent >= 0) scrolls_.push_back({index, static_cast<int>(nodes_.size())});
+    const bool inGroup = parent >= 0 && nodes_[static_cast<std::size_t>(parent)].group;
+    if (parts && (parts->fitter || inGroup)) measured_.push_back(index);
 }
 
 }  // namespace engine
