@@ -3,10 +3,14 @@
 #include <cassert>
 
 namespace engine::handles {
+
+HandlePool<Object*, ObjectTag>* detail::livePool = nullptr;
+
 namespace {
 
 HandlePool<Object*, ObjectTag>& pool() {
     static HandlePool<Object*, ObjectTag> p;
+    detail::livePool = &p;
     return p;
 }
 
@@ -17,11 +21,6 @@ HandleId acquire(Object* object) { return pool().add(object); }
 void release(HandleId id) {
     [[maybe_unused]] const bool removed = pool().remove(id);
     assert(removed);
-}
-
-Object* resolve(HandleId id) {
-    Object* const* object = pool().get(id);
-    return object ? *object : nullptr;
 }
 
 std::uint32_t liveCount() { return static_cast<std::uint32_t>(pool().size()); }

@@ -16,8 +16,20 @@ using HandleId = Handle<ObjectTag>;
 namespace handles {
 HandleId acquire(Object* object);
 void release(HandleId id);
-Object* resolve(HandleId id);
 std::uint32_t liveCount();
+
+namespace detail {
+// Set when the first handle is issued. Every weak reference's read goes through resolve(), so it
+// stays inline: no call and no guard of a function-local static.
+extern HandlePool<Object*, ObjectTag>* livePool;
+}  // namespace detail
+
+inline Object* resolve(HandleId id) {
+    const HandlePool<Object*, ObjectTag>* pool = detail::livePool;
+    if (!pool) return nullptr;
+    Object* const* object = pool->get(id);
+    return object ? *object : nullptr;
+}
 }  // namespace handles
 
 // Weak reference to an Object-derived T.
