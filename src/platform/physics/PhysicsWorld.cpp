@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/StillBodiesWorld.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<StillBodiesWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(toBt(s.gravity));
     world->getSolverInfo().m_numIterations = std::max(1, s.solverIterations);
     filter = std::make_unique<LayerPairFilter>(*this);

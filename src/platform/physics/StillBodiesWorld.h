@@ -1,0 +1,48 @@
+#pragma once
+
+// The dynamics world with the per-step work on kinematic bodies that stand still left out: a
+// parked body keeps the velocity and the broadphase box its last step gave it, which the same
+// transform would only work out again bit for bit. What the broadphase does with an unchanged box
+// (moving the proxy to this step's stage) is still done, in the same order, so the trees and the
+// pairs they find stay exactly as they were.
+
+#include <vector>
+
+#include "platform/physics/DynamicsWorld.h"
+
+namespace engine {
+
+class StillBodiesWorld final : public DynamicsWorld {
+public:
+    using DynamicsWorld::DynamicsWorld;
+
+    void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    // What a kinematic body's last full update gave, in the slot of its place in the object list.
+    struct Kept {
+        const btCollisionObject* object = nullptr;
+        // The velocities its last save worked out from a transform it had not moved from.
+        btTransform savedAt;
+        btVector3 linear, angular;
+        btScalar savedStep = 0;
+        bool saved = false;
+        // The broadphase box its last bounds update set, and what it was worked out from.
+        btTransform boxAt;
+        const btCollisionShape* boxShape = nullptr;
+        btScalar boxThreshold = 0;
+        btVector3 boxMin, boxMax;
+        bool boxed = false;
+    };
+    Kept& keptFor(const btCollisionObject& o);
+    // Whether the box is the one the body's transform gives and the broadphase would only restage it.
+    bool boxStands(const btCollisionObject& o, const Kept& k) const;
+    void stageAgain(btBroadphaseProxy& proxy);
+
+    std::vector<Kept> kept_;
+};
+
+}  // namespace engine
