@@ -12,27 +12,35 @@ bool sameVector(const btVector3& a, const btVector3& b) { return std::memcmp(a.m
 
 }  // namespace
 
-StillBodiesWorld::Kept& StillBodiesWorld::keptFor(const btCollisionObject& o) {
-    const auto at = static_cast<std::size_t>(o.getWorldArrayIndex());
-    if (at >= kept_.size()) kept_.resize(at + 1);
-    Kept& k = kept_[at];
-    if (k.object != &o) k = Kept{.object = &o};
+StillBodiesWorld::Kept& StillBodiesWorld::keptAt(int index) {
+    Kept& k = kept_[static_cast<std::size_t>(index)];
+    if (k.object != m_collisionObjects[index]) {
+        k = Kept();
+        k.object = m_collisionObjects[index];
+    }
     return k;
 }
 
+// Saved from a transform it has not left, with nothing set since: a save would give the same.
+bool StillBodiesWorld::standsStill(const btRigidBody& body, const Kept& k, btScalar timeStep) const {
+    return k.saved && timeStep == k.savedStep && !body.getMotionState() && sameBits(body.getWorldTransform(), k.savedAt) &&
+           sameBits(body.getInterpolationWorldTransform(), k.savedAt) && sameVector(body.getLinearVelocity(), k.linear) &&
+           sameVector(body.getAngularVelocity(), k.angular) && sameVector(body.getInterpolationLinearVelocity(), k.linear) &&
+           sameVector(body.getInterpolationAngularVelocity(), k.angular);
+}
+
 void StillBodiesWorld::saveKinematicState(btScalar timeStep) {
+    ++saves_;
+    if (kept_.size() < static_cast<std::size_t>(m_collisionObjects.size())) kept_.resize(m_collisionObjects.size());
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
         if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
-        Kept& k = keptFor(*body);
-        const btTransform& now = body->getWorldTransform();
-        // Saved from a transform it has not left, with nothing set since: the save would give the same.
-        if (k.saved && !body->getMotionState() && timeStep == k.savedStep && sameBits(now, k.savedAt) &&
-            sameBits(body->getInterpolationWorldTransform(), k.savedAt) &&
-            sameVector(body->getLinearVelocity(), k.linear) && sameVector(body->getAngularVelocity(), k.angular) &&
-            sameVector(body->getInterpolationLinearVelocity(), k.linear) &&
-            sameVector(body->getInterpolationAngularVelocity(), k.angular))
+        Kept& k = keptAt(i);
+        if (standsStill(*body, k, timeStep)) {
+            k.stillAt = saves_;
             continue;
+        }
+        const btTransform now = body->getWorldTransform();
         const bool still = !body->getMotionState() && sameBits(now, body->getInterpolationWorldTransform());
         body->saveKinematicState(timeStep);
         k.saved = still && timeStep != btScalar(0);
@@ -41,15 +49,17 @@ void StillBodiesWorld::saveKinematicState(btScalar timeStep) {
         k.savedStep = timeStep;
         k.linear = body->getLinearVelocity();
         k.angular = body->getAngularVelocity();
+        ++k.place;
+        k.stillAt = saves_;
     }
+    afterSave_ = true;
 }
 
 bool StillBodiesWorld::boxStands(const btCollisionObject& o, const Kept& k) const {
     const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
-    if (!k.boxed || !proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    if (!proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
     if (o.getCollisionShape() != k.boxShape || gContactBreakingThreshold != k.boxThreshold ||
-        !sameBits(o.getWorldTransform(), k.boxAt) || !sameVector(proxy->m_aabbMin, k.boxMin) ||
-        !sameVector(proxy->m_aabbMax, k.boxMax))
+        !sameVector(proxy->m_aabbMin, k.boxMin) || !sameVector(proxy->m_aabbMax, k.boxMax))
         return false;
     // The broadphase grows its tree only for a box its leaf does not hold.
     return proxy->leaf->volume.Contain(btDbvtVolume::FromMM(k.boxMin, k.boxMax));
@@ -74,6 +84,9 @@ void StillBodiesWorld::stageAgain(btBroadphaseProxy& proxy) {
 }
 
 void StillBodiesWorld::updateAabbs() {
+    const bool afterSave = afterSave_;
+    afterSave_ = false;
+    if (kept_.size() < static_cast<std::size_t>(m_collisionObjects.size())) kept_.resize(m_collisionObjects.size());
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
         if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
@@ -81,16 +94,16 @@ void StillBodiesWorld::updateAabbs() {
             updateSingleAabb(o);
             continue;
         }
-        Kept& k = keptFor(*o);
-        if (boxStands(*o, k)) {
+        Kept& k = keptAt(i);
+        const std::uint64_t place = afterSave && k.saved && k.stillAt == saves_ ? k.place : 0;
+        if (place != 0 && k.boxPlace == place && boxStands(*o, k)) {
             stageAgain(*o->getBroadphaseHandle());
             continue;
         }
         updateSingleAabb(o);
-        const auto* proxy = o->getBroadphaseHandle();
-        k.boxed = proxy && o->getActivationState() != DISABLE_SIMULATION;
-        if (!k.boxed) continue;
-        k.boxAt = o->getWorldTransform();
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        k.boxPlace = proxy && o->getActivationState() != DISABLE_SIMULATION ? place : 0;
+        if (k.boxPlace == 0) continue;
         k.boxShape = o->getCollisionShape();
         k.boxThreshold = gContactBreakingThreshold;
         k.boxMin = proxy->m_aabbMin;

@@ -6,6 +6,7 @@
 // (moving the proxy to this step's stage) is still done, in the same order, so the trees and the
 // pairs they find stay exactly as they were.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics/DynamicsWorld.h"
@@ -25,24 +26,30 @@ private:
     // What a kinematic body's last full update gave, in the slot of its place in the object list.
     struct Kept {
         const btCollisionObject* object = nullptr;
-        // The velocities its last save worked out from a transform it had not moved from.
+        // The velocities its last save worked out from a transform it had not moved from, and a
+        // count of the places it has stood still at.
         btTransform savedAt;
         btVector3 linear, angular;
         btScalar savedStep = 0;
         bool saved = false;
-        // The broadphase box its last bounds update set, and what it was worked out from.
-        btTransform boxAt;
+        std::uint64_t place = 0;
+        std::uint64_t stillAt = 0;  // the save that last found it standing at `savedAt`
+        // The broadphase box its last bounds update set, and the place it stood still at then (0: moving).
+        std::uint64_t boxPlace = 0;
         const btCollisionShape* boxShape = nullptr;
         btScalar boxThreshold = 0;
         btVector3 boxMin, boxMax;
-        bool boxed = false;
     };
-    Kept& keptFor(const btCollisionObject& o);
-    // Whether the box is the one the body's transform gives and the broadphase would only restage it.
+    Kept& keptAt(int index);
+    bool standsStill(const btRigidBody& body, const Kept& k, btScalar timeStep) const;
+    // Whether the broadphase holds the box the body's place gives and would only restage it.
     bool boxStands(const btCollisionObject& o, const Kept& k) const;
     void stageAgain(btBroadphaseProxy& proxy);
 
     std::vector<Kept> kept_;
+    std::uint64_t saves_ = 0;
+    // Between the save and the bounds update of one step nothing moves a kinematic body.
+    bool afterSave_ = false;
 };
 
 }  // namespace engine
