@@ -15,7 +15,7 @@ bool sameVector(const btVector3& a, const btVector3& b) { return std::memcmp(a.m
 StillBodiesWorld::Kept& StillBodiesWorld::keptAt(int index) {
     Kept& k = kept_[static_cast<std::size_t>(index)];
     if (k.object != m_collisionObjects[index]) {
-        k = Kept();
+        k = Kept{};
         k.object = m_collisionObjects[index];
     }
     return k;

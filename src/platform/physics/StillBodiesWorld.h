@@ -28,8 +28,8 @@ private:
         const btCollisionObject* object = nullptr;
         // The velocities its last save worked out from a transform it had not moved from, and a
         // count of the places it has stood still at.
-        btTransform savedAt;
-        btVector3 linear, angular;
+        btTransform savedAt = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
         btScalar savedStep = 0;
         bool saved = false;
         std::uint64_t place = 0;
@@ -38,7 +38,7 @@ private:
         std::uint64_t boxPlace = 0;
         const btCollisionShape* boxShape = nullptr;
         btScalar boxThreshold = 0;
-        btVector3 boxMin, boxMax;
+        btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
     };
     Kept& keptAt(int index);
     bool standsStill(const btRigidBody& body, const Kept& k, btScalar timeStep) const;
