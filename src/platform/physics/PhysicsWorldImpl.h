@@ -86,6 +86,14 @@ struct RoomLeaves {
     unsigned short roomMin[3] = {0, 0, 0};
     unsigned short roomMax[3] = {0, 0, 0};
     std::vector<int> leaves;
+    // The mesh as it stood when the leaves were gathered (a static body that moves or changes
+    // makes every wheel gather again): its frame, turned around, and its triangle arrays.
+    btTransform toLocal = btTransform::getIdentity();
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int vertexStride = 0, indexStride = 0;
+    bool shortIndices = false;
+    btVector3 scaling{1, 1, 1};
 };
 
 struct WheelRecord {
