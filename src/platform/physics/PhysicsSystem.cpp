@@ -254,7 +254,7 @@ void PhysicsSystem::syncToPhysics() {
     for (const auto& ref : bodies_) {
         Rigidbody* rb = ref.get();
         if (!rb->isActiveAndEnabled()) continue;
-        rb->build();
+        if (rb->dirty_) rb->build();
         if (!world_.exists(rb->body_)) continue;
         const std::uint32_t version = rb->transform().worldVersion();
         if (rb->syncedVersionKept_ && version == rb->syncedVersion_) continue;
