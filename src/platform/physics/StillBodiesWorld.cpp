@@ -32,12 +32,10 @@ bool StillBodiesWorld::standsStill(const btRigidBody& body, const Kept& k, btSca
 void StillBodiesWorld::saveKinematicState(btScalar timeStep) {
     ++saves_;
     if (kept_.size() < static_cast<std::size_t>(m_collisionObjects.size())) kept_.resize(m_collisionObjects.size());
-    // Each body's save stands on its own, so only the bodies that are not static need a visit
-    // (a static body is made kinematic only by adding it again).
-    for (int n = 0; n < m_nonStaticRigidBodies.size(); ++n) {
-        btRigidBody* body = m_nonStaticRigidBodies[n];
-        if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
-        Kept& k = keptAt(body->getWorldArrayIndex());
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        Kept& k = keptAt(i);
         if (standsStill(*body, k, timeStep)) {
             k.stillAt = saves_;
             continue;
