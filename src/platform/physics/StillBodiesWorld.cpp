@@ -10,6 +10,11 @@ namespace {
 
 bool sameVector(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
 
+// Whole values, padding lanes too: a copy matches its original, and anything else that matches
+// has the same bits where they count. Quicker than lane by lane; at worst a still body is taken
+// for a moving one.
+template <class T> bool sameCopy(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
 }  // namespace
 
 StillBodiesWorld::Kept& StillBodiesWorld::keptAt(int index) {
@@ -23,10 +28,10 @@ StillBodiesWorld::Kept& StillBodiesWorld::keptAt(int index) {
 
 // Saved from a transform it has not left, with nothing set since: a save would give the same.
 bool StillBodiesWorld::standsStill(const btRigidBody& body, const Kept& k, btScalar timeStep) const {
-    return k.saved && timeStep == k.savedStep && !body.getMotionState() && sameBits(body.getWorldTransform(), k.savedAt) &&
-           sameBits(body.getInterpolationWorldTransform(), k.savedAt) && sameVector(body.getLinearVelocity(), k.linear) &&
-           sameVector(body.getAngularVelocity(), k.angular) && sameVector(body.getInterpolationLinearVelocity(), k.linear) &&
-           sameVector(body.getInterpolationAngularVelocity(), k.angular);
+    return k.saved && timeStep == k.savedStep && !body.getMotionState() && sameCopy(body.getWorldTransform(), k.savedAt) &&
+           sameCopy(body.getInterpolationWorldTransform(), k.savedAt) && sameCopy(body.getLinearVelocity(), k.linear) &&
+           sameCopy(body.getAngularVelocity(), k.angular) && sameCopy(body.getInterpolationLinearVelocity(), k.linear) &&
+           sameCopy(body.getInterpolationAngularVelocity(), k.angular);
 }
 
 void StillBodiesWorld::saveKinematicState(btScalar timeStep) {
