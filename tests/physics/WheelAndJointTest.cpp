@@ -61,6 +61,29 @@ TEST_F(CarFixture, WheelsCarryTheCarOnTheGroundAndHangInTheAir) {
     }
 }
 
+// Which wheels have work to do is kept between steps: a car made kinematic, made dynamic
+// again, or given a wheel more or one less must be seen at the next step.
+TEST_F(CarFixture, WheelsFollowTheirBodyInAndOutOfKinematic) {
+    run(100);
+    w.setKinematic(car, true);
+    w.step();
+    for (auto h : wheels) EXPECT_FALSE(w.wheelState(h).grounded);
+    w.setKinematic(car, false);
+    run(60);
+    for (auto h : wheels) EXPECT_TRUE(w.wheelState(h).grounded);
+    const WheelDesc wd = w.wheelDesc(wheels[3]);
+    w.removeWheel(wheels[3]);
+    w.step();
+    wheels[3] = w.addWheel(car, wd);
+    run(60);
+    float load = 0.0f;
+    for (auto h : wheels) {
+        EXPECT_TRUE(w.wheelState(h).grounded);
+        load += w.wheelState(h).load;
+    }
+    EXPECT_NEAR(load, 1200.0f * 9.81f, 300.0f);
+}
+
 // The rays keep what was near them: whatever arrives after, static or moving, and a road the
 // car is moved onto, must still be found.
 TEST_F(CarFixture, WheelsFindWhatComesUnderThemAfterTheyLooked) {

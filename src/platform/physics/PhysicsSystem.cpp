@@ -254,14 +254,18 @@ void PhysicsSystem::syncToPhysics() {
     for (const auto& ref : bodies_) {
         Rigidbody* rb = ref.get();
         if (!rb->isActiveAndEnabled()) continue;
-        rb->build();
+        if (rb->dirty_) rb->build();
         if (!world_.exists(rb->body_)) continue;
+        const std::uint32_t version = rb->transform().worldVersion();
+        if (rb->syncedVersionKept_ && version == rb->syncedVersion_) continue;
         const Pose now = poseOf(rb->transform());
         if (!samePose(now, rb->syncedPose_)) {
             // Moved by game code (or by its parent, for a kinematic body riding along).
             world_.setPose(rb->body_, now);
             rb->syncedPose_ = now;
         }
+        rb->syncedVersion_ = version;
+        rb->syncedVersionKept_ = true;
     }
     // Static colliders follow their objects (tiles move with the world shift).
     syncStatics();
@@ -288,6 +292,7 @@ void PhysicsSystem::syncFromPhysics(bool interpolated) {
         rb->transform().setPosition(p.position);
         rb->transform().setRotation(p.rotation);
         rb->syncedPose_ = poseOf(rb->transform());
+        rb->syncedVersionKept_ = false;
     }
 }
 
@@ -309,6 +314,7 @@ void PhysicsSystem::render() {
         rb->transform().setPosition(p.position);
         rb->transform().setRotation(p.rotation);
         rb->syncedPose_ = poseOf(rb->transform());
+        rb->syncedVersionKept_ = false;
     }
 }
 

@@ -131,6 +131,16 @@ void gatherLeaves(RoomLeaves& r, btQuantizedBvh& tree, const btDbvtVolume& room)
     const btCollisionObject* o = r.object;
     r.room = room;
     r.leaves.clear();
+    r.toLocal = o->getWorldTransform().inverse();
+    {
+        const LockedTriangles part(*meshOf(o)->getMeshInterface());
+        r.vertices = part.vertices;
+        r.indices = part.indices;
+        r.vertexStride = part.vertexStride;
+        r.indexStride = part.indexStride;
+        r.shortIndices = part.indexType == PHY_SHORT;
+        r.scaling = part.mesh.getScaling();
+    }
     btVector3 lo, hi;
     localBox(o->getWorldTransform(), room, lo, hi);
     tree.quantizeWithClamp(r.roomMin, lo, 0);
@@ -178,9 +188,8 @@ bool castAtLeaves(const RoomLeaves& r, const btVector3& fromWorld, const btVecto
     const btCollisionObject* o = r.object;
     btBvhTriangleMeshShape* mesh = meshOf(o);
     btQuantizedBvh& tree = *mesh->getOptimizedBvh();
-    const btTransform toLocal = o->getWorldTransform().inverse();
-    const btVector3 from = toLocal * fromWorld;
-    const btVector3 to = toLocal * toWorld;
+    const btVector3 from = r.toLocal * fromWorld;
+    const btVector3 to = r.toLocal * toWorld;
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
@@ -193,8 +202,7 @@ bool castAtLeaves(const RoomLeaves& r, const btVector3& fromWorld, const btVecto
     const LeafRay leafRay(from, to);
     MeshRay ray(from, to, result, o);
     ray.m_hitFraction = result.m_closestHitFraction;
-    const LockedTriangles part(*mesh->getMeshInterface());
-    const btVector3& scaling = part.mesh.getScaling();
+    const btVector3& scaling = r.scaling;
     const auto& nodes = tree.getQuantizedNodeArray();
     for (int index : r.leaves) {
         const btQuantizedBvhNode& n = nodes[index];
@@ -203,12 +211,12 @@ bool castAtLeaves(const RoomLeaves& r, const btVector3& fromWorld, const btVecto
         btScalar param = 1.0;
         if (!btRayAabb2(from, leafRay.inverse, leafRay.signs, bounds, param, 0.0f, leafRay.lambdaMax)) continue;
         const int face = n.getTriangleIndex();
-        const unsigned char* corners = part.indices + face * part.indexStride;
+        const unsigned char* corners = r.indices + face * r.indexStride;
         btVector3 triangle[3];
         for (int j = 2; j >= 0; --j) {
-            const unsigned int v = part.indexType == PHY_SHORT ? reinterpret_cast<const unsigned short*>(corners)[j]
-                                                          : reinterpret_cast<const unsigned int*>(corners)[j];
-            const auto* xyz = reinterpret_cast<const float*>(part.vertices + v * part.vertexStride);
+            const unsigned int v = r.shortIndices ? reinterpret_cast<const unsigned short*>(corners)[j]
+                                                  : reinterpret_cast<const unsigned int*>(corners)[j];
+            const auto* xyz = reinterpret_cast<const float*>(r.vertices + v * r.vertexStride);
             triangle[j] = btVector3(xyz[0] * scaling.getX(), xyz[1] * scaling.getY(), xyz[2] * scaling.getZ());
         }
         ray.processTriangle(triangle, n.getPartId(), face);
@@ -292,17 +300,18 @@ WheelHit PhysicsWorld::Impl::castWheelRay(WheelRecord& wheel, const btVector3& f
         best.point = one.m_hitPointWorld;
         best.normal = one.m_hitNormalWorld;
     };
-    // The meshes are listed in the order of nearStatics.
+    // The meshes are listed in the order of nearStatics. A box away from the ray's own box
+    // cannot meet the ray (see below): its leaves are not even gathered.
     auto mesh = wheel.nearMeshes.begin();
     for (const btCollisionObject* o : wheel.nearStatics) {
-        const RoomLeaves* leaves = nullptr;
-        if (mesh != wheel.nearMeshes.end() && mesh->object == o) {
-            if (!mesh->room.Contain(near)) {
-                btDbvtVolume room = ray;
-                room.Expand(btVector3(kRayRoom, kRayRoom, kRayRoom));
-                gatherLeaves(*mesh, *meshTree(o), room);
-            }
-            leaves = &*mesh++;
+        RoomLeaves* leaves = nullptr;
+        if (mesh != wheel.nearMeshes.end() && mesh->object == o) leaves = &*mesh++;
+        const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, near)) continue;
+        if (leaves && !leaves->room.Contain(near)) {
+            btDbvtVolume room = ray;
+            room.Expand(btVector3(kRayRoom, kRayRoom, kRayRoom));
+            gatherLeaves(*leaves, *meshTree(o), room);
         }
         test(o, leaves);
     }

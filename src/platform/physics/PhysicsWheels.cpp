@@ -35,11 +35,14 @@ WheelHandle PhysicsWorld::addWheel(BodyHandle body, const WheelDesc& desc) {
     rec.desc = desc;
     rec.desc.radius = std::max(desc.radius, 0.01f);
     rec.desc.suspensionTravel = std::max(desc.suspensionTravel, 0.01f);
+    ++w.wheelChanges;
     return w.wheels.add(std::move(rec));
 }
 
 void PhysicsWorld::removeWheel(WheelHandle h) {
-    if (impl_->wheels.get(h)) impl_->wheels.remove(h);
+    if (!impl_->wheels.get(h)) return;
+    impl_->wheels.remove(h);
+    ++impl_->wheelChanges;
 }
 
 bool PhysicsWorld::exists(WheelHandle h) const { return impl_->wheels.get(h) != nullptr; }
@@ -85,20 +88,42 @@ Pose PhysicsWorld::wheelPose(WheelHandle h) const {
     return {centre, glm::normalize(body.rotation * steer * spin)};
 }
 
+void PhysicsWorld::Impl::listWheelsAtWork() {
+    WheelsAtWork& work = wheelsAtWork;
+    if (work.wheelsAt == wheelChanges && work.bodiesAt == bodyChanges) return;
+    work.wheels.clear();
+    work.bodies.clear();
+    for (std::uint32_t i = 0; i < wheels.capacity(); ++i) {
+        WheelRecord* wr = wheels.atIndex(i);
+        BodyRecord* b = wr ? bodies.get(wr->body) : nullptr;
+        if (!b) continue;
+        // A kinematic body's wheels stand on nothing until it drives on its own again.
+        if (b->kinematic) {
+            wr->state.grounded = false;
+            continue;
+        }
+        work.wheels.push_back(i);
+        work.bodies.push_back(wr->body.index);
+    }
+    std::sort(work.bodies.begin(), work.bodies.end());
+    work.bodies.erase(std::unique(work.bodies.begin(), work.bodies.end()), work.bodies.end());
+    work.wheelsAt = wheelChanges;
+    work.bodiesAt = bodyChanges;
+}
+
 // Runs right after recordPreStep, before anything moves a body: a body's pose is the one taken
 // there.
 void PhysicsWorld::Impl::updateWheels(float dt) {
+    listWheelsAtWork();
+    const WheelsAtWork& work = wheelsAtWork;
     // Pass 1: suspension rays, and how many wheels of each body stand on something.
-    for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
-        if (BodyRecord* b = bodies.atIndex(i)) b->groundedWheels = 0;
-    for (std::uint32_t i = 0; i < wheels.capacity(); ++i) {
+    for (const std::uint32_t i : work.bodies) bodies.atIndex(i)->groundedWheels = 0;
+    for (const std::uint32_t i : work.wheels) {
         WheelRecord* wr = wheels.atIndex(i);
-        if (!wr) continue;
         BodyRecord* b = bodies.get(wr->body);
         WheelState& s = wr->state;
-        if (!b || b->kinematic || b->rb->getActivationState() == ISLAND_SLEEPING) {
-            if (b && b->kinematic) s.grounded = false;
-            if (b && !b->kinematic && s.grounded) ++b->groundedWheels;
+        if (b->rb->getActivationState() == ISLAND_SLEEPING) {
+            if (s.grounded) ++b->groundedWheels;
             continue;
         }
         const Pose& pose = b->previousPose;
@@ -126,13 +151,11 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
     }
 
     // Pass 2: spring, damper and tyre forces.
-    for (std::uint32_t i = 0; i < wheels.capacity(); ++i) {
+    for (const std::uint32_t i : work.wheels) {
         WheelRecord* wr = wheels.atIndex(i);
-        if (!wr) continue;
         BodyRecord* b = bodies.get(wr->body);
         WheelState& s = wr->state;
         const WheelDesc& d = wr->desc;
-        if (!b || b->kinematic) continue;
         btRigidBody& rb = *b->rb;
         if (rb.getActivationState() == ISLAND_SLEEPING) {
             s.rpm = 0.0f;

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/StillBodiesWorld.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<StillBodiesWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(toBt(s.gravity));
     world->getSolverInfo().m_numIterations = std::max(1, s.solverIterations);
     filter = std::make_unique<LayerPairFilter>(*this);
@@ -359,6 +360,7 @@ void PhysicsWorld::setKinematic(BodyHandle h, bool kinematic) {
         b.following = false;
     }
     b.kinematic = kinematic;
+    ++w.wheelChanges;
     w.refreshMassProperties(b);
     if (!kinematic) {
         b.rb->setLinearVelocity(toBt(v));
@@ -425,10 +427,20 @@ void PhysicsWorld::follow(BodyHandle child, BodyHandle parent, const Pose& offse
 void PhysicsWorld::stopFollowing(BodyHandle child) { impl_->body(child).following = false; }
 bool PhysicsWorld::isFollowing(BodyHandle child) const { return impl_->body(child).following; }
 
+const std::vector<std::uint32_t>& PhysicsWorld::Impl::movables() {
+    if (movableBodiesAt != bodyChanges) {
+        movableBodies.clear();
+        for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
+            if (const BodyRecord* b = bodies.atIndex(i); b && !b->isStatic) movableBodies.push_back(i);
+        movableBodiesAt = bodyChanges;
+    }
+    return movableBodies;
+}
+
 void PhysicsWorld::Impl::updateFollowers() {
-    for (std::uint32_t i = 0; i < bodies.capacity(); ++i) {
+    for (const std::uint32_t i : movables()) {
         BodyRecord* b = bodies.atIndex(i);
-        if (!b || !b->following) continue;
+        if (!b->following) continue;
         const BodyRecord* parent = bodies.get(b->followParent);
         if (!parent) {
             b->following = false;
@@ -439,9 +451,8 @@ void PhysicsWorld::Impl::updateFollowers() {
 }
 
 void PhysicsWorld::Impl::recordPreStep() {
-    for (std::uint32_t i = 0; i < bodies.capacity(); ++i) {
+    for (const std::uint32_t i : movables()) {
         BodyRecord* b = bodies.atIndex(i);
-        if (!b || b->isStatic) continue;
         const btTransform& now = b->rb->getWorldTransform();
         if (!b->previousPoseKept || !sameBits(now, b->previousPoseFrom) ||
             std::memcmp(&b->com, &b->previousPoseCom, sizeof b->com) != 0) {

@@ -86,6 +86,14 @@ struct RoomLeaves {
     unsigned short roomMin[3] = {0, 0, 0};
     unsigned short roomMax[3] = {0, 0, 0};
     std::vector<int> leaves;
+    // The mesh as it stood when the leaves were gathered (a static body that moves or changes
+    // makes every wheel gather again): its frame, turned around, and its triangle arrays.
+    btTransform toLocal = btTransform::getIdentity();
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int vertexStride = 0, indexStride = 0;
+    bool shortIndices = false;
+    btVector3 scaling{1, 1, 1};
 };
 
 struct WheelRecord {
@@ -221,6 +229,22 @@ struct PhysicsWorld::Impl {
     float alpha = 1.0f;
     std::uint64_t steps = 0;
     std::uint64_t bodyChanges = 0;  // bodies created or destroyed
+    std::uint64_t wheelChanges = 0;  // wheels added or removed, or a body made kinematic or not
+
+    // The bodies that are not static, by index, listed again when bodies come or go.
+    std::vector<std::uint32_t> movableBodies;
+    std::uint64_t movableBodiesAt = ~0ull;
+    const std::vector<std::uint32_t>& movables();
+    // The wheels on bodies that are not kinematic and those bodies, by index: only they have
+    // work to do each step.
+    struct WheelsAtWork {
+        std::vector<std::uint32_t> wheels;
+        std::vector<std::uint32_t> bodies;
+        std::uint64_t wheelsAt = ~0ull;
+        std::uint64_t bodiesAt = ~0ull;
+    };
+    WheelsAtWork wheelsAtWork;
+    void listWheelsAtWork();
 
     std::vector<TriggerPair> triggerPairs, triggerPairsNow;
     // What static triggers overlap among static things changes only when a static thing does:

@@ -103,6 +103,7 @@ void Rigidbody::build() const {
         }
     }
     self->syncedPose_ = bodyPose;
+    self->syncedVersionKept_ = false;
     dirty_ = false;
     ++buildCount_;
 }
@@ -268,6 +269,7 @@ void Rigidbody::setPositionAndRotation(const vec3& p, const quat& r) {
     if (w && w->exists(h)) {
         w->setPose(h, {p, r});
         syncedPose_ = {p, r};
+        syncedVersionKept_ = false;
     }
 }
 

@@ -85,6 +85,10 @@ private:
     bool kinematic_ = false;
     bool gravity_ = true;
     Pose syncedPose_;
+    // The transform's world version syncedPose_ was last compared at: an unchanged transform
+    // needs no comparing again.
+    std::uint32_t syncedVersion_ = 0;
+    bool syncedVersionKept_ = false;
 };
 
 }  // namespace engine
