@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "world/VXGridScan.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -90,6 +91,7 @@ bool VXGrid::load(std::string_view resourcePath) {
         Log::error("VXGrid: cell table " + std::string(resourcePath) + " not found");
         return false;
     }
+    if (scanCellTable(*text, lst, qtdeI, qtdeJ)) return true;
     const json document = json::parse(*text, nullptr, false);
     if (document.is_discarded()) {
         Log::error("VXGrid: cell table " + std::string(resourcePath) + " is not valid JSON");
