@@ -14,7 +14,8 @@ constexpr int kDeepest = 64;
 
 class CellScanner {
 public:
-    explicit CellScanner(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+    CellScanner(std::string_view text, std::vector<CellKeys>* keys)
+        : at_(text.data()), end_(text.data() + text.size()), keys_(keys) {}
 
     bool table(std::vector<VXGridItem>& lst, int& ni, int& nj) {
         std::int64_t i = 0, j = 0;
@@ -59,6 +60,8 @@ private:
         Sizes = 1u << 6,
         Offset = 1u << 7,
         Qtde = 1u << 8,
+        I = 1u << 9,
+        J = 1u << 10,
     };
 
     static unsigned keyOf(std::string_view key) {
@@ -71,6 +74,8 @@ private:
         if (key == "sizes") return Sizes;
         if (key == "offset") return Offset;
         if (key == "qtde") return Qtde;
+        if (key == "i") return I;
+        if (key == "j") return J;
         return 0;
     }
 
@@ -78,15 +83,16 @@ private:
         if (!next('[')) return false;
         if (next(']')) return true;
         do {
-            if (!cell(items.emplace_back())) return false;
+            if (!cell(items.emplace_back(), keys_ ? &keys_->emplace_back() : nullptr)) return false;
         } while (next(','));
         return next(']');
     }
 
-    bool cell(VXGridItem& item) {
+    bool cell(VXGridItem& item, CellKeys* keys) {
         if (!next('{')) return false;
         if (next('}')) return true;
         unsigned seen = 0;
+        std::int64_t place = 0;
         do {
             std::string_view key;
             if (!string(key) || !next(':')) return false;
@@ -111,10 +117,24 @@ private:
                 case Positions: ok = points(item.positions); break;
                 case Sizes: ok = sizes(item.sizes); break;
                 case Qtde: ok = qtde(item.qtde); break;
+                case I:
+                case J:
+                    // Not the grid's: only a reader given `keys` takes them, as whole numbers.
+                    if (!keys) {
+                        ok = skipValue(1);
+                        break;
+                    }
+                    ok = integer(place) && place >= INT_MIN && place <= INT_MAX;
+                    (k == I ? keys->i : keys->j) = static_cast<int>(place);
+                    break;
                 default: ok = skipValue(1); break;
             }
             if (!ok) return false;
         } while (next(','));
+        if (keys) {
+            keys->position = seen & Position;
+            keys->eulerAngles = seen & EulerAngles;
+        }
         return next('}');
     }
 
@@ -292,10 +312,15 @@ private:
 
     const char* at_;
     const char* end_;
+    std::vector<CellKeys>* keys_;
 };
 
 }  // namespace
 
-bool scanCellTable(std::string_view text, std::vector<VXGridItem>& lst, int& qtdeI, int& qtdeJ) {
-    return CellScanner(text).table(lst, qtdeI, qtdeJ);
+bool scanCellTable(std::string_view text, std::vector<VXGridItem>& lst, int& qtdeI, int& qtdeJ,
+                   std::vector<CellKeys>* keys) {
+    std::vector<CellKeys> scanned;
+    if (!CellScanner(text, keys ? &scanned : nullptr).table(lst, qtdeI, qtdeJ)) return false;
+    if (keys) *keys = std::move(scanned);
+    return true;
 }

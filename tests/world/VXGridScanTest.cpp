@@ -12,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "content/world/WorldData.h"
 #include "world/VXGrid.h"
 #include "world/VXGridScan.h"
 
@@ -120,6 +121,44 @@ TEST(VXGridScan, LoadFallsBackToTheDocumentReader) {
     EXPECT_EQ(grid.lst[0].textos, "\xc3\x89VORA");  // a bad table leaves the grid as it was
     engine::Resources::setRoots(roots);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+bool sameCells(const content::world::WorldData& a, const content::world::WorldData& b) {
+    if (a.qtdeI != b.qtdeI || a.qtdeJ != b.qtdeJ || a.cells.size() != b.cells.size()) return false;
+    for (std::size_t k = 0; k < a.cells.size(); ++k) {
+        const auto &x = a.cells[k], &y = b.cells[k];
+        if (x.i != y.i || x.j != y.j || !sameBits(x.position, y.position) || x.prefabName != y.prefabName ||
+            std::memcmp(&x.yaw, &y.yaw, sizeof x.yaw) != 0)
+            return false;
+    }
+    return true;
+}
+
+// A key with an escape keeps the one-pass reader out: the same table through the document reader.
+std::string throughDocument(const std::string& text) { return "{\"x\\u0041\":1," + text.substr(text.find('{') + 1); }
+
+TEST(VXGridScan, WorldCellsReadInOnePassAsTheDocumentReaderHasThem) {
+    engine::Resources::setRoots(engine::Resources::defaultRoots(HAULIER_DESKTOP_EXE));
+    const auto shipped = engine::Resources::loadText(VXGrid::kDefaultCellTable);
+    ASSERT_TRUE(shipped);
+    const std::string texts[] = {
+        *shipped,
+        table(R"({"i":3,"j":-4,"position":[1,2,3],"eulerAngles":[0,-0,0],"prefabName":"Cross"})"),
+        table(R"({"position":[1,2,3]})"),                        // no turn: an error, no cells
+        table(R"({"i":1.5,"position":[1,2,3],"eulerAngles":[0,0,0]})"),  // not whole: an error
+        table(R"({"position":[1,2,3,4],"eulerAngles":[0,0,0]})"),       // a fourth number passed over
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 120));
+        content::world::WorldData scanned, document;
+        content::world::readCells(scanned, text);
+        content::world::readCells(document, throughDocument(text));
+        EXPECT_TRUE(sameCells(scanned, document));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "world/VXGridScan.h"
 
 using nlohmann::json;
 
@@ -143,7 +144,29 @@ void readTemplates(WorldData& d, std::string_view text) {
     }
 }
 
+namespace {
+
+// The cell table as the world generator writes it, in one pass; false for anything the document
+// reader below should see (and name what is wrong with).
+bool readPlainCells(WorldData& d, std::string_view text) {
+    std::vector<VXGridItem> items;
+    std::vector<CellKeys> keys;
+    int qtdeI = 0, qtdeJ = 0;
+    if (!scanCellTable(text, items, qtdeI, qtdeJ, &keys)) return false;
+    for (const CellKeys& k : keys)
+        if (!k.position || !k.eulerAngles) return false;
+    d.qtdeI = qtdeI;
+    d.qtdeJ = qtdeJ;
+    d.cells.reserve(d.cells.size() + items.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        d.cells.push_back({keys[k].i, keys[k].j, items[k].position, std::move(items[k].prefabName), items[k].eulerAngles.y});
+    return true;
+}
+
+}  // namespace
+
 void readCells(WorldData& d, std::string_view text) {
+    if (readPlainCells(d, text)) return;
     const auto doc = parseJson(text, "world/cells.json");
     if (!doc) return;
     try {
