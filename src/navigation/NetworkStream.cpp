@@ -9,6 +9,7 @@
 #include <string>
 
 #include "navigation/NetworkFile.h"
+#include "shared/PlainJson.h"
 
 namespace navigation {
 namespace {
@@ -226,9 +227,9 @@ private:
 // stops it like a broken file, and the document reader takes over. Numbers convert as the
 // document reader converts them: a whole number that fits 64 bits stays whole, the rest is the
 // nearest double.
-class Scanner {
+class Scanner : shared::PlainJsonCursor {
 public:
-    Scanner(std::string_view text, NetworkEvents& events) : at_(text.data()), end_(text.data() + text.size()), events_(events) {}
+    Scanner(std::string_view text, NetworkEvents& events) : PlainJsonCursor(text), events_(events) {}
 
     bool document() {
         if (!value(0)) return false;
@@ -239,15 +240,6 @@ public:
 private:
     static constexpr int kDeepest = 16;
 
-    void skipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
-    }
-    bool next(char c) {
-        skipSpace();
-        if (at_ == end_ || *at_ != c) return false;
-        ++at_;
-        return true;
-    }
     bool value(int depth) {
         skipSpace();
         if (at_ == end_ || depth > kDeepest) return false;
@@ -283,48 +275,10 @@ private:
         } while (next(','));
         return next(']') && events_.end_array();
     }
-    bool string(std::string_view& out) {
-        const char* start = ++at_;
-        for (; at_ != end_; ++at_) {
-            const auto c = static_cast<unsigned char>(*at_);
-            if (c == '"') {
-                out = {start, static_cast<std::size_t>(at_++ - start)};
-                return true;
-            }
-            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
-        }
-        return false;
-    }
-    bool literal(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
-        at_ += word.size();
-        return true;
-    }
-    bool digits() {
-        const char* start = at_;
-        while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
-        return at_ != start;
-    }
     bool number() {
         const char* start = at_;
-        if (*at_ == '-') ++at_;
-        if (at_ != end_ && *at_ == '0') {
-            ++at_;
-        } else if (!digits()) {
-            return false;
-        }
-        bool whole = true;
-        if (at_ != end_ && *at_ == '.') {
-            ++at_;
-            if (!digits()) return false;
-            whole = false;
-        }
-        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
-            ++at_;
-            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
-            if (!digits()) return false;
-            whole = false;
-        }
+        bool whole = false;
+        if (!numberText(whole)) return false;
         if (whole && *start == '-') {
             std::int64_t v = 0;
             if (const auto r = std::from_chars(start, at_, v); r.ec == std::errc() && r.ptr == at_) return events_.number_integer(v);
@@ -337,8 +291,6 @@ private:
         return r.ec == std::errc() && r.ptr == at_ && events_.number_float(v);
     }
 
-    const char* at_;
-    const char* end_;
     NetworkEvents& events_;
 };
 

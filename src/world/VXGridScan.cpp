@@ -6,16 +6,17 @@
 #include <cmath>
 #include <cstdint>
 
+#include "shared/PlainJson.h"
+
 namespace {
 
 // Bounded so that qtdeI x qtdeJ stays far inside an int, as the document reader has it.
 constexpr std::int64_t kMaxCount = 1 << 15;
 constexpr int kDeepest = 64;
 
-class CellScanner {
+class CellScanner : shared::PlainJsonCursor {
 public:
-    CellScanner(std::string_view text, std::vector<CellKeys>* keys)
-        : at_(text.data()), end_(text.data() + text.size()), keys_(keys) {}
+    CellScanner(std::string_view text, std::vector<CellKeys>* keys) : PlainJsonCursor(text), keys_(keys) {}
 
     bool table(std::vector<VXGridItem>& lst, int& ni, int& nj) {
         std::int64_t i = 0, j = 0;
@@ -225,63 +226,6 @@ private:
         return r.ec == std::errc() && r.ptr == at_;
     }
 
-    void skipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
-    }
-    bool next(char c) {
-        skipSpace();
-        if (at_ == end_ || *at_ != c) return false;
-        ++at_;
-        return true;
-    }
-
-    bool string(std::string_view& out) {
-        skipSpace();
-        if (at_ == end_ || *at_ != '"') return false;
-        const char* start = ++at_;
-        for (; at_ != end_; ++at_) {
-            const auto c = static_cast<unsigned char>(*at_);
-            if (c == '"') {
-                out = {start, static_cast<std::size_t>(at_++ - start)};
-                return true;
-            }
-            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
-        }
-        return false;
-    }
-
-    bool digits() {
-        const char* start = at_;
-        while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
-        return at_ != start;
-    }
-    // JSON's number grammar; `whole` when it has neither fraction nor exponent.
-    bool numberText(bool& whole) {
-        if (at_ != end_ && *at_ == '-') ++at_;
-        if (at_ != end_ && *at_ == '0')
-            ++at_;
-        else if (!digits())
-            return false;
-        whole = true;
-        if (at_ != end_ && *at_ == '.') {
-            ++at_;
-            if (!digits()) return false;
-            whole = false;
-        }
-        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
-            ++at_;
-            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
-            if (!digits()) return false;
-            whole = false;
-        }
-        return true;
-    }
-    bool literal(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
-        at_ += word.size();
-        return true;
-    }
-
     bool skipValue(int depth) {
         skipSpace();
         if (at_ == end_ || depth > kDeepest) return false;
@@ -310,8 +254,6 @@ private:
         }
     }
 
-    const char* at_;
-    const char* end_;
     std::vector<CellKeys>* keys_;
 };
 
