@@ -397,11 +397,14 @@ std::vector<std::vector<TriggerEvent>> driveThroughSensors(bool redoAll) {
 
 }  // namespace
 
-TEST(PhysicsWorld, KeptStaticTriggerPairsReportLikeAFullTest) {
-    const auto kept = driveThroughSensors(false);
-    const auto full = driveThroughSensors(true);
+namespace {
+
+using StepEvents = std::vector<std::vector<TriggerEvent>>;
+
+// The kept pair tests must report what testing every pair afresh reports: the same events, step
+// by step, in the same order.
+void expectSameEvents(const StepEvents& kept, const StepEvents& full) {
     ASSERT_EQ(kept.size(), full.size());
-    std::size_t seen = 0;
     for (std::size_t s = 0; s < full.size(); ++s) {
         ASSERT_EQ(kept[s].size(), full[s].size()) << "step " << s;
         for (std::size_t i = 0; i < full[s].size(); ++i) {
@@ -411,9 +414,24 @@ TEST(PhysicsWorld, KeptStaticTriggerPairsReportLikeAFullTest) {
                         a.otherIsTrigger == b.otherIsTrigger)
                 << "step " << s << " event " << i;
         }
-        seen += full[s].size();
     }
-    EXPECT_GT(seen, 200u) << "the drive must pass through the sensors";
+}
+
+template <class Pred> std::size_t countEvents(const StepEvents& steps, Pred pred) {
+    std::size_t n = 0;
+    for (const auto& step : steps)
+        for (const TriggerEvent& e : step)
+            if (pred(e)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, KeptStaticTriggerPairsReportLikeAFullTest) {
+    const auto kept = driveThroughSensors(false);
+    const auto full = driveThroughSensors(true);
+    expectSameEvents(kept, full);
+    EXPECT_GT(countEvents(full, [](const TriggerEvent&) { return true; }), 200u) << "the drive must pass through the sensors";
     const auto sawPair = [&](std::uint64_t a, std::uint64_t b) {
         for (const auto& step : full)
             for (const TriggerEvent& e : step)
@@ -500,21 +518,10 @@ std::vector<std::vector<TriggerEvent>> slideTurnedBoxes(bool redoAll) {
 TEST(PhysicsWorld, TurnedBoxesReportLikeTheExactTest) {
     const auto kept = slideTurnedBoxes(false);
     const auto full = slideTurnedBoxes(true);
-    ASSERT_EQ(kept.size(), full.size());
-    std::size_t seen = 0, enters = 0;
-    for (std::size_t s = 0; s < full.size(); ++s) {
-        ASSERT_EQ(kept[s].size(), full[s].size()) << "step " << s;
-        for (std::size_t i = 0; i < full[s].size(); ++i) {
-            const TriggerEvent& x = kept[s][i];
-            const TriggerEvent& y = full[s][i];
-            EXPECT_TRUE(x.phase == y.phase && x.triggerUserId == y.triggerUserId && x.otherUserId == y.otherUserId)
-                << "step " << s << " event " << i;
-            if (y.phase == OverlapPhase::Enter) ++enters;
-        }
-        seen += full[s].size();
-    }
-    EXPECT_GT(enters, 10u) << "the rigs must pass into and out of the boxes";
-    EXPECT_GT(seen, 200u);
+    expectSameEvents(kept, full);
+    EXPECT_GT(countEvents(full, [](const TriggerEvent& e) { return e.phase == OverlapPhase::Enter; }), 10u)
+        << "the rigs must pass into and out of the boxes";
+    EXPECT_GT(countEvents(full, [](const TriggerEvent&) { return true; }), 200u);
 }
 
 namespace {
@@ -576,19 +583,9 @@ std::vector<std::vector<TriggerEvent>> crossBigVolumes(bool redoAll) {
 TEST(PhysicsWorld, SensorsAcrossBigVolumesReportLikeTheExactTest) {
     const auto kept = crossBigVolumes(false);
     const auto full = crossBigVolumes(true);
-    ASSERT_EQ(kept.size(), full.size());
-    std::size_t stays = 0, exits = 0;
-    for (std::size_t s = 0; s < full.size(); ++s) {
-        ASSERT_EQ(kept[s].size(), full[s].size()) << "step " << s;
-        for (std::size_t i = 0; i < full[s].size(); ++i) {
-            const TriggerEvent& x = kept[s][i];
-            const TriggerEvent& y = full[s][i];
-            EXPECT_TRUE(x.phase == y.phase && x.triggerUserId == y.triggerUserId && x.otherUserId == y.otherUserId)
-                << "step " << s << " event " << i;
-            if (y.phase == OverlapPhase::Stay && y.otherIsTrigger) ++stays;
-            if (y.phase == OverlapPhase::Exit && y.otherIsTrigger) ++exits;
-        }
-    }
+    expectSameEvents(kept, full);
+    const auto stays = countEvents(full, [](const TriggerEvent& e) { return e.phase == OverlapPhase::Stay && e.otherIsTrigger; });
+    const auto exits = countEvents(full, [](const TriggerEvent& e) { return e.phase == OverlapPhase::Exit && e.otherIsTrigger; });
     EXPECT_GT(stays, 300u) << "the sensors must ride partly inside the volumes";
     EXPECT_GT(exits, 4u) << "and leave them";
 }
@@ -666,17 +663,6 @@ std::vector<std::vector<TriggerEvent>> straddleBoxes(bool redoAll) {
 TEST(PhysicsWorld, StraddlingBoxesReportLikeTheExactTest) {
     const auto kept = straddleBoxes(false);
     const auto full = straddleBoxes(true);
-    ASSERT_EQ(kept.size(), full.size());
-    std::size_t stays = 0;
-    for (std::size_t s = 0; s < full.size(); ++s) {
-        ASSERT_EQ(kept[s].size(), full[s].size()) << "step " << s;
-        for (std::size_t i = 0; i < full[s].size(); ++i) {
-            const TriggerEvent& x = kept[s][i];
-            const TriggerEvent& y = full[s][i];
-            EXPECT_TRUE(x.phase == y.phase && x.triggerUserId == y.triggerUserId && x.otherUserId == y.otherUserId)
-                << "step " << s << " event " << i;
-            if (y.phase == OverlapPhase::Stay) ++stays;
-        }
-    }
-    EXPECT_GT(stays, 400u) << "most sensors must straddle their boxes";
+    expectSameEvents(kept, full);
+    EXPECT_GT(countEvents(full, [](const TriggerEvent& e) { return e.phase == OverlapPhase::Stay; }), 400u) << "most sensors must straddle their boxes";
 }

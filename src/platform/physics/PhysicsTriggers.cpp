@@ -4,6 +4,7 @@
 
 #include "platform/core/FrameCosts.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BroadphaseStage.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -73,23 +74,11 @@ void placeTrigger(PhysicsWorld::Impl& w, TriggerRecord& t) {
     if (triggerTransform(w, t, at)) moveTrigger(w, t, at);
 }
 
-// What the broadphase does when an object is placed at the box it already has: nothing but move
-// it to the stage of this step, which keeps it out of the set of things that stopped moving. Done
-// by hand it skips the box and the tree, and the trees keep exactly the shape they had.
+// Restages an object whose box has not moved, where the broadphase holds it.
 bool stageAgain(btDbvtBroadphase& bp, btCollisionObject& o) {
     auto* p = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
     if (!p || p->stage == btDbvtBroadphase::STAGECOUNT || o.getActivationState() == DISABLE_SIMULATION) return false;
-    btDbvtProxy*& from = bp.m_stageRoots[p->stage];
-    if (p->links[0]) p->links[0]->links[1] = p->links[1];
-    else from = p->links[1];
-    if (p->links[1]) p->links[1]->links[0] = p->links[0];
-    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
-    p->links[0] = nullptr;
-    p->links[1] = to;
-    if (to) to->links[0] = p;
-    to = p;
-    p->stage = bp.m_stageCurrent;
-    ++bp.m_updates_call;
+    moveToCurrentStage(bp, *p);
     return true;
 }
 

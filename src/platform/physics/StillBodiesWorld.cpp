@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/physics/BroadphaseStage.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -70,24 +71,6 @@ bool StillBodiesWorld::boxStands(const btCollisionObject& o, const Kept& k) cons
     return proxy->leaf->volume.Contain(btDbvtVolume::FromMM(k.boxMin, k.boxMax));
 }
 
-// What the broadphase does with a box it already has: the proxy joins the stage of this step
-// (at the head of its list) and the update is counted.
-void StillBodiesWorld::stageAgain(btBroadphaseProxy& proxy) {
-    auto& bp = *static_cast<btDbvtBroadphase*>(getBroadphase());
-    auto* p = static_cast<btDbvtProxy*>(&proxy);
-    btDbvtProxy*& from = bp.m_stageRoots[p->stage];
-    if (p->links[0]) p->links[0]->links[1] = p->links[1];
-    else from = p->links[1];
-    if (p->links[1]) p->links[1]->links[0] = p->links[0];
-    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
-    p->links[0] = nullptr;
-    p->links[1] = to;
-    if (to) to->links[0] = p;
-    to = p;
-    p->stage = bp.m_stageCurrent;
-    ++bp.m_updates_call;
-}
-
 void StillBodiesWorld::updateAabbs() {
     const bool afterSave = afterSave_;
     afterSave_ = false;
@@ -102,7 +85,8 @@ void StillBodiesWorld::updateAabbs() {
         Kept& k = keptAt(i);
         const std::uint64_t place = afterSave && k.saved && k.stillAt == saves_ ? k.place : 0;
         if (place != 0 && k.boxPlace == place && boxStands(*o, k)) {
-            stageAgain(*o->getBroadphaseHandle());
+            moveToCurrentStage(*static_cast<btDbvtBroadphase*>(getBroadphase()),
+                               *static_cast<btDbvtProxy*>(o->getBroadphaseHandle()));
             continue;
         }
         updateSingleAabb(o);

@@ -44,7 +44,6 @@ private:
     bool standsStill(const btRigidBody& body, const Kept& k, btScalar timeStep) const;
     // Whether the broadphase holds the box the body's place gives and would only restage it.
     bool boxStands(const btCollisionObject& o, const Kept& k) const;
-    void stageAgain(btBroadphaseProxy& proxy);
 
     std::vector<Kept> kept_;
     std::uint64_t saves_ = 0;
