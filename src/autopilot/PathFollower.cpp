@@ -44,8 +44,8 @@ float PathFollower::bendSpeed(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
 }
 
 void PathFollower::setCourse(const std::vector<CoursePoint>& course) {
-    // The course is rebuilt every frame, mostly from the points it had before: a bend through the
-    // same three points keeps the speed worked out for it.
+    // A new course is mostly the points the last one had: a bend through the same three points
+    // keeps the speed worked out for it.
     previous_.swap(course_);
     previousBend_.swap(bend_);
     course_ = course;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <x86intrin.h>
 #endif
 
@@ -18,9 +19,15 @@ std::int64_t steadyNanos() {
 
 // A wall clock, not a CPU-time one (a headless frame runs on one thread anyway), read a few dozen
 // times a frame: the time-stamp counter costs a third of a steady-clock read. Its rate is found
-// against the steady clock over the time measured.
+// against the steady clock over the time measured, so it is used only where the processor says it
+// ticks at one rate whatever the core's speed or sleep.
 #if defined(__x86_64__) || defined(__i386__)
-std::int64_t nowTicks() { return static_cast<std::int64_t>(__rdtsc()); }
+bool counterIsInvariant() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(0x80000007u, &a, &b, &c, &d) && (d & (1u << 8)) != 0;
+}
+const bool gCounterInvariant = counterIsInvariant();
+std::int64_t nowTicks() { return gCounterInvariant ? static_cast<std::int64_t>(__rdtsc()) : steadyNanos(); }
 #else
 std::int64_t nowTicks() { return steadyNanos(); }
 #endif
