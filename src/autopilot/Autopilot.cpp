@@ -63,7 +63,7 @@ bool Autopilot::CourseInputs::operator==(const CourseInputs& o) const {
     const auto same = [](const auto& a, const auto& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
     };
-    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    using math::sameBits;
     return fixedStart == o.fixedStart && box == o.box && sameBits(boxCentre, o.boxCentre) &&
            sameBits(boxAxis, o.boxAxis) && sameBits(from, o.from) && sameBits(boxLength, o.boxLength) &&
            same(points, o.points) && same(offsets, o.offsets);

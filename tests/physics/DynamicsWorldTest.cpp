@@ -4,18 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "BulletWorldSetup.h"
 #include "platform/physics/DynamicsWorld.h"
 
 namespace {
 
-// One Bullet world as the physics builds it, with its parts kept alive.
-template <class World> struct Setup {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    World world{&dispatcher, &broadphase, &solver, &config};
-};
+template <class World> using Setup = testing_physics::BulletWorldSetup<World>;
 
 struct Objects {
     btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};

@@ -4,17 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "BulletWorldSetup.h"
 #include "platform/physics/StillBodiesWorld.h"
 
 namespace {
 
-template <class World> struct Setup {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    World world{&dispatcher, &broadphase, &solver, &config};
-};
+template <class World> using Setup = testing_physics::BulletWorldSetup<World>;
 
 // A ground, a box that falls onto a parked kinematic box, a kinematic box parked then moved,
 // and one that turns every step.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstring>
+#include <type_traits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -34,6 +37,12 @@ float deltaAngle(float current, float target);  // degrees in (-180, 180]
 float clamp01(float v);
 float lerp(float a, float b, float t);
 float inverseLerp(float a, float b, float v);
+
+// Bit for bit, so a kept result is exactly the one the maths would give again (signed zeros too).
+template <class T> bool sameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace math
 }  // namespace engine

@@ -346,10 +346,14 @@ void buildShapes(ShapeStore& store, const std::vector<CollisionShape>& colliders
 
 std::uint64_t bodyKey(const btCollisionObject* o);
 
+// Bit for bit over the three lanes that count (the fourth is padding).
+inline bool sameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
 inline bool sameBits(const btTransform& a, const btTransform& b) {
     for (int r = 0; r < 3; ++r)
-        if (std::memcmp(a.getBasis()[r].m_floats, b.getBasis()[r].m_floats, 3 * sizeof(btScalar)) != 0) return false;
-    return std::memcmp(a.getOrigin().m_floats, b.getOrigin().m_floats, 3 * sizeof(btScalar)) == 0;
+        if (!sameBits(a.getBasis()[r], b.getBasis()[r])) return false;
+    return sameBits(a.getOrigin(), b.getOrigin());
 }
 
 // Whether a trigger looks at another object at all, before any shape test.

@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 
-bool sameVector(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
-
 // Whole values, padding lanes too: a copy matches its original, and anything else that matches
 // has the same bits where they count. Quicker than lane by lane; at worst a still body is taken
 // for a moving one.
@@ -65,7 +63,7 @@ bool StillBodiesWorld::boxStands(const btCollisionObject& o, const Kept& k) cons
     const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
     if (!proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
     if (o.getCollisionShape() != k.boxShape || gContactBreakingThreshold != k.boxThreshold ||
-        !sameVector(proxy->m_aabbMin, k.boxMin) || !sameVector(proxy->m_aabbMax, k.boxMax))
+        !sameBits(proxy->m_aabbMin, k.boxMin) || !sameBits(proxy->m_aabbMax, k.boxMax))
         return false;
     // The broadphase grows its tree only for a box its leaf does not hold.
     return proxy->leaf->volume.Contain(btDbvtVolume::FromMM(k.boxMin, k.boxMax));

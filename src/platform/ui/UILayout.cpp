@@ -1,10 +1,10 @@
 #include "platform/ui/UILayout.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Math.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -51,8 +51,7 @@ mat4 localMatrix(const Transform& t) {
            glm::scale(mat4(1.0f), t.localScale());
 }
 
-// Bit for bit, so a kept result is exactly the one the maths would give again (signed zeros too).
-template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+using math::sameBits;
 
 }  // namespace
 
@@ -210,10 +209,7 @@ void UILayout::arrangeChildren(GameObject& o, RectTransform& rt, bool kept) {
 bool UILayout::placeMatrix(RectTransform& rt, const mat4& parentMatrix) {
     const Transform& t = rt.transform();
     RectTransform::MatrixInputs& in = rt.matrixInputs_;
-    if (in.valid && sameBits(in.parent, parentMatrix) && sameBits(in.position, t.localPosition()) &&
-        sameBits(in.rotation, t.localRotation()) && sameBits(in.scale, t.localScale())) {
-        return false;
-    }
+    if (transformAsPlaced(rt, t) && sameBits(in.parent, parentMatrix)) return false;
     rt.matrix_ = parentMatrix * localMatrix(t);
     in = {parentMatrix, t.localPosition(), t.localRotation(), t.localScale(), true};
     return true;
